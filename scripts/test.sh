@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. With --sanitize the same tests run in
+# an address and undefined-behaviour sanitizer build (build-asan/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--sanitize" ]; then
+  export BUILD_DIR=build-asan BUILD_TYPE=Debug
+  bash scripts/build.sh -DTESSITOR_SANITIZE=ON
+else
+  bash scripts/build.sh
+fi
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j2

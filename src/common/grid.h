@@ -1,0 +1,58 @@
+// A grid of text cells as the table editors hold it: a fixed number of data
+// rows (1..row_count) and data columns (1..column_count, hidden ones
+// included). Row 0 (titles) and column 0 (row labels) belong to the view and
+// are not stored here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessitor {
+
+enum class ColumnKind { text, edit_combo, drop_down, check_box };
+
+struct GridColumn {
+  std::string name; // attribute name in the document
+  ColumnKind kind = ColumnKind::text;
+  bool hidden = false;
+  int title_text = -1; // text-table number of the column title, -1 when none
+  int hint_text = -1;  // text-table number of the header hint, -1 when none
+  std::vector<std::string> items; // list entries of combo and drop-down columns
+};
+
+class Grid {
+public:
+  Grid() = default;
+  Grid(std::vector<GridColumn> columns, int rows)
+      : columns_(std::move(columns)), rows_(rows),
+        cells_(static_cast<std::size_t>(rows) * columns_.size()) {}
+
+  int row_count() const { return rows_; }
+  int column_count() const { return static_cast<int>(columns_.size()); }
+  // Column c (1-based).
+  const GridColumn &column(int c) const { return columns_[static_cast<std::size_t>(c - 1)]; }
+  const std::vector<GridColumn> &columns() const { return columns_; }
+
+  // Cell of data row r (1-based) and data column c (1-based).
+  std::string &cell(int r, int c) { return cells_[index(r, c)]; }
+  const std::string &cell(int r, int c) const { return cells_[index(r, c)]; }
+
+  void clear_row(int r) {
+    for (int c = 1; c <= column_count(); ++c)
+      cell(r, c).clear();
+  }
+  void clear() {
+    for (auto &s : cells_)
+      s.clear();
+  }
+
+private:
+  std::size_t index(int r, int c) const {
+    return static_cast<std::size_t>(r - 1) * columns_.size() + static_cast<std::size_t>(c - 1);
+  }
+  std::vector<GridColumn> columns_;
+  int rows_ = 0;
+  std::vector<std::string> cells_;
+};
+
+} // namespace tessitor

@@ -1,0 +1,48 @@
+// The numbered text table: 5300 entries, built in English, of which the first
+// 5100 a language file may replace.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessitor {
+
+constexpr int text_table_size = 5300;
+constexpr int language_file_bound = 5100;
+
+class TextTable {
+public:
+  // Text n, or a single blank for a number outside the table.
+  const std::string &operator[](int n) const;
+  std::size_t size() const { return entries_.size(); }
+  std::vector<std::string> &entries() { return entries_; }
+  const std::vector<std::string> &entries() const { return entries_; }
+
+private:
+  std::vector<std::string> entries_;
+};
+
+// The compiled-in English texts, index 0 to 5299; never empty.
+const std::vector<std::string> &builtin_english_texts();
+
+// Empties the table and adds the 5300 built-in texts in index order.
+void Fill_English_Texts(TextTable &table);
+
+// Applies the counting lines of a language file's decoded text.
+void Apply_Language_Text(TextTable &table, const std::string &text);
+
+// Reads a language file (byte-order mark or Windows-1252) and applies it.
+// Returns false when the file cannot be read.
+bool Load_Language_File(TextTable &table, const std::filesystem::path &path);
+
+// Builds the table for `language`; a missing language file switches the name
+// to "English" (and loads English.lng when there is one).
+void Select_Language(TextTable &table, const std::filesystem::path &language_dir,
+                     std::string &language);
+
+// A language-file template of every non-blank built-in entry that the reader
+// reads back to the same table.
+std::string Language_File_Template(const TextTable &table);
+
+} // namespace tessitor

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "common/document_check.h"
+#include "i18n/text_table.h"
+
+namespace tessitor {
+
+// Loads the document as its window does and runs the window's OK validation.
+DocumentCheck check_par_gen_document(const std::filesystem::path &path, const TextTable &texts);
+
+} // namespace tessitor
