@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "i18n/text_table.h"
+
+namespace tessitor {
+namespace {
+
+struct PinnedText {
+  int index;
+  const char *text;
+};
+
+// A sample from every window's block, with the texts written out by hand so a
+// slip in the table shows up here.
+const PinnedText pinned[] = {
+    {0, "Begin"},
+    {3, "Step 3"},
+    {9, "None Configuration Opened "},
+    {11, "Opened Configuration of the Converter : "},
+    {18, "Error! Project not Valid"},
+    {19, "New Version Available. Click Here for more Details"},
+    {73, " "},
+    {106, "Error! Name project is not valid because directory already exists"},
+    {202, "List of Avaliable Configurations"},
+    {304, "Selected Language : "},
+    {306, " / "},
+    {314, "New Version Available. Click Here for more Details"},
+    {316, "Do you want to change the Language from "},
+    {317, " to "},
+    {318, "?"},
+    {459, "Insert Third byte of IP Address"},
+    {578, "Error Ethernet!! IP Address 3 must be between 0 and 255"},
+    {618, "Error NTP!! Poll Time must be between 0 and 10000000 seconds"},
+    {723, "Are you sure to delete the Row number "},
+    {756, "!! [MQTT Publish] Position must be beetween 0 and "},
+    {799, "Allow CR and LF in Template"},
+    {1017, "Configuration"},
+    {1024, "Insert fourth byte of IP Address"},
+    {1036, "Device Not Found!"},
+    {1100, "Row Already used. Do you want to overwrite the values?"},
+    {1101, "Error in the Copy values!!! Copy a valid row before Paste it"},
+    {1102, "Error!!! Copy a valid row before Paste it"},
+    {1706, "Description of Keyword"},
+    {2072, "Error SNMP Manager!! Gateway IP 4 must be between 0 and 255"},
+    {4040, "!! OID string can contains only number and \".\""},
+    {4072, "Select the Authority Mode (only if Security Level is set to \"Auth No Priv\" or "
+           "\"Auth Priv\""},
+    {4086, "Error in rows "},
+    {4089, "!! OID string can not be empty"},
+    {4155, "Error GSM / GPRS!! Length of PIN and APN must be lower or equal to 512 characters"},
+    {4262, "Insert Fourth byte of Primary DNS"},
+    {5100, "5. Wi-Fi"},
+    {5102, " "},
+    {5178, "11"},
+    {5182, "Error DNS (Cable Connection)!! DNS 4 must be between 0 and 255"},
+    {5210, "Error WiFi - IP Address 1 !! IP Address 3 must be between 0 and 255"},
+    {5299, " "},
+};
+
+TEST(EnglishTexts, QuotedTextsStandAtTheirNumbers) {
+  const auto &texts = builtin_english_texts();
+  ASSERT_EQ(texts.size(), 5300u);
+  for (const auto &p : pinned)
+    EXPECT_EQ(texts[static_cast<std::size_t>(p.index)], p.text) << "text " << p.index;
+}
+
+TEST(EnglishTexts, NoEntryIsEmpty) {
+  for (const auto &t : builtin_english_texts())
+    EXPECT_FALSE(t.empty());
+}
+
+TEST(EnglishTexts, FillReplacesWholeTable) {
+  TextTable table;
+  table.entries().assign(3, "x");
+  Fill_English_Texts(table);
+  ASSERT_EQ(table.size(), 5300u);
+  EXPECT_EQ(table[0], "Begin");
+  EXPECT_EQ(table[-1], " ");
+  EXPECT_EQ(table[5300], " ");
+}
+
+} // namespace
+} // namespace tessitor
