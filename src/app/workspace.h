@@ -12,7 +12,8 @@
 namespace tessitor {
 
 struct Workspace {
-  static constexpr const char *Window_Title = "Veltrix - Configurator CT40210 - SNMP Manager / MQTT ";
+  static constexpr const char *Window_Title =
+      "Veltrix - Configurator CT40210 - SNMP Manager / MQTT ";
   static constexpr const char *Software_Code = "CT40210";
   static constexpr const char *Software_Desc = "SNMP Manager / MQTT - Converter";
 

@@ -1,0 +1,26 @@
+// The folders next to the executable and the settings file Tessitor.xml.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/workspace.h"
+
+namespace tessitor {
+
+// Creates MASTER, PROJECTS and LANGUAGE when missing; a folder that cannot be
+// created is not reported (the program works on without it).
+void Create_Workspace_Folders(const Workspace &ws);
+
+enum class SettingsRead { read, missing, malformed };
+
+// Reads Tessitor.xml into Project_Name, Last_IP_Address, Language and the four
+// flags; every value missing from the file takes its default. A file that is
+// not well-formed gives all defaults (and is rewritten whole at exit).
+SettingsRead Read_Settings(Workspace &ws);
+
+// Writes Tessitor.xml anew from the workspace. Returns an error message when
+// the file cannot be written.
+std::optional<std::string> Save_Setting(const Workspace &ws);
+
+} // namespace tessitor

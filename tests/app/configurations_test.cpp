@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "app/configurations.h"
+#include "app/settings.h"
+#include "support/temp_dir.h"
+
+using namespace tessitor;
+
+namespace {
+struct ConfigurationsTest : ::testing::Test {
+  test::TempDir dir;
+  Workspace ws{dir.path()};
+  void SetUp() override { Create_Workspace_Folders(ws); }
+};
+
+std::size_t entries_in(const std::filesystem::path &p) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(p))
+    ++n;
+  return n;
+}
+} // namespace
+
+TEST_F(ConfigurationsTest, NewConfigurationCreatesFoldersAndBecomesActive) {
+  ASSERT_EQ(Create_Configuration(ws, "Line 1"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "PROJECTS" / "Line 1" / "bin"));
+  EXPECT_EQ(entries_in(dir / "PROJECTS" / "Line 1"), 1u); // only bin: no file written
+  EXPECT_EQ(ws.Project_Name, "Line 1");
+  EXPECT_EQ(ws.Project_Dir, dir / "PROJECTS" / "Line 1");
+  EXPECT_EQ(ws.ParGen_File, dir / "PROJECTS" / "Line 1" / "ParGen.xml");
+  EXPECT_EQ(ws.SNMP_Manager_File, dir / "PROJECTS" / "Line 1" / "SNMP_Manager.xml");
+}
+
+TEST_F(ConfigurationsTest, NameIsUsedUntrimmed) {
+  ASSERT_EQ(Create_Configuration(ws, " lead"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "PROJECTS" / " lead"));
+  EXPECT_EQ(ws.Project_Name, " lead");
+}
+
+TEST_F(ConfigurationsTest, RefusedNames) {
+  std::filesystem::create_directory(dir / "PROJECTS" / "beta");
+  std::filesystem::create_directory(dir / "outside");
+  struct Case {
+    std::string name;
+    int text;
+  } cases[] = {
+      {"", 107},           {"beta", 106},    {"a/b", 105},
+      {"a\\b", 105},       {".", 105},       {"..", 105},
+      {"../outside", 105}, {"../evil", 105}, {std::string("a\0b", 3), 105},
+  };
+  for (const auto &c : cases) {
+    Workspace w{dir.path()};
+    EXPECT_EQ(Create_Configuration(w, c.name), c.text) << c.name;
+    EXPECT_TRUE(w.Project_Dir.empty()) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "evil"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "PROJECTS" / "a"));
+}
+
+TEST_F(ConfigurationsTest, ListHoldsFoldersOnly) {
+  std::filesystem::create_directory(dir / "PROJECTS" / "alpha");
+  std::filesystem::create_directory(dir / "PROJECTS" / "BETA");
+  test::write_file(dir / "PROJECTS" / "notes.txt", "x");
+  auto list = Load_Existing_Configuration(ws.Projects_Dir);
+  std::sort(list.begin(), list.end());
+  EXPECT_EQ(list, (std::vector<std::string>{"BETA", "alpha"}));
+  EXPECT_TRUE(Load_Existing_Configuration(dir / "missing").empty());
+}
+
+TEST_F(ConfigurationsTest, OpenDialogPreselection) {
+  std::filesystem::create_directory(dir / "PROJECTS" / "BETA");
+  std::filesystem::create_directory(dir / "PROJECTS" / "alpha");
+  OpenConfState open;
+  // beta active, folder spelled BETA on disk: the disk's spelling is taken.
+  Activate_Configuration(ws, "beta");
+  int i = open.show(ws);
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(open.SL[static_cast<std::size_t>(i)], "BETA");
+  EXPECT_EQ(open.Name_Conf, "BETA");
+  Activate_Configuration(ws, open.Name_Conf);
+  EXPECT_EQ(ws.Project_Dir, dir / "PROJECTS" / "BETA");
+
+  // Nothing active: the first entry.
+  Activate_Configuration(ws, "");
+  EXPECT_EQ(open.show(ws), 0);
+  EXPECT_EQ(open.Name_Conf, open.SL[0]);
+
+  // Empty list: the earlier choice stays.
+  std::filesystem::remove(dir / "PROJECTS" / "BETA");
+  std::filesystem::remove(dir / "PROJECTS" / "alpha");
+  std::string before = open.Name_Conf;
+  EXPECT_EQ(open.show(ws), -1);
+  EXPECT_EQ(open.Name_Conf, before);
+}
+
+TEST(SearchOpenConf, FoldsAsciiOnly) {
+  std::vector<std::string> list{"one", "Caf\xC3\xA9", "TWO"};
+  EXPECT_EQ(Search_Open_Conf(list, "two"), 2);
+  EXPECT_EQ(Search_Open_Conf(list, "CAF\xC3\xA9"), 1);
+  EXPECT_EQ(Search_Open_Conf(list, "caf\xC3\x89"), -1);
+  EXPECT_EQ(Search_Open_Conf(list, ""), -1);
+}
