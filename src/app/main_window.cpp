@@ -1,0 +1,237 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QStyle>
+#include <QUrl>
+
+#include "app/configurations.h"
+#include "app/new_project_dialog.h"
+#include "app/open_conf_dialog.h"
+#include "app/settings.h"
+#include "common/paths.h"
+#include "common/window_header_widget.h"
+
+namespace tessitor {
+
+namespace {
+// The maker's site; the home page link carries the software code.
+constexpr const char *maker_site = "www.veltrix.example";
+constexpr int step_pitch = 44;
+} // namespace
+
+TFTessitoreFirmWare::TFTessitoreFirmWare(const std::filesystem::path &exe_dir, Messages &messages,
+                                         QWidget *parent)
+    : QWidget(parent), ws_(exe_dir), messages_(messages) {
+  setObjectName("TFTessitoreFirmWare");
+  FormCreate();
+  Create_Windows();
+}
+
+TFTessitoreFirmWare::~TFTessitoreFirmWare() = default;
+
+QPushButton *TFTessitoreFirmWare::step_button(const char *name, int left, int top) {
+  auto *b = make_button(this, name, left, top, 170, 36);
+  connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+  return b;
+}
+
+QPushButton *TFTessitoreFirmWare::icon_button(const char *name, int left,
+                                              QStyle::StandardPixmap icon) {
+  auto *b = make_button(this, name, left, 8, 50, 50);
+  b->setIcon(style()->standardIcon(icon));
+  b->setIconSize(QSize(32, 32));
+  b->setFlat(true);
+  connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+  return b;
+}
+
+void TFTessitoreFirmWare::FormCreate() {
+  // 1. The table starts empty; it is filled once the language is known.
+  ws_.Text_Table.entries().clear();
+
+  // 2. Controls.
+  setFixedSize(694, 440);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  L_SW_Code = make_code_label(this);
+  L_SW_Desc = make_label(this, "L_SW_Desc", 16, 42, true);
+  Btn_Info = icon_button("Btn_Info", 516, QStyle::SP_MessageBoxInformation);
+  Btn_Opz = icon_button("Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
+  Btn_Close = icon_button("Btn_Close", 632, QStyle::SP_DialogCloseButton);
+  LL_Update = make_label(this, "LL_Update", 300, 30, false);
+  LL_Update->hide();
+  L_Begin = make_label(this, "L_Begin", 16, 84, true);
+  conf_frame = new QFrame(this);
+  conf_frame->setObjectName("conf_frame");
+  conf_frame->setFrameShape(QFrame::Box);
+  conf_frame->setGeometry(80, 70, 348, 36);
+  L_Name_Conf = make_label(this, "L_Name_Conf", 87, 75, false);
+  L_Name_Conf_L2 = make_label(this, "L_Name_Conf_L2", 87, 88, true);
+  static const char *const step_labels[] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
+                                            "L_Step_5"};
+  for (int i = 0; i < 5; ++i)
+    L_Step[static_cast<std::size_t>(i)] =
+        make_label(this, step_labels[i], 16, 128 + step_pitch * i, true);
+  Btn_New = step_button("Btn_New", 80, 112);
+  Btn_Open = step_button("Btn_Open", 258, 112);
+  Btn_Prm_Gen = step_button("Btn_Prm_Gen", 80, 112 + step_pitch);
+  Btn_MQTT_Set_Topic = step_button("Btn_MQTT_Set_Topic", 80, 112 + 2 * step_pitch);
+  Btn_SNMP_Manager_Access = step_button("Btn_SNMP_Manager_Access", 80, 112 + 3 * step_pitch);
+  Btn_CreateBin = step_button("Btn_CreateBin", 80, 112 + 4 * step_pitch);
+  L_Veltrix = make_label(this, "L_Veltrix", 565, 128 + 4 * step_pitch, false);
+  L_Veltrix->setText(QString("<a href=\"#\">%1</a>").arg(maker_site));
+  L_Veltrix->adjustSize();
+  L_Veltrix->setCursor(Qt::PointingHandCursor);
+  connect(L_Veltrix, &QLabel::linkActivated, this, [this] { L_VeltrixClick(); });
+  auto *line = new QFrame(this);
+  line->setObjectName("line");
+  line->setFrameShape(QFrame::HLine);
+  line->setGeometry(10, 339, 674, 1);
+  Timer_Update = new QTimer(this);
+  Timer_Update->setObjectName("Timer_Update");
+  Timer_Update->setInterval(60000);
+  connect(Timer_Update, &QTimer::timeout, this, &TFTessitoreFirmWare::Timer_UpdateTimer);
+
+  // 3. Folders next to the executable.
+  Create_Workspace_Folders(ws_);
+
+  // 4-5. Remembered values.
+  ws_.Project_Name.clear();
+  ws_.Last_Read_Back = true;
+  Read_Settings(ws_);
+
+  // 6-7.
+  enable_update_timer();
+  setWindowTitle(QString::fromLatin1(Workspace::Window_Title));
+  L_SW_Code->setText(QString::fromLatin1(Workspace::Software_Code));
+  L_SW_Code->adjustSize();
+  set_label_text(L_SW_Desc, QString::fromLatin1(Workspace::Software_Desc));
+
+  // 8. Texts for the remembered language.
+  Select_Language(ws_.Text_Table, ws_.Language_Dir, ws_.Language);
+
+  // 9. The remembered configuration is active only while its folder exists;
+  // its name is kept either way and saved again at exit.
+  std::error_code ec;
+  if (!ws_.Project_Name.empty() &&
+      std::filesystem::is_directory(ws_.Projects_Dir / path_from_utf8(ws_.Project_Name), ec))
+    ws_.Project_Dir = ws_.Projects_Dir / path_from_utf8(ws_.Project_Name);
+  else
+    ws_.Project_Dir.clear();
+
+  // 10-11.
+  Set_Lang();
+  Set_Files();
+  ws_.Row_Clipboard.clear();
+}
+
+void TFTessitoreFirmWare::Create_Windows() {
+  new_project_ = new TFNew_Project(ws_, messages_, this);
+  open_conf_ = new TFOpenConf(ws_, this);
+}
+
+void TFTessitoreFirmWare::set_configuration_labels() {
+  const TextTable &t = ws_.Text_Table;
+  if (ws_.active()) {
+    set_label_text(L_Name_Conf, qtext(t, 11));
+    set_label_text(L_Name_Conf_L2, QString::fromStdString(ws_.Project_Name));
+  } else {
+    set_label_text(L_Name_Conf, qtext(t, 9));
+    set_label_text(L_Name_Conf_L2, qtext(t, 10));
+  }
+}
+
+void TFTessitoreFirmWare::Set_Lang() {
+  const TextTable &t = ws_.Text_Table;
+  set_label_text(L_Begin, qtext(t, 0));
+  for (int i = 0; i < 5; ++i)
+    set_label_text(L_Step[static_cast<std::size_t>(i)], qtext(t, 1 + i));
+  Btn_Info->setToolTip(qtext(t, 12));
+  Btn_Opz->setToolTip(qtext(t, 13));
+  Btn_Close->setToolTip(qtext(t, 14));
+  const struct {
+    QPushButton *button;
+    int caption, hint;
+  } steps[] = {
+      {Btn_New, 15, 22},
+      {Btn_Open, 16, 23},
+      {Btn_Prm_Gen, 20, 24},
+      {Btn_MQTT_Set_Topic, 21, 25},
+      {Btn_SNMP_Manager_Access, 64, 65},
+      {Btn_CreateBin, 17, 26},
+  };
+  for (const auto &s : steps) {
+    s.button->setText(qtext(t, s.caption));
+    s.button->setToolTip(qtext(t, s.hint));
+  }
+  set_configuration_labels();
+}
+
+void TFTessitoreFirmWare::Change_Language() {
+  Set_Lang();
+  new_project_->Set_Lang();
+  open_conf_->Set_Lang();
+}
+
+void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
+  if (button == Btn_New) {
+    Create_New_Project();
+  } else if (button == Btn_Open) {
+    Open_Project();
+  } else if (button == Btn_Close) {
+    close();
+  } else if (button == Btn_Info) {
+    messages_.information(std::string(Workspace::Software_Code) + " - " + Workspace::Software_Desc);
+  } else if (button == Btn_Opz) {
+    // The options dialog is not part of this build yet.
+  } else if (!ws_.active()) {
+    messages_.error(ws_.Text_Table[18]);
+  } else if (button == Btn_CreateBin) {
+    Update_Device();
+  }
+}
+
+void TFTessitoreFirmWare::Create_New_Project() {
+  if (new_project_->exec() == QDialog::Accepted)
+    set_configuration_labels();
+}
+
+void TFTessitoreFirmWare::Open_Project() {
+  if (open_conf_->exec() != QDialog::Accepted)
+    return;
+  Activate_Configuration(ws_, open_conf_->Name_Conf());
+  set_configuration_labels();
+}
+
+void TFTessitoreFirmWare::Update_Device() {}
+
+void TFTessitoreFirmWare::Save_Setting() {
+  if (auto error = tessitor::Save_Setting(ws_))
+    messages_.error(*error);
+}
+
+void TFTessitoreFirmWare::enable_update_timer() {
+  if (ws_.Enable_Internet && ws_.Enable_Update)
+    Timer_Update->start();
+  else
+    Timer_Update->stop();
+}
+
+void TFTessitoreFirmWare::Timer_UpdateTimer() {
+  Timer_Update->stop();
+  Timer_Update->setInterval(7200000);
+  Timer_Update->start();
+}
+
+void TFTessitoreFirmWare::L_VeltrixClick() {
+  QDesktopServices::openUrl(QUrl(
+      QString("http://%1/HOME/default.asp?frompg=%2").arg(maker_site, Workspace::Software_Code)));
+}
+
+void TFTessitoreFirmWare::closeEvent(QCloseEvent *event) {
+  Save_Setting();
+  event->accept();
+}
+
+} // namespace tessitor

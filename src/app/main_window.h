@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/workspace.h"
+#include "common/messages.h"
+
+namespace tessitor {
+
+class TFNew_Project;
+class TFOpenConf;
+
+// The main window: the five numbered steps of this converter model. It owns
+// the workspace and creates every other window once.
+class TFTessitoreFirmWare : public QWidget {
+  Q_OBJECT
+public:
+  TFTessitoreFirmWare(const std::filesystem::path &exe_dir, Messages &messages,
+                      QWidget *parent = nullptr);
+  ~TFTessitoreFirmWare() override;
+
+  Workspace &workspace() { return ws_; }
+  void Btn_Click(QPushButton *button);
+  void Set_Lang();
+  void Change_Language();
+  void Set_Files() { ws_.Set_Files(); }
+  void Create_New_Project();
+  void Open_Project();
+  void Update_Device();
+  void Save_Setting();
+  QTimer *timer() const { return Timer_Update; }
+  TFNew_Project *new_project_dialog() const { return new_project_; }
+  TFOpenConf *open_conf_dialog() const { return open_conf_; }
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void FormCreate();
+  void Create_Windows();
+  void set_configuration_labels();
+  void enable_update_timer();
+  void Timer_UpdateTimer();
+  void L_VeltrixClick();
+  QPushButton *step_button(const char *name, int left, int top);
+  QPushButton *icon_button(const char *name, int left, QStyle::StandardPixmap icon);
+
+  Workspace ws_;
+  Messages &messages_;
+
+  QLabel *L_SW_Code = nullptr;
+  QLabel *L_SW_Desc = nullptr;
+  QLabel *LL_Update = nullptr;
+  QLabel *L_Begin = nullptr;
+  QFrame *conf_frame = nullptr;
+  QLabel *L_Name_Conf = nullptr;
+  QLabel *L_Name_Conf_L2 = nullptr;
+  std::array<QLabel *, 5> L_Step{};
+  QLabel *L_Veltrix = nullptr;
+  QPushButton *Btn_Info = nullptr;
+  QPushButton *Btn_Opz = nullptr;
+  QPushButton *Btn_Close = nullptr;
+  QPushButton *Btn_New = nullptr;
+  QPushButton *Btn_Open = nullptr;
+  QPushButton *Btn_Prm_Gen = nullptr;
+  QPushButton *Btn_MQTT_Set_Topic = nullptr;
+  QPushButton *Btn_SNMP_Manager_Access = nullptr;
+  QPushButton *Btn_CreateBin = nullptr;
+  QTimer *Timer_Update = nullptr;
+
+  TFNew_Project *new_project_ = nullptr;
+  TFOpenConf *open_conf_ = nullptr;
+};
+
+} // namespace tessitor

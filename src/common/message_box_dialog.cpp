@@ -1,0 +1,49 @@
+#include "common/message_box_dialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tessitor {
+
+namespace {
+QString q(const std::string &s) {
+  return QString::fromStdString(s);
+}
+} // namespace
+
+QWidget *MessageBoxDialog::owner() const {
+  // The box belongs to the window the user is working in, so it is centred
+  // on it and blocks it.
+  if (QWidget *w = QApplication::activeModalWidget())
+    return w;
+  if (QWidget *w = QApplication::activeWindow())
+    return w;
+  return parent_;
+}
+
+void MessageBoxDialog::error(const std::string &text) {
+  QMessageBox::critical(owner(), QApplication::applicationDisplayName(), q(text));
+}
+
+void MessageBoxDialog::warning(const std::string &text) {
+  QMessageBox::warning(owner(), QApplication::applicationDisplayName(), q(text));
+}
+
+void MessageBoxDialog::information(const std::string &text) {
+  QMessageBox::information(owner(), QApplication::applicationDisplayName(), q(text));
+}
+
+bool MessageBoxDialog::ask_yes_no(const std::string &text) {
+  return QMessageBox::question(owner(), QApplication::applicationDisplayName(), q(text),
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+Answer MessageBoxDialog::ask_yes_no_cancel(const std::string &text) {
+  auto r = QMessageBox::question(owner(), QApplication::applicationDisplayName(), q(text),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                 QMessageBox::Cancel);
+  return r == QMessageBox::Yes ? Answer::yes : r == QMessageBox::No ? Answer::no : Answer::cancel;
+}
+
+} // namespace tessitor

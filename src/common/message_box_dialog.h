@@ -1,0 +1,25 @@
+// The program's side of the Messages seam: modal message boxes.
+#pragma once
+
+#include <QWidget>
+
+#include "common/messages.h"
+
+namespace tessitor {
+
+class MessageBoxDialog : public Messages {
+public:
+  explicit MessageBoxDialog(QWidget *fallback_parent = nullptr) : parent_(fallback_parent) {}
+  void error(const std::string &text) override;
+  void warning(const std::string &text) override;
+  void information(const std::string &text) override;
+  bool ask_yes_no(const std::string &text) override;
+  Answer ask_yes_no_cancel(const std::string &text) override;
+  void set_parent(QWidget *parent) { parent_ = parent; }
+
+private:
+  QWidget *owner() const;
+  QWidget *parent_;
+};
+
+} // namespace tessitor

@@ -1,0 +1,171 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/main_window.h"
+#include "app/new_project_dialog.h"
+#include "app/open_conf_dialog.h"
+#include "common/xml_document.h"
+#include "support/temp_dir.h"
+
+using namespace tessitor;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  template <typename T> static T *child(QWidget *w, const char *name) {
+    T *c = w->findChild<T *>(name);
+    if (!c)
+      qFatal("no control %s", name);
+    return c;
+  }
+  static QString label(QWidget *w, const char *name) { return child<QLabel>(w, name)->text(); }
+
+private slots:
+  void first_start_in_an_empty_folder() {
+    test::TempDir dir;
+    ScriptedMessages messages;
+    {
+      TFTessitoreFirmWare window(dir.path(), messages);
+      for (const char *name : {"MASTER", "PROJECTS", "LANGUAGE"})
+        QVERIFY(std::filesystem::is_directory(dir / name));
+      QCOMPARE(window.windowTitle(),
+               QString("Veltrix - Configurator CT40210 - SNMP Manager / MQTT "));
+      QCOMPARE(window.size(), QSize(694, 440));
+      QCOMPARE(label(&window, "L_SW_Code"), QString("CT40210"));
+      QCOMPARE(label(&window, "L_SW_Desc"), QString("SNMP Manager / MQTT - Converter"));
+      QCOMPARE(label(&window, "L_Name_Conf"), QString("None Configuration Opened "));
+      QCOMPARE(label(&window, "L_Name_Conf_L2"),
+               QString("Use Step1 to open or create new configuration"));
+      QVERIFY(!window.timer()->isActive());
+
+      for (const char *step :
+           {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access", "Btn_CreateBin"}) {
+        messages.shown.clear();
+        QTest::mouseClick(child<QPushButton>(&window, step), Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), std::size_t(1));
+        QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
+        QCOMPARE(messages.shown[0].text, std::string("Error! Project not Valid"));
+      }
+      window.close();
+    }
+    auto d = load_document(dir / "Tessitor.xml");
+    QVERIFY(d.ok());
+    QCOMPARE(QString(d.root().child("lastproj").child("projectname").text().get()), QString());
+    QCOMPARE(QString(d.root().child("lastipadd").child("ipaddress").text().get()),
+             QString("192.168.2.205"));
+    QCOMPARE(QString(d.root().child("lastlang").child("language").text().get()),
+             QString("English"));
+    int zeros = 0;
+    for (pugi::xml_node f : d.root().child("lastinternet").children())
+      zeros += std::string(f.text().get()) == "0";
+    QCOMPARE(zeros, 4);
+  }
+
+  void layout_of_the_steps() {
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    const char *buttons[] = {"Btn_New", "Btn_Prm_Gen", "Btn_MQTT_Set_Topic",
+                             "Btn_SNMP_Manager_Access", "Btn_CreateBin"};
+    for (int i = 0; i < 5; ++i) {
+      auto *b = child<QPushButton>(&window, buttons[i]);
+      QCOMPARE(b->geometry(), QRect(80, 112 + 44 * i, 170, 36));
+      auto *l = child<QLabel>(&window, qPrintable(QString("L_Step_%1").arg(i + 1)));
+      QCOMPARE(l->pos(), QPoint(16, 128 + 44 * i));
+    }
+    QCOMPARE(child<QPushButton>(&window, "Btn_Open")->pos(), QPoint(258, 112));
+    QCOMPARE(child<QPushButton>(&window, "Btn_Close")->geometry(), QRect(632, 8, 50, 50));
+    QCOMPARE(child<QLabel>(&window, "L_Veltrix")->pos(), QPoint(565, 304));
+  }
+
+  void remembered_configuration_whose_folder_was_deleted() {
+    test::TempDir dir;
+    test::write_file(dir / "Tessitor.xml",
+                     "<Conf_Settings><lastproj><projectname>gone</projectname></lastproj>"
+                     "<lastinternet><enable_internet>1</enable_internet>"
+                     "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    ScriptedMessages messages;
+    {
+      TFTessitoreFirmWare window(dir.path(), messages);
+      QVERIFY(!window.workspace().active());
+      QCOMPARE(label(&window, "L_Name_Conf"), QString("None Configuration Opened "));
+      QVERIFY(window.timer()->isActive());
+      QCOMPARE(window.timer()->interval(), 60000);
+      window.close();
+    }
+    auto d = load_document(dir / "Tessitor.xml");
+    QCOMPARE(QString(d.root().child("lastproj").child("projectname").text().get()),
+             QString("gone"));
+  }
+
+  void remembered_configuration_is_active() {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "PROJECTS" / "Line 1");
+    test::write_file(
+        dir / "Tessitor.xml",
+        "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj></Conf_Settings>");
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    QVERIFY(window.workspace().active());
+    QCOMPARE(label(&window, "L_Name_Conf"), QString("Opened Configuration of the Converter : "));
+    QCOMPARE(label(&window, "L_Name_Conf_L2"), QString("Line 1"));
+    QCOMPARE(window.workspace().ParGen_File, dir / "PROJECTS" / "Line 1" / "ParGen.xml");
+  }
+
+  void new_configuration_dialog() {
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    TFNew_Project *dlg = window.new_project_dialog();
+    QCOMPARE(dlg->size(), QSize(331, 162));
+    dlg->show();
+    auto *edit = child<QLineEdit>(dlg, "E_New_Proj");
+
+    // Empty name refused, the dialog stays open.
+    QTest::mouseClick(child<QPushButton>(dlg, "Btn_OK"), Qt::LeftButton);
+    QCOMPARE(messages.last_text(), std::string("Error! Name Project is not valid"));
+    QVERIFY(dlg->isVisible());
+
+    // Enter in the field confirms.
+    QTest::keyClicks(edit, "Line 1");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QVERIFY(std::filesystem::is_directory(dir / "PROJECTS" / "Line 1" / "bin"));
+    QCOMPARE(window.workspace().Project_Name, std::string("Line 1"));
+
+    // The same name again: refused with 106, typed name kept.
+    dlg->show();
+    QCOMPARE(edit->text(), QString());
+    QTest::keyClicks(edit, "Line 1");
+    QTest::mouseClick(child<QPushButton>(dlg, "Btn_OK"), Qt::LeftButton);
+    QCOMPARE(messages.last_text(),
+             std::string("Error! Name project is not valid because directory already exists"));
+    QCOMPARE(edit->text(), QString("Line 1"));
+    dlg->reject();
+  }
+
+  void open_dialog_preselects_the_active_configuration() {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "PROJECTS" / "alpha");
+    std::filesystem::create_directories(dir / "PROJECTS" / "BETA");
+    test::write_file(dir / "PROJECTS" / "file.txt", "x");
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    // "beta" active while the disk spells the folder "BETA" (as on a file
+    // system that ignores case).
+    Activate_Configuration(window.workspace(), "beta");
+    TFOpenConf *dlg = window.open_conf_dialog();
+    dlg->show();
+    auto *list = child<QListWidget>(dlg, "ListBox1");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentItem()->text(), QString("BETA"));
+    QCOMPARE(dlg->Name_Conf(), std::string("BETA"));
+    dlg->hide();
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
