@@ -1,0 +1,144 @@
+#include "params/par_gen_validation.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "common/text.h"
+
+namespace tessitor {
+
+ParGenStates par_gen_states(const ParGenDocument &d) {
+  ParGenStates s;
+  int connection = d.index("Select_Device");
+  s.cable_addresses_enabled = !d.flag("Eth_Conn_DHCP_Cable");
+  s.dhcp_wifi_box_enabled = connection != 0 && connection != 2;
+  s.wifi_station = d.index("WiFi_Type") != 0;
+  // The DHCP choice for Wi-Fi is about the station's own addresses; an access
+  // point always has its address typed in, so its block stays editable.
+  s.wifi_blocks_enabled = !(s.wifi_station && d.flag("Eth_Conn_DHCP_WiFi"));
+  s.wifi_panel_enabled = connection == 1;
+  s.gsm_panel_enabled = connection != 0 && connection != 1;
+  // The first block is shown in both roles, the second only for a station.
+  s.wifi_ip1_block_editable = s.wifi_blocks_enabled;
+  s.wifi_ip2_block_editable = s.wifi_station && s.wifi_blocks_enabled;
+  return s;
+}
+
+WiFiStationOwners Check_Device_IP_Address_WiFi() {
+  return {};
+}
+
+std::string authentication_code(const std::string &list_text) {
+  std::string u = to_upper_ascii(list_text);
+  if (u == "PAP")
+    return "1";
+  if (u == "CHAP")
+    return "2";
+  if (u == "PAP OR CHAP")
+    return "3";
+  return "0";
+}
+
+std::string mobile_settings_text(const ParGenDocument &d) {
+  std::string s = "PIN=" + d.value("GSM_GPRS_PIN") + "\r\n" + "APN=" + d.value("GSM_GPRS_APN") +
+                  "\r\n" + "AUTHTYPE=" + authentication_code(d.value("GSM_GPRS_AUTHTYPE")) +
+                  "\r\n" + "USERNAME=" + d.value("GSM_GPRS_USERNAME") + "\r\n" +
+                  "PASSWORD=" + d.value("GSM_GPRS_PASSWORD") + "\r\n";
+  if (d.flag("GSM_GPRS_ENABLE_SECOND_SIM"))
+    s += "PIN2=" + d.value("GSM_GPRS_PIN_2") + "\r\n" + "APN2=" + d.value("GSM_GPRS_APN_2") +
+         "\r\n" + "AUTHTYPE2=" + authentication_code(d.value("GSM_GPRS_AUTHTYPE_2")) + "\r\n" +
+         "USERNAME2=" + d.value("GSM_GPRS_USERNAME_2") + "\r\n" +
+         "PASSWORD2=" + d.value("GSM_GPRS_PASSWORD_2") + "\r\n";
+  return s;
+}
+
+namespace {
+
+class Checker {
+public:
+  Checker(const ParGenDocument &d, const TextTable &t) : d_(d), t_(t) {}
+
+  bool failed() const { return result.text_number >= 0; }
+
+  // One value in [low, high]; a text that is not a number counts as -1.
+  void range(const std::string &key, std::int64_t low, std::int64_t high, int text) {
+    if (failed())
+      return;
+    std::int64_t v = to_int_or(d_.value(key), -1);
+    if (v < low || v > high)
+      fail(text);
+  }
+  // Four address bytes key1..key4 with texts first_text..first_text+3.
+  void bytes(const std::string &key, int first_text) {
+    for (int i = 0; i < 4; ++i)
+      range(key + std::to_string(i + 1), 0, 255, first_text + i);
+  }
+  void fail(int text) {
+    if (failed())
+      return;
+    result.text_number = text;
+    result.message = t_[text];
+  }
+
+  ParGenCheck result;
+
+private:
+  const ParGenDocument &d_;
+  const TextTable &t_;
+};
+
+} // namespace
+
+ParGenCheck Controllo_Dati(const ParGenDocument &d, const TextTable &texts) {
+  Checker c(d, texts);
+  ParGenStates states = par_gen_states(d);
+
+  if (d.flag("Eth_Conn_Enable_DNS")) {
+    c.bytes("Eth_Conn_Primary_DNS", 5179);
+    c.bytes("Eth_Conn_Secondary_DNS", 5183);
+  }
+
+  c.bytes("Ethernet_IP", 576);
+  c.bytes("Ethernet_SM", 580);
+  if (d.flag("Ethernet_EN_GAT"))
+    c.bytes("Ethernet_GAT", 584);
+
+  if (states.wifi_station) {
+    if (states.wifi_ip1_block_editable) {
+      c.bytes("WiFi_IP", 5208);
+      c.bytes("WiFi_SM", 5212);
+      if (d.flag("WiFi_EN_Gateway"))
+        c.bytes("WiFi_GAT", 5216);
+    }
+    if (states.wifi_ip2_block_editable) {
+      c.bytes("WiFi_IP2_IP", 5220);
+      c.bytes("WiFi_IP2_SM", 5224);
+      if (d.flag("WiFi_IP2_EN_Gateway"))
+        c.bytes("WiFi_IP2_GAT", 5228);
+    }
+  } else {
+    c.bytes("WiFi_IP", 5187);
+    c.bytes("WiFi_SM", 5191);
+    if (d.flag("WiFi_EN_Gateway"))
+      c.bytes("WiFi_GAT", 5195);
+    if (d.flag("WiFi_EN_DHCP")) {
+      c.bytes("WiFi_DHCP_First_IP", 5199);
+      c.bytes("WiFi_DHCP_SM", 5203);
+      c.range("WiFi_Lease_Time", 1, 99999999, 5207);
+    }
+  }
+
+  c.range("NTP_Poll_Time", 0, 10000000, 618);
+
+  c.bytes("SNMP_Manager_IP", 2061);
+  c.bytes("SNMP_Manager_SM", 2065);
+  if (d.flag("SNMP_Manager_EN_GAT"))
+    c.bytes("SNMP_Manager_GAT", 2069);
+
+  if (!c.failed() && utf16_length(mobile_settings_text(d)) > 512)
+    c.fail(4155);
+
+  return c.result;
+}
+
+} // namespace tessitor

@@ -1,0 +1,52 @@
+// The OK check of the communication window, over the document model, and
+// the enabled states that the window's re-layout derives from the model (the
+// check's gates depend on them, so both read them from here).
+#pragma once
+
+#include <string>
+
+#include "i18n/text_table.h"
+#include "params/par_gen_document.h"
+
+namespace tessitor {
+
+// Which rows and fields the window enables for the current choices.
+struct ParGenStates {
+  bool cable_addresses_enabled = true; // SNMP manager and Ethernet bytes and gateway boxes
+  bool dhcp_wifi_box_enabled = false;  // CB_EthConn_En_DHCP_WiFi
+  bool wifi_station = false;           // role Station (any entry but Access Point)
+  bool wifi_blocks_enabled = true;     // both Wi-Fi address blocks
+  bool wifi_panel_enabled = false;     // CP_WiFi2 (and expanded)
+  bool gsm_panel_enabled = false;      // CP_GSM_GPRS (and expanded)
+  // The first field of each Wi-Fi block is shown and can be edited; in the
+  // station role the check tests a block only then.
+  bool wifi_ip1_block_editable = true;
+  bool wifi_ip2_block_editable = false;
+};
+
+ParGenStates par_gen_states(const ParGenDocument &document);
+
+// Owners of the two Wi-Fi station addresses of this converter model.
+struct WiFiStationOwners {
+  int count = 2;
+  std::string first = "SNMP Manager";
+  std::string second = "MQTT";
+};
+WiFiStationOwners Check_Device_IP_Address_WiFi();
+
+// Authentication code of an authentication list text ("0" to "3").
+std::string authentication_code(const std::string &list_text);
+
+// The mobile settings text the converter receives ("PIN=...\r\nAPN=...").
+std::string mobile_settings_text(const ParGenDocument &document);
+
+struct ParGenCheck {
+  int text_number = -1; // text of the first failure, -1 when all passed
+  std::string message;
+  bool ok() const { return text_number < 0; }
+};
+
+// Runs the checks in their fixed order; the first failure wins.
+ParGenCheck Controllo_Dati(const ParGenDocument &document, const TextTable &texts);
+
+} // namespace tessitor
