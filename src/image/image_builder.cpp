@@ -1,0 +1,103 @@
+#include "image/image_builder.h"
+
+#include <memory>
+#include <system_error>
+
+#include "common/xml_document.h"
+#include "image/param_block.h"
+#include "image/snmp_area.h"
+#include "image/string_pool.h"
+#include "image/topic_area.h"
+
+namespace tessitor {
+
+namespace {
+
+// Loads one document; fills error when it exists but cannot be used.
+LoadedDocument load(const std::filesystem::path &path, std::string &error) {
+  LoadedDocument doc = load_document(path);
+  if (doc.status == LoadStatus::malformed)
+    error = path.filename().string() + ": " + doc.error;
+  return doc;
+}
+
+BuildOutcome refuse(std::string message) {
+  BuildOutcome out;
+  out.message = "The configuration images were not built: " + std::move(message);
+  return out;
+}
+
+} // namespace
+
+BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
+  StringPool pool;
+  TParam_Block block;
+  TMQTT mqtt;
+  auto table = std::make_unique<SNMP_Table>();
+  Init_Param_Block(block);
+  Init_MQTT_Model(mqtt);
+  Clear_SNMP_Table(*table);
+
+  std::string error;
+  LoadedDocument par_gen = load(config_dir / "ParGen.xml", error);
+  if (!error.empty())
+    return refuse(error);
+  if (par_gen.ok())
+    if (auto e = Read_Parameters(par_gen.root(), config_dir / "Certificates", block, mqtt))
+      return refuse(*e);
+  block.put_u32(param_offset::SNMP_Area_Address, SNMP_Area_Base);
+
+  LoadedDocument snmp = load(config_dir / "SNMP_Manager.xml", error);
+  if (!error.empty())
+    return refuse(error);
+  SNMPReadResult requests =
+      Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
+  if (requests.error)
+    return refuse("SNMP_Manager.xml: " + *requests.error);
+  block.put_u32(param_offset::SNMP_Request_Count, static_cast<std::uint32_t>(requests.count));
+
+  LoadedDocument topics = load(config_dir / "MQTT_Set_Topic.xml", error);
+  if (!error.empty())
+    return refuse(error);
+  if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt))
+    return refuse("MQTT_Set_Topic.xml: " + *e);
+
+  BuiltImages images;
+  block.put_u32(param_offset::Topic_Area_Address, Topic_Area_Base);
+  PackResult snmp_area = Pack_SNMP_Area(*table, pool, SNMP_Area_Base, 0, images.bank2);
+  if (snmp_area.error)
+    return refuse(*snmp_area.error);
+  const std::size_t topic_length = Assign_Topic_Places(mqtt);
+  if (snmp_area.end + topic_length > Bank2_Max_Size)
+    return refuse("the topic area takes " + std::to_string(topic_length) +
+                  " bytes, more than the " + std::to_string(Bank2_Max_Size - snmp_area.end) +
+                  " bytes the device holds for it");
+  images.bank2.resize(snmp_area.end + topic_length);
+  const std::size_t bank2_length =
+      Pack_Topic_Area(mqtt, Topic_Area_Base, snmp_area.end, images.bank2);
+  images.bank2.resize(bank2_length);
+  Finish_Param_Block(block, images.bank1, 0);
+
+  BuildOutcome out;
+  out.ok = true;
+  out.images = std::move(images);
+  return out;
+}
+
+std::optional<std::string> Write_Bank_Files(const BuiltImages &images,
+                                            const std::filesystem::path &bin_dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(bin_dir, ec);
+  if (ec)
+    return "cannot create the folder " + bin_dir.string() + ": " + ec.message();
+  auto bytes = [](const std::vector<std::uint8_t> &v) {
+    return std::string_view(reinterpret_cast<const char *>(v.data()), v.size());
+  };
+  if (auto e = write_file_atomic(bin_dir / "bank1.bin", bytes(images.bank1)))
+    return e;
+  if (auto e = write_file_atomic(bin_dir / "bank2.bin", bytes(images.bank2)))
+    return e;
+  return std::nullopt;
+}
+
+} // namespace tessitor

@@ -1,0 +1,39 @@
+// Builds the two images the converter's firmware reads from a configuration
+// folder's documents, and writes them as bank1.bin and bank2.bin.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessitor {
+
+// Device addresses and sizes of the images.
+constexpr std::uint32_t SNMP_Area_Base = 0x80000;
+constexpr std::uint32_t Topic_Area_Base = 0x90000;
+constexpr std::size_t Bank2_Max_Size = 0x80000;
+
+struct BuiltImages {
+  std::vector<std::uint8_t> bank1, bank2;
+};
+
+struct BuildOutcome {
+  bool ok = false;
+  std::string message; // why the build was refused
+  BuiltImages images;
+};
+
+// Reads ParGen.xml, SNMP_Manager.xml, MQTT_Set_Topic.xml and Certificates/
+// from config_dir. A missing document leaves its defaults; a malformed one, a
+// topic row the device cannot take, or images that would not fit the device's
+// memory refuse the build with a message.
+BuildOutcome Build_Images(const std::filesystem::path &config_dir);
+
+// Writes bank1.bin and bank2.bin atomically into bin_dir (created when
+// missing). Error message on failure.
+std::optional<std::string> Write_Bank_Files(const BuiltImages &images,
+                                            const std::filesystem::path &bin_dir);
+
+} // namespace tessitor

@@ -1,0 +1,354 @@
+#include "image/param_block.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/text.h"
+#include "common/xml_document.h"
+#include "image/le_bytes.h"
+
+namespace tessitor {
+
+void TParam_Block::put_u8(std::size_t offset, std::uint32_t v) {
+  tessitor::put_u8(bytes.data() + offset, v);
+}
+void TParam_Block::put_u16(std::size_t offset, std::uint32_t v) {
+  tessitor::put_u16(bytes.data() + offset, v);
+}
+void TParam_Block::put_u32(std::size_t offset, std::uint32_t v) {
+  tessitor::put_u32(bytes.data() + offset, v);
+}
+void TParam_Block::put_quad(std::size_t offset, const std::array<std::uint8_t, 4> &quad) {
+  std::copy(quad.begin(), quad.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void Init_Param_Block(TParam_Block &block) {
+  block.bytes.fill(0);
+  block.put_u32(0x000, 250000);
+  block.put_u32(0x004, 250000);
+  block.put_u32(0x00C, 9600);
+  block.put_quad(param_offset::Manager_IP, {192, 168, 2, 205});
+  block.put_quad(param_offset::Manager_Mask, {255, 255, 255, 0});
+  block.put_quad(param_offset::Manager_Gateway, {255, 255, 255, 255});
+  block.put_u16(0x034, 10000);
+  block.put_u16(0x036, 10001);
+  block.put_u16(0x038, 10001);
+  for (std::size_t i = 0x1B4; i <= 0x1BB; ++i)
+    block.bytes[i] = 8;
+}
+
+namespace {
+
+// The keys of ParGen.xml, looked up by exact name among the root's children
+// (of two equal names the first counts).
+class Keys {
+public:
+  explicit Keys(pugi::xml_node root) : root_(root) {}
+
+  // The element's text, or nothing when the element is missing.
+  std::optional<std::string> text(const std::string &key) const {
+    pugi::xml_node n = child_element(root_, key.c_str());
+    if (!n)
+      return std::nullopt;
+    std::string out;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+        out += c.value();
+    return out;
+  }
+
+  std::string text_or(const std::string &key, std::string_view missing) const {
+    auto t = text(key);
+    return t ? *t : std::string(missing);
+  }
+
+  // Unreadable text gives text_default, a missing element missing_default.
+  std::int32_t integer(const std::string &key, std::int32_t text_default,
+                       std::int32_t missing_default) const {
+    auto t = text(key);
+    if (!t)
+      return missing_default;
+    return to_int_or(*t, text_default);
+  }
+  std::int32_t integer(const std::string &key, std::int32_t fallback) const {
+    return integer(key, fallback, fallback);
+  }
+
+  bool flag(const std::string &key) const {
+    auto t = text(key);
+    return t && *t == "1";
+  }
+
+  // Four integer keys prefix1..prefix4, each kept to its low byte.
+  std::array<std::uint8_t, 4> quad(const std::string &prefix,
+                                   const std::array<std::int32_t, 4> &text_defaults,
+                                   const std::array<std::int32_t, 4> &missing_defaults) const {
+    std::array<std::uint8_t, 4> q{};
+    for (int i = 0; i < 4; ++i)
+      q[i] = static_cast<std::uint8_t>(
+          integer(prefix + std::to_string(i + 1), text_defaults[i], missing_defaults[i]));
+    return q;
+  }
+  std::array<std::uint8_t, 4> quad(const std::string &prefix,
+                                   const std::array<std::int32_t, 4> &defaults) const {
+    return quad(prefix, defaults, defaults);
+  }
+
+  // part1 + part2*256 + part3*65536 + part4*16777216, modulo 2^32.
+  std::uint32_t quad_sum(const std::string &prefix,
+                         const std::array<std::int32_t, 4> &defaults) const {
+    std::uint32_t sum = 0;
+    for (int i = 0; i < 4; ++i)
+      sum += static_cast<std::uint32_t>(integer(prefix + std::to_string(i + 1), defaults[i]))
+             << (8 * i);
+    return sum;
+  }
+
+private:
+  pugi::xml_node root_;
+};
+
+constexpr std::array<std::uint8_t, 4> no_gateway = {255, 255, 255, 255};
+
+// One byte per UTF-16 code unit (its low 8 bits), at most max_units of them;
+// the rest of the field keeps its zero bytes.
+void put_text(TParam_Block &block, std::size_t offset, std::string_view text,
+              std::size_t max_units) {
+  std::u16string units = utf8_to_utf16(text);
+  std::size_t n = std::min(units.size(), max_units);
+  for (std::size_t i = 0; i < n; ++i)
+    block.bytes[offset + i] = static_cast<std::uint8_t>(units[i] & 0xFF);
+}
+
+std::string mobile_settings(const Keys &keys) {
+  const std::string crlf = "\r\n";
+  auto auth = [&](const char *key) {
+    auto t = keys.text(key);
+    return t ? Auth_Type_Code(*t) : std::string("0");
+  };
+  std::string s;
+  s += "PIN=" + keys.text_or("GSM_GPRS_PIN", "") + crlf;
+  s += "APN=" + keys.text_or("GSM_GPRS_APN", "") + crlf;
+  s += "AUTHTYPE=" + auth("GSM_GPRS_AUTHTYPE") + crlf;
+  s += "USERNAME=" + keys.text_or("GSM_GPRS_USERNAME", "") + crlf;
+  s += "PASSWORD=" + keys.text_or("GSM_GPRS_PASSWORD", "") + crlf;
+  if (keys.flag("GSM_GPRS_ENABLE_SECOND_SIM")) {
+    s += "PIN2=" + keys.text_or("GSM_GPRS_PIN_2", "") + crlf;
+    s += "APN2=" + keys.text_or("GSM_GPRS_APN_2", "") + crlf;
+    s += "AUTHTYPE2=" + auth("GSM_GPRS_AUTHTYPE_2") + crlf;
+    s += "USERNAME2=" + keys.text_or("GSM_GPRS_USERNAME_2", "") + crlf;
+    s += "PASSWORD2=" + keys.text_or("GSM_GPRS_PASSWORD_2", "") + crlf;
+    s += keys.text_or("GSM_GPRS_MAIN_SIM", "") == "SIM 2" ? "SIM=2" : "SIM=1";
+    s += crlf;
+  }
+  s += '\0';
+  return s;
+}
+
+// A certificate name must stay inside the Certificates folder: no absolute
+// path (leading '/' or '\', or a drive letter) and no ".." part.
+bool stays_inside(std::string_view name) {
+  if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+    return false;
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+    return false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '/' || name[i] == '\\') {
+      if (name.substr(start, i - start) == "..")
+        return false;
+      start = i + 1;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+std::string Auth_Type_Code(std::string_view name) {
+  std::string up = to_upper_ascii(name);
+  if (up == "NONE")
+    return "0";
+  if (up == "PAP")
+    return "1";
+  if (up == "CHAP")
+    return "2";
+  if (up == "PAP OR CHAP")
+    return "3";
+  return "0";
+}
+
+std::string Read_Certificate(const std::filesystem::path &certificates_dir, std::string_view name,
+                             std::string *error) {
+  if (name.empty() || !stays_inside(name))
+    return std::string(name);
+  // Names saved on Windows may use '\' between sub-folders.
+  std::filesystem::path path = certificates_dir;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '/' || name[i] == '\\') {
+      if (i > start) {
+        std::string_view part = name.substr(start, i - start);
+        path /= std::u8string(reinterpret_cast<const char8_t *>(part.data()), part.size());
+      }
+      start = i + 1;
+    }
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    return std::string(name);
+  auto bytes = read_file(path);
+  if (!bytes) {
+    if (error)
+      *error = "cannot read the certificate file " + path.string();
+    return std::string(name);
+  }
+  std::string out;
+  for (const std::string &line : split_lines(decode_text_file(*bytes))) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::optional<std::string> Read_Parameters(pugi::xml_node root,
+                                           const std::filesystem::path &certificates_dir,
+                                           TParam_Block &block, TMQTT &mqtt) {
+  namespace o = param_offset;
+  namespace w = param_width;
+  const Keys keys(root);
+  mqtt.Mode = 2;
+
+  put_text(block, o::Device_Name, keys.text_or("Eth_Conn_Device_Name", ""), w::Device_Name - 1);
+
+  std::uint16_t dhcp = 0;
+  if (keys.flag("Eth_Conn_DHCP_Cable"))
+    dhcp |= 1;
+  if (keys.flag("Eth_Conn_DHCP_WiFi"))
+    dhcp |= 2;
+  block.put_u16(o::DHCP_Flags, dhcp);
+
+  if (keys.flag("Eth_Conn_Enable_DNS")) {
+    block.put_quad(o::DNS_Primary, keys.quad("Eth_Conn_Primary_DNS", {8, 8, 8, 8}));
+    block.put_quad(o::DNS_Secondary, keys.quad("Eth_Conn_Secondary_DNS", {8, 8, 4, 4}));
+  }
+
+  block.put_quad(o::Manager_IP,
+                 keys.quad("SNMP_Manager_IP", {192, 168, 0, 192}, {192, 168, 0, 10}));
+  block.put_quad(o::Manager_Mask,
+                 keys.quad("SNMP_Manager_SM", {255, 255, 255, 0}, {255, 255, 255, 255}));
+  block.put_quad(o::Manager_Gateway, keys.flag("SNMP_Manager_EN_GAT")
+                                         ? keys.quad("SNMP_Manager_GAT", {192, 168, 0, 1})
+                                         : no_gateway);
+  put_text(block, o::Manager_Station_Name,
+           keys.text_or("SNMP_Manager_Name_of_Station", "devicename1"), w::Manager_Station_Name);
+
+  put_text(block, o::Mobile_Settings, mobile_settings(keys), w::Mobile_Settings);
+
+  mqtt.Server_Address = keys.text_or("MQTT_Server_URL", "");
+  mqtt.Server_Port = static_cast<std::uint16_t>(keys.integer("MQTT_Server_Port", 1883));
+  auto &cd = mqtt.Connect_Data;
+  cd.ClientID.CString = keys.text_or("MQTT_Client_ID", "");
+  cd.KeepAliveInterval = static_cast<std::uint16_t>(keys.integer("MQTT_Keep_Alive", 0));
+  cd.CleanSession = static_cast<std::uint8_t>(keys.integer("MQTT_Clean_Session", 0));
+  cd.WillFlag = static_cast<std::uint8_t>(keys.integer("MQTT_WillFlag", 0));
+  cd.Will.TopicName.CString = keys.text_or("MQTT_Will_Topic_Name", "");
+  cd.Will.WillMessage.CString = keys.text_or("MQTT_Will_Message", "");
+  cd.Will.Retained = static_cast<std::uint8_t>(keys.integer("MQTT_Will_Retained", 0));
+  cd.Will.QoS = static_cast<std::uint8_t>(keys.integer("MQTT_Will_QoS", 0));
+  mqtt.onconnectFlag = static_cast<std::uint8_t>(keys.integer("MQTT_PublishTopicConnection", 0));
+  mqtt.onconnect.topicName.CString = keys.text_or("MQTT_Connection_Topic_Name", "");
+  mqtt.onconnect.conn_message.CString = keys.text_or("MQTT_Connection_Message", "");
+  mqtt.onconnect.reteined = static_cast<std::uint8_t>(keys.integer("MQTT_Connection_Retained", 0));
+  mqtt.onconnect.qos = 0;
+  cd.Username.CString = keys.text_or("MQTT_Username", "");
+  cd.Password.CString = keys.text_or("MQTT_Password", "");
+  if (keys.flag("MQTT_Enable_Single_Subscribe"))
+    mqtt.Mode |= 0x100;
+  mqtt.Time_Poll = static_cast<std::uint32_t>(keys.integer("MQTT_ASync_Send_Time", 10));
+  mqtt.topic_answer_dali.CString.clear();
+
+  block.put_quad(o::Eth_IP, keys.quad("Ethernet_IP", {192, 168, 0, 10}));
+  block.put_quad(o::Eth_Mask, keys.quad("Ethernet_SM", {255, 255, 255, 0}));
+  block.put_quad(o::Eth_Gateway, keys.flag("Ethernet_EN_GAT")
+                                     ? keys.quad("Ethernet_GAT", {192, 168, 0, 1})
+                                     : no_gateway);
+
+  // The conditions below test the stored byte, so 257 means station.
+  block.put_u8(o::WiFi_Mode, static_cast<std::uint32_t>(keys.integer("WiFi_Type", 0)));
+  const std::uint8_t wifi_mode = block.bytes[o::WiFi_Mode];
+  block.put_quad(o::WiFi_IP, keys.quad("WiFi_IP", {192, 168, 0, 100}));
+  block.put_quad(o::WiFi_Mask, keys.quad("WiFi_SM", {255, 255, 255, 0}));
+  block.put_quad(o::WiFi_Gateway, keys.flag("WiFi_EN_Gateway")
+                                      ? keys.quad("WiFi_GAT", {192, 168, 0, 1})
+                                      : no_gateway);
+  if (wifi_mode == 1) {
+    block.put_quad(o::WiFi_IP_2, keys.quad("WiFi_IP2_IP", {192, 168, 0, 110}));
+    block.put_quad(o::WiFi_Mask_2, keys.quad("WiFi_IP2_SM", {255, 255, 255, 0}));
+    block.put_quad(o::WiFi_Gateway_2, keys.flag("WiFi_IP2_EN_Gateway")
+                                          ? keys.quad("WiFi_IP2_GAT", {192, 168, 0, 1})
+                                          : no_gateway);
+  } else {
+    block.put_quad(o::WiFi_IP_2, {0, 0, 0, 0});
+    block.put_quad(o::WiFi_Mask_2, {0, 0, 0, 0});
+    block.put_quad(o::WiFi_Gateway, {0, 0, 0, 0});
+  }
+  put_text(block, o::SSID, keys.text_or("WiFi_SSID", ""), w::SSID);
+  put_text(block, o::WiFi_Passphrase, keys.text_or("WiFi_PWD", ""), w::WiFi_Passphrase);
+
+  if (wifi_mode == 0) {
+    block.put_u8(o::AP_Security, static_cast<std::uint32_t>(keys.integer("WiFi_Secure_Type", 0)));
+    block.put_u8(o::AP_DHCP_Enable, static_cast<std::uint32_t>(keys.integer("WiFi_EN_DHCP", 0)));
+    block.put_u32(o::AP_DHCP_First_IP, keys.quad_sum("WiFi_DHCP_First_IP", {192, 168, 0, 200}));
+    block.put_u32(o::AP_DHCP_Mask, keys.quad_sum("WiFi_DHCP_SM", {255, 255, 255, 0}));
+    block.put_u32(o::AP_Lease_Time,
+                  static_cast<std::uint32_t>(keys.integer("WiFi_Lease_Time", 86400)));
+    auto max_client = parse_int32(keys.text_or("WiFi_Max_Client", ""));
+    block.put_u8(o::AP_Max_Clients,
+                 max_client ? static_cast<std::uint32_t>(*max_client) + 1u : 10u);
+    block.put_u8(o::AP_Channel, static_cast<std::uint32_t>(keys.integer("WiFi_Channel", 1)));
+    block.put_u8(o::AP_Auto_Channel, block.bytes[o::AP_Channel] == 0 ? 1 : 0);
+  }
+
+  std::string error;
+  auto certificate = [&](const char *key) {
+    std::string e;
+    std::string text = Read_Certificate(certificates_dir, keys.text_or(key, ""), &e);
+    if (!e.empty() && error.empty())
+      error = e;
+    return text;
+  };
+  mqtt.TLS_Flag = static_cast<std::uint32_t>(keys.integer("TLS_Enable", 0));
+  mqtt.TLS_Server_Authentication =
+      static_cast<std::uint32_t>(keys.integer("TLS_En_Server_Auth", 0));
+  mqtt.TLS_Server_Cert = certificate("TLS_Server_Auth_Certificate");
+  mqtt.TLS_Client_Authentication =
+      static_cast<std::uint32_t>(keys.integer("TLS_En_Client_Auth", 0));
+  mqtt.TLS_CA_Cert = certificate("TLS_Client_CA_Certificate");
+  mqtt.TLS_Client_Cert = certificate("TLS_Client_Auth_Certificate");
+  mqtt.TLS_Client_Key = certificate("TLS_Client_Auth_Key");
+  mqtt.TLS_Client_Key_Pass = keys.text_or("TLS_Client_Auth_Key_Password", "");
+
+  mqtt.NTP_Server_Address = keys.text_or("NTP_Server_URL", "");
+  mqtt.NTP_Server_Poll = static_cast<std::uint32_t>(keys.integer("NTP_Poll_Time", 1000));
+
+  if (!error.empty())
+    return error;
+  return std::nullopt;
+}
+
+std::size_t Finish_Param_Block(TParam_Block &block, std::vector<std::uint8_t> &dest,
+                               std::size_t pos) {
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < param_offset::Checksum; ++i)
+    sum += block.bytes[i];
+  block.put_u32(param_offset::Checksum, sum);
+  if (dest.size() < pos + Param_Block_Size)
+    dest.resize(pos + Param_Block_Size);
+  std::copy(block.bytes.begin(), block.bytes.end(),
+            dest.begin() + static_cast<std::ptrdiff_t>(pos));
+  return pos + Param_Block_Size;
+}
+
+} // namespace tessitor

@@ -1,0 +1,198 @@
+#include "image/snmp_area.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+#include "image/le_bytes.h"
+#include "snmp/security_level.h"
+
+namespace tessitor {
+
+void Clear_SNMP_Table(SNMP_Table &table) {
+  table.fill(SNMP_Request{});
+}
+
+std::uint8_t Convert_Code(std::string_view text) {
+  std::string t = to_upper_ascii(trim(text));
+  if (t == "FLOAT")
+    return 1;
+  if (t == "FLOAT * 10")
+    return 2;
+  if (t == "FLOAT * 100")
+    return 3;
+  return 0;
+}
+
+int Auth_Mode_Code(std::string_view text) {
+  std::string t = to_upper_ascii(trim(text));
+  return t == "MD5" ? 1 : t == "SHA" ? 2 : 0;
+}
+
+int Priv_Mode_Code(std::string_view text) {
+  std::string t = to_upper_ascii(trim(text));
+  return t == "DES" ? 1 : t == "AES" ? 2 : 0;
+}
+
+std::uint32_t IP_To_Octets(std::string_view text) {
+  std::string_view rest = text;
+  std::uint32_t value = 0;
+  auto octet = [](std::string_view part) -> std::uint32_t {
+    auto v = parse_int32(part);
+    return v && *v >= 0 && *v <= 255 ? static_cast<std::uint32_t>(*v) : 0;
+  };
+  for (int i = 0; i < 3; ++i) {
+    std::string_view part;
+    std::size_t dot = rest.find('.');
+    if (dot != std::string_view::npos) {
+      part = rest.substr(0, dot);
+      rest = rest.substr(dot + 1);
+    }
+    value = value << 8 | octet(part);
+  }
+  return value << 8 | octet(rest);
+}
+
+namespace {
+
+struct Attributes {
+  pugi::xml_node row;
+  std::optional<std::string> get(const char *name) const {
+    pugi::xml_attribute a = row.attribute(name);
+    if (!a)
+      return std::nullopt;
+    return std::string(a.value());
+  }
+  std::string get_or(const char *name, std::string_view missing) const {
+    auto v = get(name);
+    return v ? *v : std::string(missing);
+  }
+  bool yes(const char *name) const { return to_upper_ascii(get_or(name, "")) == "Y"; }
+};
+
+} // namespace
+
+SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, StringPool &pool) {
+  SNMPReadResult result;
+  if (!root)
+    return result;
+  std::size_t k = 0;
+  std::size_t row_number = 0;
+  for (pugi::xml_node node = root.child("row"); node; node = node.next_sibling("row")) {
+    ++row_number;
+    const Attributes row{node};
+    if (to_upper_ascii(trim(row.get_or("Enable", "Y"))) != "Y")
+      continue;
+    if (k == SNMP_Table_Size) {
+      result.error = "more than " + std::to_string(SNMP_Table_Size) +
+                     " SNMP requests are enabled; the device holds " +
+                     std::to_string(SNMP_Table_Size);
+      return result;
+    }
+    SNMP_Request r;
+    r.IP_Address = IP_To_Octets(row.get_or("IP_Address", ""));
+    const std::int32_t version = to_int_or(row.get_or("Version", ""), 1);
+    r.Flags |= version == 1   ? snmp_flag::Version_1
+               : version == 2 ? snmp_flag::Version_2
+                              : snmp_flag::Version_3;
+    const std::string community = row.get_or("Community_String", "meadow");
+    r.OID = pool.intern(row.get_or("OID", ""));
+    if (to_upper_ascii(row.get_or("Type", "")) == "INT")
+      r.Flags |= snmp_flag::Type_Int;
+    const std::string mode = to_upper_ascii(row.get_or("Mode", ""));
+    r.Mode = mode == "GET" ? 0 : mode == "SET" ? 1 : 2;
+    if (row.yes("On_Change"))
+      r.Flags |= snmp_flag::On_Change;
+    if (row.yes("On_Command"))
+      r.Flags |= snmp_flag::On_Command;
+    if (row.yes("On_Timer"))
+      r.Flags |= snmp_flag::On_Timer;
+    r.Time = static_cast<std::uint32_t>(to_int_or(row.get_or("Time", ""), 1000));
+    r.Position = static_cast<std::uint16_t>(to_int_or(row.get_or("Position", ""), 0));
+    const std::int32_t bytes = to_int_or(row.get_or("Number_Bytes", ""), 1);
+    if (bytes < 0 || bytes > 255) {
+      result.error = "SNMP request row " + std::to_string(row_number) + ": Number_Bytes " +
+                     std::to_string(bytes) + " does not fit the request record (0 to 255)";
+      return result;
+    }
+    r.Number_Bytes = static_cast<std::uint8_t>(bytes);
+    r.Convert = Convert_Code(row.get_or("ConvertFrom", ""));
+    if (row.yes("Cancel"))
+      r.Flags |= snmp_flag::Cancel;
+    if (r.Flags & snmp_flag::Version_3) {
+      r.Credential = pool.intern(row.get_or("User", "admin"));
+      r.Auth_Pass = pool.intern(row.get_or("Auth_Pass", "Lumenbrisket"));
+      r.Priv_Pass = pool.intern(row.get_or("Priv_Pass", "Quarzotimbre"));
+      auto level = row.get("Security_Level");
+      const int code = level ? Security_Level_Code(*level) : 0;
+      if (code > 0) {
+        if (code & 1)
+          r.Flags |= snmp_flag::Auth;
+        if (code & 2)
+          r.Flags |= snmp_flag::Priv;
+      }
+      if (r.Flags & snmp_flag::Auth)
+        r.Flags |= Auth_Mode_Code(row.get_or("Auth_Mode", "")) == 1 ? snmp_flag::Auth_MD5
+                                                                    : snmp_flag::Auth_SHA;
+      if (r.Flags & snmp_flag::Priv)
+        r.Flags |= Priv_Mode_Code(row.get_or("Priv_Mode", "")) == 1 ? snmp_flag::Priv_DES
+                                                                    : snmp_flag::Priv_AES;
+    } else {
+      r.Credential = pool.intern(community);
+    }
+    table[k++] = r;
+  }
+  result.count = k;
+  return result;
+}
+
+PackResult Pack_SNMP_Area(const SNMP_Table &table, const StringPool &pool, std::uint32_t base,
+                          std::size_t pos, std::vector<std::uint8_t> &image) {
+  PackResult result;
+  // Device address of every pool position; position 0 is the zero byte
+  // between the records and the texts.
+  std::vector<std::uint32_t> address(pool.size() + 1);
+  std::vector<std::u16string> units(pool.size() + 1);
+  address[0] = base + SNMP_Empty_Text_Offset;
+  std::size_t end = SNMP_Empty_Text_Offset + 1;
+  for (std::uint32_t k = 1; k <= pool.size(); ++k) {
+    address[k] = base + static_cast<std::uint32_t>(end);
+    units[k] = utf8_to_utf16(pool.at(k));
+    end += units[k].size() + 1;
+  }
+  if (end > SNMP_Area_Length) {
+    result.error = "the SNMP request texts take " +
+                   std::to_string(end - SNMP_Empty_Text_Offset - 1) + " bytes, more than the " +
+                   std::to_string(SNMP_Area_Length - SNMP_Empty_Text_Offset - 1) +
+                   " bytes the SNMP request area holds";
+    return result;
+  }
+  if (image.size() < pos + SNMP_Area_Length)
+    image.resize(pos + SNMP_Area_Length);
+  std::uint8_t *area = image.data() + pos;
+  std::fill(area, area + SNMP_Area_Length, std::uint8_t{0});
+  for (std::size_t i = 0; i < SNMP_Table_Size; ++i) {
+    const SNMP_Request &r = table[i];
+    std::uint8_t *rec = area + i * SNMP_Record_Size;
+    put_u32(rec + 0, r.Time);
+    put_u32(rec + 4, r.IP_Address);
+    put_u32(rec + 8, r.Flags);
+    put_u32(rec + 12, address.at(r.Credential));
+    put_u32(rec + 16, address.at(r.Auth_Pass));
+    put_u32(rec + 20, address.at(r.Priv_Pass));
+    put_u16(rec + 24, r.Position);
+    put_u8(rec + 28, r.Convert);
+    put_u8(rec + 29, r.Mode);
+    put_u8(rec + 30, r.Number_Bytes);
+    put_u32(rec + 32, address.at(r.OID));
+  }
+  std::size_t q = SNMP_Empty_Text_Offset + 1;
+  for (std::uint32_t k = 1; k <= pool.size(); ++k) {
+    for (char16_t u : units[k])
+      area[q++] = static_cast<std::uint8_t>(u & 0xFF);
+    area[q++] = 0;
+  }
+  result.end = pos + SNMP_Area_Length;
+  return result;
+}
+
+} // namespace tessitor

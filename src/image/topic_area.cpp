@@ -1,0 +1,483 @@
+#include "image/topic_area.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+#include "common/xml_document.h"
+#include "image/le_bytes.h"
+
+namespace tessitor {
+
+void Init_MQTT_Model(TMQTT &mqtt) {
+  mqtt = TMQTT{};
+}
+
+std::uint32_t Data_Type_Code(std::string_view text) {
+  std::string t = to_upper_ascii(trim(text));
+  if (t == "INT")
+    return 1;
+  if (t == "FLOAT")
+    return 2;
+  if (t == "BASE64")
+    return 3;
+  if (t == "SINT")
+    return 4;
+  return 0;
+}
+
+std::string Strip_CR_LF(std::string_view text, bool keep) {
+  if (keep)
+    return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\r' && c != '\n')
+      out += c;
+  return out;
+}
+
+std::optional<ByteRange> Template_Byte_Range(std::string_view text) {
+  std::size_t open = text.find('@');
+  if (open == std::string_view::npos || text.find('@', open + 1) == std::string_view::npos)
+    return std::nullopt;
+  bool any = false;
+  std::int64_t smallest_first = 0;
+  std::int64_t largest_first = 0, largest_second = 0;
+  while (open != std::string_view::npos) {
+    std::size_t close = text.find('@', open + 1);
+    if (close == std::string_view::npos)
+      break; // an at sign without its closing one opens no reference
+    // The character right after the opening at sign names the area; skip it.
+    std::string_view ref =
+        close >= open + 2 ? text.substr(open + 2, close - open - 2) : std::string_view{};
+    std::int64_t first = 0, second = 0;
+    std::size_t dot = ref.find('.');
+    if (dot == std::string_view::npos) {
+      second = to_int_or(trim(ref), 0);
+    } else {
+      first = to_int_or(trim(ref.substr(0, dot)), 0);
+      second = to_int_or(trim(ref.substr(dot + 1)), 0);
+    }
+    if (second > 0) {
+      if (!any || first < smallest_first)
+        smallest_first = first;
+      if (!any || first > largest_first) {
+        largest_first = first;
+        largest_second = second;
+      }
+      any = true;
+    }
+    open = text.find('@', close + 1);
+  }
+  if (!any)
+    return std::nullopt;
+  std::int64_t first_byte = smallest_first / 8;
+  std::int64_t last_byte = (largest_first + largest_second) / 8;
+  return ByteRange{static_cast<std::uint32_t>(first_byte),
+                   static_cast<std::uint32_t>(last_byte - first_byte + 1)};
+}
+
+namespace {
+
+// A topic row's attributes; the required ones stop the pass with a message
+// that names the table, the row and the attribute.
+class Row {
+public:
+  Row(pugi::xml_node node, const char *table, std::size_t number)
+      : node_(node), table_(table), number_(number) {}
+
+  std::optional<std::string> get(const char *name) const {
+    pugi::xml_attribute a = node_.attribute(name);
+    if (!a)
+      return std::nullopt;
+    return std::string(a.value());
+  }
+  std::string get_or(const char *name, std::string_view missing) const {
+    auto v = get(name);
+    return v ? *v : std::string(missing);
+  }
+  bool yes(const char *name) const { return to_upper_ascii(get_or(name, "")) == "Y"; }
+
+  bool required(const char *name, std::string &out, std::string &error) const {
+    auto v = get(name);
+    if (!v) {
+      error = where() + "the attribute " + name + " is missing";
+      return false;
+    }
+    out = std::move(*v);
+    return true;
+  }
+  bool qos(std::int32_t &out, std::string &error) const {
+    std::string text;
+    if (!required("QoS", text, error))
+      return false;
+    auto v = parse_int32(text);
+    if (!v) {
+      error = where() + "the QoS \"" + text + "\" is not a number";
+      return false;
+    }
+    out = *v;
+    return true;
+  }
+
+private:
+  std::string where() const {
+    return std::string(table_) + " row " + std::to_string(number_) + ": ";
+  }
+  pugi::xml_node node_;
+  const char *table_;
+  std::size_t number_;
+};
+
+std::vector<pugi::xml_node> rows_of(pugi::xml_node table) {
+  std::vector<pugi::xml_node> rows;
+  for (pugi::xml_node r = table.child("row"); r; r = r.next_sibling("row"))
+    rows.push_back(r);
+  return rows;
+}
+
+} // namespace
+
+std::optional<std::string> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
+  mqtt.Publish_Data.clear();
+  mqtt.Topic_Filters.clear();
+  mqtt.Topic_Filter_QoS.clear();
+  mqtt.Subscribe_Data.clear();
+  if (root) {
+    const std::uint32_t mode = mqtt.Mode & 0xFF;
+    bool keep_line_breaks = false;
+    if (pugi::xml_node opt =
+            child_element(child_element(root, "MQTT_Options"), "Option_Allow_CR_LF"))
+      keep_line_breaks = std::string_view(opt.child_value()) == "Y";
+    pugi::xml_node publish = child_element(root, "MQTT_Publish");
+    if (!publish)
+      return std::string("the element MQTT_Publish is missing");
+    pugi::xml_node subscribe = child_element(root, "MQTT_Subscribe");
+    if (!subscribe)
+      return std::string("the element MQTT_Subscribe is missing");
+
+    std::string error;
+    std::vector<pugi::xml_node> pub_rows = rows_of(publish);
+    mqtt.Publish_Data.reserve(pub_rows.size());
+    for (std::size_t i = 0; i < pub_rows.size(); ++i) {
+      const Row row(pub_rows[i], "MQTT_Publish", i + 1);
+      TMQTT_Publish_Data d;
+      std::string topic, retained, mnemonic;
+      if (!row.required("Topic", topic, error) || !row.required("Retained", retained, error) ||
+          !row.qos(d.QoS, error) || !row.required("Mnemonic", mnemonic, error))
+        return error;
+      d.Publish_Topic.CString = Strip_CR_LF(topic);
+      d.Retained = to_upper_ascii(retained) == "Y" ? 1 : 0;
+      d.Options = (row.yes("OnChange") ? 1u : 0u) | (row.yes("OnCMD") ? 2u : 0u) |
+                  (row.yes("OnTimer") ? 4u : 0u);
+      if (d.Options & 4u)
+        d.Timer = static_cast<std::uint32_t>(to_int_or(trim(row.get_or("Time", "")), 0));
+      if (mode != 0 && mode != 3) {
+        d.Type_Data = static_cast<std::uint16_t>(Data_Type_Code(row.get_or("DataType", "")));
+        d.Length = static_cast<std::uint16_t>(to_int_or(row.get_or("Dimension", ""), 4));
+        d.Position = static_cast<std::uint32_t>(to_int_or(row.get_or("Position", ""), 0));
+      }
+      auto tmpl = row.get("Template");
+      d.Output_Template = tmpl ? Strip_CR_LF(*tmpl, keep_line_breaks) : std::string("$VALUE$");
+      d.Description = std::move(mnemonic);
+      mqtt.Publish_Data.push_back(std::move(d));
+    }
+    mqtt.Publish_Topic_Count = static_cast<std::int32_t>(mqtt.Publish_Data.size());
+
+    std::vector<pugi::xml_node> sub_rows = rows_of(subscribe);
+    // Without ParGen.xml the device takes a single subscription.
+    if (mode == 0 && sub_rows.size() > 1)
+      sub_rows.resize(1);
+    for (std::size_t i = 0; i < sub_rows.size(); ++i) {
+      const Row row(sub_rows[i], "MQTT_Subscribe", i + 1);
+      TMQTTString filter;
+      std::int32_t qos = 0;
+      std::string topic;
+      if (!row.required("Topic", topic, error) || !row.qos(qos, error))
+        return error;
+      filter.CString = Strip_CR_LF(topic);
+      TMQTT_Subscribe_Data d;
+      d.Input_Template = row.get_or("Template", "$VALUE$");
+      if (mode != 0) {
+        d.Type_SubData = Data_Type_Code(row.get_or("DataType", ""));
+        d.Length = static_cast<std::uint32_t>(to_int_or(row.get_or("Dimension", ""), 4));
+        d.Position = static_cast<std::uint32_t>(to_int_or(row.get_or("Position", ""), 0));
+        if (auto range = Template_Byte_Range(d.Input_Template)) {
+          d.Position = range->first;
+          d.Length = range->count;
+        }
+      }
+      mqtt.Topic_Filters.push_back(std::move(filter));
+      mqtt.Topic_Filter_QoS.push_back(qos);
+      mqtt.Subscribe_Data.push_back(std::move(d));
+    }
+    mqtt.Topic_Filter_Count = static_cast<std::int32_t>(mqtt.Topic_Filters.size());
+  }
+  Assign_Topic_Places(mqtt);
+  return std::nullopt;
+}
+
+namespace {
+
+// Visits every text of the area in packing order. place_offset handles a text
+// with its own offset field, place_string a TMQTTString.
+template <class Visitor> void walk_header_texts(TMQTT &m, Visitor &&v) {
+  v.offset(m.Server_Address, m.Server_Address_Add, nullptr);
+  v.string(m.Connect_Data.ClientID);
+  v.string(m.Connect_Data.Will.TopicName);
+  v.string(m.Connect_Data.Will.WillMessage);
+  v.string(m.Connect_Data.Username);
+  v.string(m.Connect_Data.Password);
+  v.offset(m.TLS_Server_Cert, m.TLS_Server_Cert_Add, &m.TLS_Server_Cert_Len);
+  v.offset(m.TLS_Client_Cert, m.TLS_Client_Cert_Add, &m.TLS_Client_Cert_Len);
+  v.offset(m.TLS_Client_Key, m.TLS_Client_Key_Add, &m.TLS_Client_Key_Len);
+  v.offset(m.TLS_Client_Key_Pass, m.TLS_Client_Key_Add_Pass, nullptr);
+  v.offset(m.NTP_Server_Address, m.NTP_Server_Address_Add, nullptr);
+  v.string(m.onconnect.topicName);
+  v.string(m.onconnect.conn_message);
+  v.string(m.topic_answer_dali);
+  v.offset(m.TLS_CA_Cert, m.TLS_CA_Cert_Add, &m.TLS_CA_Cert_Len);
+}
+
+struct Placer {
+  std::uint32_t p = Topic_Header_Size + 1;
+  void offset(const std::string &text, std::uint32_t &add, std::uint32_t *len) {
+    if (len)
+      *len = static_cast<std::uint32_t>(text.size());
+    if (text.empty()) {
+      add = Topic_Empty_Text_Offset;
+    } else {
+      add = p;
+      p += static_cast<std::uint32_t>(text.size()) + 1;
+    }
+  }
+  void string(TMQTTString &s) {
+    if (s.CString.empty()) {
+      s.Address = 0;
+      s.Len = 0;
+    } else {
+      s.Address = p;
+      s.Len = static_cast<std::int32_t>(s.CString.size());
+      p += static_cast<std::uint32_t>(s.Len) + 1;
+    }
+  }
+};
+
+} // namespace
+
+std::uint32_t Assign_Topic_Places(TMQTT &m) {
+  Placer place;
+  walk_header_texts(m, place);
+  const auto n = static_cast<std::uint32_t>(m.Topic_Filters.size());
+  if (n == 0) {
+    m.Topic_Filter_Count = 0;
+    m.Topic_Filters_Add = m.Topic_Filter_QoS_Add = m.Subscribe_Data_Add = 0;
+  } else {
+    m.Topic_Filters_Add = place.p;
+    place.p += Topic_String_Ref_Size * n;
+    for (auto &f : m.Topic_Filters)
+      place.string(f);
+    m.Topic_Filter_QoS_Add = place.p;
+    m.Subscribe_Data_Add = place.p + 4 * n;
+    place.p += 4 * n + Topic_Subscribe_Record_Size * n;
+    for (auto &d : m.Subscribe_Data) {
+      place.offset(d.Input_Template, d.Input_Template_Add, nullptr);
+      place.offset(d.Output_Template, d.Output_Template_Add, nullptr);
+    }
+  }
+  const auto count = static_cast<std::uint32_t>(m.Publish_Data.size());
+  if (count == 0) {
+    m.Publish_Data_Add = 0;
+    m.Publish_Topic_Count = 0;
+  } else {
+    m.Publish_Data_Add = place.p;
+    place.p += Topic_Publish_Record_Size * count;
+    for (auto &d : m.Publish_Data) {
+      place.offset(d.Description, d.Desc_Add, nullptr);
+      place.string(d.Publish_Topic);
+      place.offset(d.Input_Template, d.Input_Template_Add, nullptr);
+      place.offset(d.Output_Template, d.Output_Template_Add, nullptr);
+    }
+  }
+  return place.p;
+}
+
+namespace {
+
+void ensure(std::vector<std::uint8_t> &image, std::size_t end) {
+  if (image.size() < end)
+    image.resize(end);
+}
+
+class Writer {
+public:
+  Writer(std::vector<std::uint8_t> &image, std::size_t pos, std::uint32_t base)
+      : image_(image), pos_(pos), base_(base) {}
+  void u8(std::uint32_t v) {
+    ensure(image_, pos_ + 1);
+    put_u8(image_.data() + pos_, v);
+    pos_ += 1;
+  }
+  void u16(std::uint32_t v) {
+    ensure(image_, pos_ + 2);
+    put_u16(image_.data() + pos_, v);
+    pos_ += 2;
+  }
+  void u32(std::uint32_t v) {
+    ensure(image_, pos_ + 4);
+    put_u32(image_.data() + pos_, v);
+    pos_ += 4;
+  }
+  void address(std::uint32_t offset) { u32(base_ + offset); }
+  void id(const char (&four)[4]) {
+    for (char c : four)
+      u8(static_cast<unsigned char>(c));
+  }
+  void ref(const TMQTTString &s) { pos_ = Put_MQTT_String(image_, pos_, base_, s); }
+  void text(std::string_view t) { pos_ = Put_Area_String(image_, pos_, t); }
+  std::size_t pos() const { return pos_; }
+
+private:
+  std::vector<std::uint8_t> &image_;
+  std::size_t pos_;
+  std::uint32_t base_;
+};
+
+} // namespace
+
+std::size_t Put_MQTT_String(std::vector<std::uint8_t> &image, std::size_t pos, std::uint32_t base,
+                            const TMQTTString &s) {
+  ensure(image, pos + Topic_String_Ref_Size);
+  const std::uint32_t address = s.Address == 0 ? 0 : base + s.Address;
+  put_u32(image.data() + pos, address);
+  put_u32(image.data() + pos + 4, s.Address == 0 ? 0 : static_cast<std::uint32_t>(s.Len));
+  put_u32(image.data() + pos + 8, address);
+  return pos + Topic_String_Ref_Size;
+}
+
+std::size_t Put_Area_String(std::vector<std::uint8_t> &image, std::size_t pos,
+                            std::string_view text) {
+  if (text.empty())
+    return pos;
+  ensure(image, pos + text.size() + 1);
+  std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(pos));
+  image[pos + text.size()] = 0;
+  return pos + text.size() + 1;
+}
+
+std::size_t Pack_Topic_Area(const TMQTT &m, std::uint32_t base, std::size_t pos,
+                            std::vector<std::uint8_t> &image) {
+  Writer w(image, pos, base);
+  const auto &cd = m.Connect_Data;
+  w.u32(m.Mode);
+  w.u32(m.Time_Poll);
+  w.address(m.Server_Address_Add);
+  w.u16(m.Server_Port);
+  w.id(cd.Struct_ID);
+  w.u32(static_cast<std::uint32_t>(cd.Struct_Version));
+  w.u8(cd.MQTTVersion);
+  w.ref(cd.ClientID);
+  w.u16(cd.KeepAliveInterval);
+  w.u8(cd.CleanSession);
+  w.u8(cd.WillFlag);
+  w.id(cd.Will.Struct_ID);
+  w.u32(static_cast<std::uint32_t>(cd.Will.Struct_Version));
+  w.ref(cd.Will.TopicName);
+  w.ref(cd.Will.WillMessage);
+  w.u8(cd.Will.Retained);
+  w.u8(cd.Will.QoS);
+  w.ref(cd.Username);
+  w.ref(cd.Password);
+  w.u32(static_cast<std::uint32_t>(m.Topic_Filter_Count));
+  w.address(m.Topic_Filters_Add);
+  w.address(m.Topic_Filter_QoS_Add);
+  w.address(m.Subscribe_Data_Add);
+  w.u32(static_cast<std::uint32_t>(m.Publish_Topic_Count));
+  w.address(m.Publish_Data_Add);
+  w.u32(m.TLS_Flag);
+  w.u32(m.TLS_Server_Authentication);
+  w.address(m.TLS_Server_Cert_Add);
+  w.u32(m.TLS_Server_Cert_Len);
+  w.u32(m.TLS_Client_Authentication);
+  w.address(m.TLS_Client_Cert_Add);
+  w.u32(m.TLS_Client_Cert_Len);
+  w.address(m.TLS_Client_Key_Add);
+  w.u32(m.TLS_Client_Key_Len);
+  w.u32(m.TLS_Client_Key_Password);
+  w.address(m.TLS_Client_Key_Add_Pass);
+  w.address(m.NTP_Server_Address_Add);
+  w.u32(m.NTP_Server_Poll);
+  w.u8(m.onconnectFlag);
+  w.ref(m.onconnect.topicName);
+  w.ref(m.onconnect.conn_message);
+  w.u8(m.onconnect.reteined);
+  w.u8(m.onconnect.qos);
+  w.ref(m.topic_answer_dali);
+  w.address(m.TLS_CA_Cert_Add);
+  w.u32(m.TLS_CA_Cert_Len);
+  w.u8(0); // the shared empty text at offset 220
+
+  w.text(m.Server_Address);
+  w.text(cd.ClientID.CString);
+  w.text(cd.Will.TopicName.CString);
+  w.text(cd.Will.WillMessage.CString);
+  w.text(cd.Username.CString);
+  w.text(cd.Password.CString);
+  w.text(m.TLS_Server_Cert);
+  w.text(m.TLS_Client_Cert);
+  w.text(m.TLS_Client_Key);
+  w.text(m.TLS_Client_Key_Pass);
+  w.text(m.NTP_Server_Address);
+  w.text(m.onconnect.topicName.CString);
+  w.text(m.onconnect.conn_message.CString);
+  w.text(m.topic_answer_dali.CString);
+  w.text(m.TLS_CA_Cert);
+
+  if (!m.Topic_Filters.empty()) {
+    for (const auto &f : m.Topic_Filters)
+      w.ref(f);
+    for (const auto &f : m.Topic_Filters)
+      w.text(f.CString);
+    for (std::int32_t q : m.Topic_Filter_QoS)
+      w.u32(static_cast<std::uint32_t>(q));
+    for (const auto &d : m.Subscribe_Data) {
+      w.u32(d.Position);
+      w.u32(d.Length);
+      w.u32(d.Type_SubData);
+      w.address(d.Input_Template_Add);
+      w.address(d.Output_Template_Add);
+      w.u32(d.IP_Address);
+      w.u16(d.Port);
+      w.u8(d.Proto);
+    }
+    for (const auto &d : m.Subscribe_Data) {
+      w.text(d.Input_Template);
+      w.text(d.Output_Template);
+    }
+  }
+  if (!m.Publish_Data.empty()) {
+    for (const auto &d : m.Publish_Data) {
+      w.address(d.Desc_Add);
+      w.ref(d.Publish_Topic);
+      w.u8(d.Retained);
+      w.u32(static_cast<std::uint32_t>(d.QoS));
+      w.address(d.Input_Template_Add);
+      w.address(d.Output_Template_Add);
+      w.u32(d.Source_IP_Address);
+      w.u32(d.Position);
+      w.u16(d.Length);
+      w.u16(d.Type_Data);
+      w.u32(d.Timer);
+      w.u32(d.Options);
+    }
+    for (const auto &d : m.Publish_Data) {
+      w.text(d.Description);
+      w.text(d.Publish_Topic.CString);
+      w.text(d.Input_Template);
+      w.text(d.Output_Template);
+    }
+  }
+  return w.pos();
+}
+
+} // namespace tessitor

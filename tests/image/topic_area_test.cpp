@@ -1,0 +1,310 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "image/bank_files.h"
+#include "image/topic_area.h"
+
+using namespace tessitor;
+using namespace tessitor::test;
+
+namespace {
+
+std::string raw(const char *bytes, std::size_t n) {
+  return std::string(bytes, n);
+}
+
+Attrs pub_row(const std::string &topic, Attrs extra = {}) {
+  Attrs row = {{"Topic", topic}, {"Retained", "N"}, {"QoS", "0"}, {"Mnemonic", ""}};
+  for (auto &[k, v] : extra) {
+    auto it = std::find_if(row.begin(), row.end(), [&](const auto &a) { return a.first == k; });
+    if (it != row.end())
+      it->second = v;
+    else
+      row.emplace_back(k, v);
+  }
+  return row;
+}
+
+TEST_F(ImageTest, EmptyConnectionTextsGiveThe221ByteArea) {
+  put("ParGen.xml", "<Par_Gen/>");
+  topics({}, {});
+  Banks b = build();
+  ASSERT_EQ(b.bank2.size(), 0x10000u + 221);
+  for (std::size_t off : {8u, 129u, 141u, 149u, 161u, 165u, 212u})
+    EXPECT_EQ(b.t32(off), 0x900DCu) << off;
+  for (std::size_t off : {101u, 105u, 109u, 117u})
+    EXPECT_EQ(b.t32(off), 0x90000u) << off;
+  EXPECT_EQ(b.t32(97), 0u);
+  EXPECT_EQ(b.t32(113), 0u);
+  EXPECT_EQ(b.tbytes(14, 4), "MQTC");
+  EXPECT_EQ(b.t8(22), 4u);
+  EXPECT_EQ(b.tbytes(39, 4), "MQTW");
+  // Empty string references are all zero.
+  for (std::size_t off : {23u, 47u, 59u, 73u, 85u, 174u, 186u, 200u})
+    for (std::size_t i = 0; i < 12; i += 4)
+      EXPECT_EQ(b.t32(off + i), 0u) << off;
+  EXPECT_EQ(b.t8(220), 0u);
+}
+
+TEST_F(ImageTest, ServerAddressAloneGivesThe228ByteArea) {
+  par_gen({{"MQTT_Server_URL", "broker"}});
+  Banks b = build();
+  EXPECT_EQ(b.t32(8), 0x900DDu);
+  EXPECT_EQ(b.tbytes(221, 7), raw("broker\0", 7));
+  EXPECT_EQ(b.topic_length(), 228u);
+}
+
+TEST_F(ImageTest, OneSubscribeTopicGivesThe276ByteArea) {
+  par_gen({});
+  topics({}, {{{"Topic", "a/b"},
+               {"QoS", "1"},
+               {"DataType", "Int"},
+               {"Dimension", "2"},
+               {"Position", "10"},
+               {"Template", "$VALUE$"}}});
+  Banks b = build();
+  EXPECT_EQ(b.t32(97), 1u);
+  EXPECT_EQ(b.t32(101), 0x900DDu);
+  // Filter reference: address, length, address.
+  EXPECT_EQ(b.t32(221), 0x90000u + 233);
+  EXPECT_EQ(b.t32(225), 3u);
+  EXPECT_EQ(b.t32(229), 0x90000u + 233);
+  EXPECT_EQ(b.tbytes(233, 4), raw("a/b\0", 4));
+  EXPECT_EQ(b.t32(105), 0x90000u + 237);
+  EXPECT_EQ(b.t32(237), 1u);
+  EXPECT_EQ(b.t32(109), 0x90000u + 241);
+  EXPECT_EQ(b.t32(241), 10u);
+  EXPECT_EQ(b.t32(245), 2u);
+  EXPECT_EQ(b.t32(249), 1u);
+  EXPECT_EQ(b.t32(253), 0x90000u + 268);
+  EXPECT_EQ(b.t32(257), 0x900DCu);
+  EXPECT_EQ(b.t32(261), 0u);
+  EXPECT_EQ(b.t16(265), 0u);
+  EXPECT_EQ(b.t8(267), 0u);
+  EXPECT_EQ(b.tbytes(268, 8), raw("$VALUE$\0", 8));
+  EXPECT_EQ(b.topic_length(), 276u);
+}
+
+TEST_F(ImageTest, PublishRecord) {
+  par_gen({});
+  topics({pub_row("t", {{"Retained", "y"},
+                        {"QoS", "2"},
+                        {"DataType", " float "},
+                        {"Dimension", "4"},
+                        {"Position", "7"},
+                        {"Template", "v=$VALUE$"},
+                        {"OnChange", "Y"},
+                        {"OnTimer", "Y"},
+                        {"Time", " 500 "},
+                        {"Mnemonic", "desc"}})},
+         {});
+  Banks b = build();
+  EXPECT_EQ(b.t32(113), 1u);
+  const std::size_t rec = 221;
+  EXPECT_EQ(b.t32(117), 0x90000u + rec);
+  const std::size_t texts = rec + 49;
+  EXPECT_EQ(b.t32(rec), 0x90000u + texts); // Description
+  EXPECT_EQ(b.tbytes(texts, 5), raw("desc\0", 5));
+  EXPECT_EQ(b.t32(rec + 4), 0x90000u + texts + 5); // topic reference
+  EXPECT_EQ(b.t32(rec + 8), 1u);
+  EXPECT_EQ(b.t32(rec + 12), 0x90000u + texts + 5);
+  EXPECT_EQ(b.t8(rec + 16), 1u);
+  EXPECT_EQ(b.t32(rec + 17), 2u);
+  EXPECT_EQ(b.t32(rec + 21), 0x900DCu); // input template, always empty
+  EXPECT_EQ(b.t32(rec + 25), 0x90000u + texts + 7);
+  EXPECT_EQ(b.tbytes(texts + 7, 10), raw("v=$VALUE$\0", 10));
+  EXPECT_EQ(b.t32(rec + 29), 0u);
+  EXPECT_EQ(b.t32(rec + 33), 7u);
+  EXPECT_EQ(b.t16(rec + 37), 4u);
+  EXPECT_EQ(b.t16(rec + 39), 2u);
+  EXPECT_EQ(b.t32(rec + 41), 500u);
+  EXPECT_EQ(b.t32(rec + 45), 5u);
+  EXPECT_EQ(b.topic_length(), texts + 17);
+}
+
+TEST_F(ImageTest, PublishTimerOnlyWithOnTimer) {
+  par_gen({});
+  topics({pub_row("a", {{"OnTimer", "N"}, {"Time", "500"}, {"OnCMD", "y"}}),
+          pub_row("b", {{"Time", "500"}, {"Dimension", "x"}}),
+          pub_row("c", {{"OnTimer", "Y"}, {"Time", "abc"}})},
+         {});
+  Banks b = build();
+  const std::size_t rec = 221;
+  EXPECT_EQ(b.t32(rec + 41), 0u);
+  EXPECT_EQ(b.t32(rec + 45), 2u);
+  EXPECT_EQ(b.t32(rec + 49 + 41), 0u);
+  EXPECT_EQ(b.t16(rec + 49 + 37), 4u); // Dimension not a number: 4
+  EXPECT_EQ(b.t32(rec + 98 + 41), 0u);
+  EXPECT_EQ(b.t32(rec + 98 + 45), 4u);
+}
+
+TEST_F(ImageTest, LineBreaksInTemplatesAndTopics) {
+  for (const char *allow : {"N", "Y"}) {
+    par_gen({});
+    topics({pub_row("p\r\nq", {{"Template", "x\r\ny"}})},
+           {{{"Topic", "s\nt"}, {"QoS", "0"}, {"Template", "u\r\nv"}}}, allow);
+    Banks b = build();
+    const bool keep = std::string(allow) == "Y";
+    // Subscribe: reference, filter text, QoS, record, input template.
+    std::size_t p = 221 + 12;
+    EXPECT_EQ(b.tbytes(p, 3), raw("st\0", 3));
+    p += 3 + 4 + 27;
+    EXPECT_EQ(b.tbytes(p, 5), raw("u\r\nv\0", 5));
+    p += 5 + 49;
+    EXPECT_EQ(b.tbytes(p, 3), raw("pq\0", 3));
+    p += 3;
+    EXPECT_EQ(b.tbytes(p, keep ? 5 : 3), keep ? raw("x\r\ny\0", 5) : raw("xy\0", 3));
+    EXPECT_EQ(b.topic_length(), p + (keep ? 5 : 3)) << allow;
+  }
+}
+
+TEST_F(ImageTest, MissingTemplateGivesValueAndEmptyGivesTheSharedZero) {
+  par_gen({});
+  topics({pub_row("a"), pub_row("a", {{"Template", ""}})}, {});
+  Banks b = build();
+  const std::size_t rec = 221, texts = 221 + 98;
+  // Two rows with the same topic store it twice.
+  EXPECT_EQ(b.t32(rec + 4), 0x90000u + texts);
+  EXPECT_EQ(b.t32(rec + 25), 0x90000u + texts + 2);
+  EXPECT_EQ(b.tbytes(texts + 2, 8), raw("$VALUE$\0", 8));
+  EXPECT_EQ(b.t32(rec + 49 + 4), 0x90000u + texts + 10);
+  EXPECT_EQ(b.t32(rec + 49 + 25), 0x900DCu);
+  EXPECT_EQ(b.t32(rec), 0x900DCu); // empty Mnemonic
+  EXPECT_EQ(b.topic_length(), texts + 12);
+}
+
+TEST_F(ImageTest, SubscribeTemplateReferencesSetPositionAndLength) {
+  par_gen({});
+  topics({}, {{{"Topic", "a"},
+               {"QoS", "0"},
+               {"Dimension", "9"},
+               {"Position", "5"},
+               {"Template", "{\"x\":@I16.8@,\"y\":@I40.16@}"}},
+              {{"Topic", "b"},
+               {"QoS", "0"},
+               {"Dimension", "9"},
+               {"Position", "5"},
+               {"Template", "@I16.0@"}}});
+  Banks b = build();
+  const std::size_t rec = 221 + 24 + 4 + 8;
+  EXPECT_EQ(b.t32(109), 0x90000u + rec);
+  EXPECT_EQ(b.t32(rec), 2u);
+  EXPECT_EQ(b.t32(rec + 4), 6u);
+  EXPECT_EQ(b.t32(rec + 27), 5u);
+  EXPECT_EQ(b.t32(rec + 27 + 4), 9u);
+}
+
+TEST(TemplateByteRange, References) {
+  const struct {
+    const char *text;
+    bool found;
+    std::uint32_t first, count;
+  } cases[] = {
+      {"@I16.8@ @I40.16@", true, 2, 6},
+      {"@I16.0@", false, 0, 0},
+      {"no reference", false, 0, 0},
+      {"@I8.8@", true, 1, 2},
+      {"@I 8 . 16 @", true, 1, 3},
+      {"@I8.1.2@", false, 0, 0},       // the second number "1.2" is not a number
+      {"@I8.8@ @I0.8", true, 1, 2},    // an unclosed at sign opens nothing
+      {"@@I0.8@", false, 0, 0},        // the closing at sign follows the opening one
+      {"@I24@", true, 0, 4},           // no full stop: first 0, second 24
+      {"@I40.8@@I40.16@", true, 5, 2}, // a tie keeps the first reference
+      {"@I8.8@x@I0.8@", true, 0, 3},
+  };
+  for (const auto &c : cases) {
+    auto r = Template_Byte_Range(c.text);
+    ASSERT_EQ(r.has_value(), c.found) << c.text;
+    if (r) {
+      EXPECT_EQ(r->first, c.first) << c.text;
+      EXPECT_EQ(r->count, c.count) << c.text;
+    }
+  }
+  // Every reference counts, however many there are.
+  std::string many;
+  for (int i = 0; i < 300; ++i)
+    many += "@I" + std::to_string(i * 8) + ".8@,";
+  auto r = Template_Byte_Range(many);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->first, 0u);
+  EXPECT_EQ(r->count, 301u);
+}
+
+TEST(DataTypeCode, Names) {
+  EXPECT_EQ(Data_Type_Code("String"), 0u);
+  EXPECT_EQ(Data_Type_Code(" int "), 1u);
+  EXPECT_EQ(Data_Type_Code("Float"), 2u);
+  EXPECT_EQ(Data_Type_Code("base64"), 3u);
+  EXPECT_EQ(Data_Type_Code("SInt"), 4u);
+  EXPECT_EQ(Data_Type_Code("UInt"), 0u);
+}
+
+TEST_F(ImageTest, WithoutParGenOnlyTheFirstSubscribeRowIsRead) {
+  topics({pub_row("p", {{"DataType", "Int"}, {"Dimension", "2"}, {"Position", "3"}})},
+         {{{"Topic", "a"}, {"QoS", "1"}, {"DataType", "Int"}, {"Position", "9"}},
+          {{"Topic", "b"}}}); // lacks QoS, yet is never read
+  Banks b = build();
+  EXPECT_EQ(b.t32(0), 0u);
+  EXPECT_EQ(b.t32(97), 1u);
+  const std::size_t sub = 221 + 12 + 2 + 4;
+  EXPECT_EQ(b.t32(sub), 0u);
+  EXPECT_EQ(b.t32(sub + 4), 0u);
+  EXPECT_EQ(b.t32(sub + 8), 0u);
+  const std::size_t pub = sub + 27 + 8;
+  EXPECT_EQ(b.t32(117), 0x90000u + pub);
+  EXPECT_EQ(b.t32(pub + 33), 0u);
+  EXPECT_EQ(b.t16(pub + 37), 0u);
+  EXPECT_EQ(b.t16(pub + 39), 0u);
+}
+
+TEST_F(ImageTest, SingleSubscribeSetsTheModeBit) {
+  par_gen({{"MQTT_Enable_Single_Subscribe", "1"}});
+  EXPECT_EQ(build().t32(0), 0x102u);
+}
+
+TEST_F(ImageTest, TopicRowsTheDeviceCannotTakeRefuseTheBuild) {
+  const struct {
+    std::vector<Attrs> publish, subscribe;
+    const char *message;
+  } cases[] = {
+      {{{{"Retained", "N"}, {"QoS", "0"}, {"Mnemonic", ""}}},
+       {},
+       "MQTT_Publish row 1: the attribute Topic"},
+      {{pub_row("a"), {{"Topic", "b"}, {"QoS", "0"}, {"Mnemonic", ""}}},
+       {},
+       "MQTT_Publish row 2: the attribute Retained"},
+      {{{{"Topic", "b"}, {"Retained", "N"}, {"QoS", "0"}}},
+       {},
+       "MQTT_Publish row 1: the attribute Mnemonic"},
+      {{pub_row("a", {{"QoS", ""}})}, {}, "MQTT_Publish row 1: the QoS \"\" is not a number"},
+      {{},
+       {{{"Topic", "a"}, {"QoS", "0"}}, {{"Topic", "b"}, {"QoS", " 1"}}},
+       "MQTT_Subscribe row 2: the QoS \" 1\" is not a number"},
+      {{}, {{{"QoS", "0"}}}, "MQTT_Subscribe row 1: the attribute Topic"},
+      {{}, {{{"Topic", "a"}}}, "MQTT_Subscribe row 1: the attribute QoS"},
+  };
+  for (const auto &c : cases) {
+    par_gen({});
+    topics(c.publish, c.subscribe);
+    std::string message = refused();
+    EXPECT_NE(message.find("MQTT_Set_Topic.xml"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+  put("MQTT_Set_Topic.xml", "<MQTT_Set_Topic><MQTT_Subscribe/></MQTT_Set_Topic>");
+  EXPECT_NE(refused().find("MQTT_Publish"), std::string::npos);
+  put("MQTT_Set_Topic.xml", "<MQTT_Set_Topic><MQTT_Publish/></MQTT_Set_Topic>");
+  EXPECT_NE(refused().find("MQTT_Subscribe"), std::string::npos);
+}
+
+TEST_F(ImageTest, OnlyRowElementsCount) {
+  par_gen({});
+  put("MQTT_Set_Topic.xml",
+      "<MQTT_Set_Topic><MQTT_Publish> text <!-- c --><other/>" + rows_xml({pub_row("a")}) +
+          "</MQTT_Publish><MQTT_Subscribe><x/></MQTT_Subscribe></MQTT_Set_Topic>");
+  Banks b = build();
+  EXPECT_EQ(b.t32(113), 1u);
+  EXPECT_EQ(b.t32(97), 0u);
+}
+
+} // namespace
