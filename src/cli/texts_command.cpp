@@ -1,20 +1,39 @@
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "cli/commands.h"
+#include "common/xml_document.h"
 #include "i18n/text_table.h"
 
 namespace tessitor::cli {
 
 Run add_texts_command(CLI::App &app) {
-  auto *sub = app.add_subcommand("texts", "Print the built-in text table, one <index>TAB<text> line each");
+  auto *sub =
+      app.add_subcommand("texts", "Print the built-in text table, one <index>TAB<text> line each");
   auto lng = std::make_shared<bool>(false);
+  auto out = std::make_shared<std::string>();
   sub->add_flag("--lng", *lng, "Write a language-file template of the non-blank entries instead");
-  return [lng] {
+  sub->add_option("--out", *out, "With --lng: write the template to this file instead of stdout");
+  return [lng, out] {
     TextTable table;
     Fill_English_Texts(table);
     if (*lng) {
-      std::cout << Language_File_Template(table);
+      const std::string text = Language_File_Template(table);
+      if (out->empty()) {
+        std::cout << text;
+        return 0;
+      }
+      const auto path = std::filesystem::path(std::u8string(out->begin(), out->end()));
+      if (auto error = write_file_atomic(path, text)) {
+        std::cerr << "Cannot write " << *out << ": " << *error << '\n';
+        return 1;
+      }
       return 0;
+    }
+    if (!out->empty()) {
+      std::cerr << "--out is used together with --lng\n";
+      return 2;
     }
     for (std::size_t i = 0; i < table.size(); ++i)
       std::cout << i << '\t' << table.entries()[i] << '\n';

@@ -1,6 +1,40 @@
 #include "i18n/text_table.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+#include "common/text.h"
+#include "common/xml_document.h"
+
 namespace tessitor {
+
+namespace {
+
+// U+00B6 in UTF-8: keeps blanks at either end of a text that trimming would
+// otherwise remove.
+constexpr std::string_view pilcrow = "\xC2\xB6";
+constexpr std::string_view remark_mark = "/#/";
+
+std::filesystem::path utf8_path(const std::string &name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+bool file_exists(const std::filesystem::path &path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// A text that a counting line can carry so that the reader gives it back
+// unchanged: no line break, no remark mark and no pilcrow of its own.
+bool expressible(std::string_view text) {
+  return text.find_first_of("\r\n") == std::string_view::npos &&
+         text.find(remark_mark) == std::string_view::npos &&
+         text.find(pilcrow) == std::string_view::npos;
+}
+
+} // namespace
 
 const std::string &TextTable::operator[](int n) const {
   static const std::string blank = " ";
@@ -9,17 +43,106 @@ const std::string &TextTable::operator[](int n) const {
   return entries_[static_cast<std::size_t>(n)];
 }
 
-void Fill_English_Texts(TextTable &table) { table.entries() = builtin_english_texts(); }
-
-void Apply_Language_Text(TextTable &, const std::string &) {}
-
-bool Load_Language_File(TextTable &, const std::filesystem::path &) { return false; }
-
-void Select_Language(TextTable &table, const std::filesystem::path &, std::string &language) {
-  Fill_English_Texts(table);
-  language = "English";
+void Fill_English_Texts(TextTable &table) {
+  table.entries() = builtin_english_texts();
 }
 
-std::string Language_File_Template(const TextTable &) { return {}; }
+void Apply_Language_Text(TextTable &table, const std::string &text) {
+  auto &entries = table.entries();
+  for (const auto &raw : split_lines(text)) {
+    const std::string line = trim(raw);
+    if (line.rfind("STR", 0) != 0)
+      continue;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos)
+      continue;
+    // The index ends one character before the "=": that character is the
+    // blank of "STR0012 = ...", so "STR12=..." names entry 1.
+    const std::size_t index_end = eq - 1;
+    if (index_end < 3)
+      continue;
+    const auto index = parse_int32(trim(std::string_view(line).substr(3, index_end - 3)));
+    if (!index || *index < 0 || *index >= language_file_bound ||
+        static_cast<std::size_t>(*index) >= entries.size())
+      continue;
+
+    std::string value = trim(std::string_view(line).substr(eq + 1));
+    if (value.empty())
+      continue;
+    if (const auto remark = value.find(remark_mark); remark != std::string::npos) {
+      value = trim(std::string_view(value).substr(0, remark));
+      if (value.empty())
+        continue;
+    }
+    if (value.rfind(pilcrow, 0) == 0)
+      value.erase(0, pilcrow.size());
+    if (const auto end = value.find(pilcrow); end != std::string::npos)
+      value.erase(end);
+    entries[static_cast<std::size_t>(*index)] = std::move(value);
+  }
+}
+
+bool Load_Language_File(TextTable &table, const std::filesystem::path &path) {
+  const auto bytes = read_file(path);
+  if (!bytes)
+    return false;
+  Apply_Language_Text(table, decode_text_file(*bytes));
+  return true;
+}
+
+void Select_Language(TextTable &table, const std::filesystem::path &language_dir,
+                     std::string &language) {
+  Fill_English_Texts(table);
+  const auto chosen = language_dir / utf8_path(language + ".lng");
+  if (file_exists(chosen)) {
+    // A file that is there but cannot be read leaves the English texts.
+    Load_Language_File(table, chosen);
+    return;
+  }
+  language = "English";
+  const auto english = language_dir / "English.lng";
+  if (file_exists(english))
+    Load_Language_File(table, english);
+}
+
+std::string Language_File_Template(const TextTable &table) {
+  const std::string_view eol = "\r\n";
+  std::string out = "\xEF\xBB\xBF"; // UTF-8 byte-order mark
+  out += "; Language file template: one line STR<index> = <text> per text.";
+  out += eol;
+  out += "; Only indices 0 to 5099 can be replaced; later texts are always English.";
+  out += eol;
+  out += "; \xC2\xB6 at both ends keeps blanks at the start or end of a text; /#/ starts a remark.";
+  out += eol;
+
+  const auto &entries = table.entries();
+  const std::size_t count = std::min(entries.size(), static_cast<std::size_t>(language_file_bound));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string &text = entries[i];
+    if (text == " ")
+      continue;
+    char index[24];
+    std::snprintf(index, sizeof index, "%04zu", i);
+    if (!expressible(text)) {
+      out += "; text ";
+      out += index;
+      out += " holds a line break, \"/#/\" or \"\xC2\xB6\" and cannot be written here";
+      out += eol;
+      continue;
+    }
+    out += "STR";
+    out += index;
+    out += " = ";
+    if (text.empty() || trim(text) != text) {
+      out += pilcrow;
+      out += text;
+      out += pilcrow;
+    } else {
+      out += text;
+    }
+    out += eol;
+  }
+  return out;
+}
 
 } // namespace tessitor

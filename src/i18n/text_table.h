@@ -41,8 +41,10 @@ bool Load_Language_File(TextTable &table, const std::filesystem::path &path);
 void Select_Language(TextTable &table, const std::filesystem::path &language_dir,
                      std::string &language);
 
-// A language-file template of every non-blank built-in entry that the reader
-// reads back to the same table.
+// A language-file template (UTF-8 with a byte-order mark) with one counting
+// line for each entry below 5100 that is not a single blank, which the reader
+// reads back to the same texts. An entry holding a line break, "/#/" or the
+// pilcrow cannot be written as a line; it gets a remark line instead.
 std::string Language_File_Template(const TextTable &table);
 
 } // namespace tessitor
