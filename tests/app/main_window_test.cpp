@@ -115,6 +115,29 @@ private slots:
     QCOMPARE(window.workspace().ParGen_File, dir / "PROJECTS" / "Line 1" / "ParGen.xml");
   }
 
+  void language_file_of_the_remembered_language() {
+    test::TempDir dir;
+    test::write_file(dir / "LANGUAGE" / "Deutsch.lng", "STR0000 = Anfang\r\nSTR0001 = Schritt 1\r\n");
+    test::write_file(dir / "Tessitor.xml",
+                     "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    ScriptedMessages messages;
+    {
+      TFTessitoreFirmWare window(dir.path(), messages);
+      QCOMPARE(label(&window, "L_Begin"), QString("Anfang"));
+      QCOMPARE(label(&window, "L_Step_1"), QString("Schritt 1"));
+      QCOMPARE(label(&window, "L_Step_2"), QString("Step 2"));
+    }
+    // The language file is gone: English, and "English" is what is saved.
+    std::filesystem::remove(dir / "LANGUAGE" / "Deutsch.lng");
+    {
+      TFTessitoreFirmWare window(dir.path(), messages);
+      QCOMPARE(label(&window, "L_Begin"), QString("Begin"));
+      window.close();
+    }
+    auto d = load_document(dir / "Tessitor.xml");
+    QCOMPARE(QString(d.root().child("lastlang").child("language").text().get()), QString("English"));
+  }
+
   void new_configuration_dialog() {
     test::TempDir dir;
     ScriptedMessages messages;
