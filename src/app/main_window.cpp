@@ -207,8 +207,10 @@ void TFTessitoreFirmWare::Open_Project() {
 void TFTessitoreFirmWare::Update_Device() {}
 
 void TFTessitoreFirmWare::Save_Setting() {
+  // Losing the remembered configuration and options silently would surprise
+  // the engineer at the next start.
   if (auto error = tessitor::Save_Setting(ws_))
-    messages_.error(*error);
+    messages_.error(ws_.Text_Table[90] + *error);
 }
 
 void TFTessitoreFirmWare::enable_update_timer() {

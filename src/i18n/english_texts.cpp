@@ -43,6 +43,7 @@ constexpr Builtin_Text builtin_texts[] = {
     {64, "SNMP Manager"},
     {65, "Set the SNMP Manager Access Rules"},
     {73, " "},
+    {90, "Error! The settings could not be saved: "},
     {100, "Create New Configuration"},
     {101, "Create New Configuration"},
     {102, "Name of the new Configuration"},

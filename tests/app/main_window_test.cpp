@@ -64,6 +64,16 @@ private slots:
     QCOMPARE(zeros, 4);
   }
 
+  void settings_that_cannot_be_written_are_reported_at_exit() {
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    std::filesystem::create_directories(dir / "Tessitor.xml" / "in-the-way");
+    window.close();
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QVERIFY(messages.last_text().rfind("Error! The settings could not be saved: ", 0) == 0);
+  }
+
   void layout_of_the_steps() {
     test::TempDir dir;
     ScriptedMessages messages;
@@ -117,9 +127,11 @@ private slots:
 
   void language_file_of_the_remembered_language() {
     test::TempDir dir;
-    test::write_file(dir / "LANGUAGE" / "Deutsch.lng", "STR0000 = Anfang\r\nSTR0001 = Schritt 1\r\n");
-    test::write_file(dir / "Tessitor.xml",
-                     "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    test::write_file(dir / "LANGUAGE" / "Deutsch.lng",
+                     "STR0000 = Anfang\r\nSTR0001 = Schritt 1\r\n");
+    test::write_file(
+        dir / "Tessitor.xml",
+        "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
     ScriptedMessages messages;
     {
       TFTessitoreFirmWare window(dir.path(), messages);
@@ -135,7 +147,8 @@ private slots:
       window.close();
     }
     auto d = load_document(dir / "Tessitor.xml");
-    QCOMPARE(QString(d.root().child("lastlang").child("language").text().get()), QString("English"));
+    QCOMPARE(QString(d.root().child("lastlang").child("language").text().get()),
+             QString("English"));
   }
 
   void new_configuration_dialog() {
