@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "common/paths.h"
 #include "common/window_header_widget.h"
+#include "image/image_builder.h"
 
 namespace tessitor {
 
@@ -204,7 +205,21 @@ void TFTessitoreFirmWare::Open_Project() {
   set_configuration_labels();
 }
 
-void TFTessitoreFirmWare::Update_Device() {}
+void TFTessitoreFirmWare::Update_Device() {
+  BuildOutcome built = Build_Images(ws_.Project_Dir);
+  if (!built.ok) {
+    messages_.error(built.message);
+    return;
+  }
+  const std::filesystem::path bin = ws_.Project_Dir / "bin";
+  if (auto error = Write_Bank_Files(built.images, bin)) {
+    messages_.error(*error);
+    return;
+  }
+  // Until the device-update dialog takes over from here, the engineer at
+  // least learns where the images went.
+  messages_.information(ws_.Text_Table[91] + utf8_from_path(bin));
+}
 
 void TFTessitoreFirmWare::Save_Setting() {
   // Losing the remembered configuration and options silently would surprise

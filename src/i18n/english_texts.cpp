@@ -44,6 +44,7 @@ constexpr Builtin_Text builtin_texts[] = {
     {65, "Set the SNMP Manager Access Rules"},
     {73, " "},
     {90, "Error! The settings could not be saved: "},
+    {91, "bank1.bin and bank2.bin written to "},
     {100, "Create New Configuration"},
     {101, "Create New Configuration"},
     {102, "Name of the new Configuration"},

@@ -151,6 +151,31 @@ private slots:
              QString("English"));
   }
 
+  void update_step_builds_and_writes_the_images() {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "PROJECTS" / "p" / "bin");
+    test::write_file(
+        dir / "Tessitor.xml",
+        "<Conf_Settings><lastproj><projectname>p</projectname></lastproj></Conf_Settings>");
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::information);
+    QCOMPARE(std::filesystem::file_size(dir / "PROJECTS" / "p" / "bin" / "bank1.bin"),
+             std::uintmax_t(2048));
+    QVERIFY(std::filesystem::exists(dir / "PROJECTS" / "p" / "bin" / "bank2.bin"));
+
+    // A refused build shows its message and writes nothing.
+    std::filesystem::remove(dir / "PROJECTS" / "p" / "bin" / "bank1.bin");
+    test::write_file(dir / "PROJECTS" / "p" / "ParGen.xml", "<Par_Gen><broken></Par_Gen>");
+    messages.shown.clear();
+    QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
+    QVERIFY(!std::filesystem::exists(dir / "PROJECTS" / "p" / "bin" / "bank1.bin"));
+  }
+
   void new_configuration_dialog() {
     test::TempDir dir;
     ScriptedMessages messages;
