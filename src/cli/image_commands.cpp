@@ -1,26 +1,60 @@
+#include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "cli/commands.h"
+#include "common/xml_document.h"
+#include "image/image_builder.h"
+#include "image/image_inspect.h"
 
 namespace tessitor::cli {
 
 Run add_build_command(CLI::App &app) {
-  auto *sub = app.add_subcommand("build", "Build bank1.bin and bank2.bin from a configuration folder");
+  auto *sub =
+      app.add_subcommand("build", "Build bank1.bin and bank2.bin from a configuration folder");
   auto dir = std::make_shared<std::string>();
-  sub->add_option("CONFIG_DIR", *dir)->required();
-  return [] {
-    std::cerr << "build: not available yet\n";
-    return 1;
+  auto out = std::make_shared<std::string>();
+  sub->add_option("CONFIG_DIR", *dir, "Configuration folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  sub->add_option("--out", *out, "Folder for the bank files (default: CONFIG_DIR/bin)");
+  return [dir, out] {
+    const std::filesystem::path config(*dir);
+    BuildOutcome built = Build_Images(config);
+    if (!built.ok) {
+      std::cerr << built.message << '\n';
+      return 1;
+    }
+    const std::filesystem::path bin = out->empty() ? config / "bin" : std::filesystem::path(*out);
+    if (auto error = Write_Bank_Files(built.images, bin)) {
+      std::cerr << *error << '\n';
+      return 1;
+    }
+    std::cout << "bank1.bin: " << built.images.bank1.size()
+              << " bytes, bank2.bin: " << built.images.bank2.size() << " bytes, in " << bin.string()
+              << '\n';
+    return 0;
   };
 }
 
 Run add_inspect_command(CLI::App &app) {
   auto *sub = app.add_subcommand("inspect", "Decode bank1.bin or bank2.bin");
   auto file = std::make_shared<std::string>();
-  sub->add_option("FILE", *file)->required();
-  return [] {
-    std::cerr << "inspect: not available yet\n";
-    return 1;
+  auto json = std::make_shared<bool>(false);
+  auto summary = std::make_shared<bool>(false);
+  sub->add_option("FILE", *file, "bank1.bin or bank2.bin")->required()->check(CLI::ExistingFile);
+  sub->add_flag("--json", *json, "Print the decode as JSON");
+  sub->add_flag("--summary", *summary, "Print only the summary");
+  return [file, json, summary] {
+    auto bytes = read_file(*file);
+    if (!bytes) {
+      std::cerr << "cannot read " << *file << '\n';
+      return 1;
+    }
+    InspectReport report = Inspect_Image(*bytes);
+    std::cout << (*json ? Format_Inspect_JSON(report, *summary)
+                        : Format_Inspect_Text(report, *summary));
+    return report.kind == "unknown" ? 1 : 0;
   };
 }
 
