@@ -1,0 +1,148 @@
+#include "snmp/request_document.h"
+
+#include <cstring>
+
+#include "common/text.h"
+
+namespace tessitor {
+
+namespace {
+
+std::vector<GridColumn> make_columns() {
+  using K = ColumnKind;
+  auto col = [](const char *name, K kind, int title, int hint,
+                std::vector<std::string> items = {}) {
+    GridColumn c;
+    c.name = name;
+    c.kind = kind;
+    c.title_text = title;
+    c.hint_text = hint;
+    c.items = std::move(items);
+    return c;
+  };
+  std::vector<std::string> positions;
+  positions.reserve(request_position_count);
+  for (int i = 0; i < request_position_count; ++i)
+    positions.push_back(std::to_string(i));
+  return {
+      col("Enable", K::check_box, 4009, 4023),
+      col("IP_Address", K::text, 4010, 4024),
+      col("Version", K::drop_down, 4011, 4025, {"1", "2", "3"}),
+      col("Community_String", K::edit_combo, 4012, 4026, {"Meadow", "Harbour"}),
+      col("OID", K::text, 4013, 4027),
+      col("Type", K::drop_down, 4014, 4028, {"String", "Int"}),
+      col("Mode", K::drop_down, 4015, 4029, {"Get", "Set", "Trap"}),
+      col("On_Change", K::check_box, 4016, 4030),
+      col("On_Command", K::check_box, 4017, 4031),
+      col("On_Timer", K::check_box, 4018, 4032),
+      col("Time", K::text, 4019, 4033),
+      col("Position", K::drop_down, 4020, 4034, std::move(positions)),
+      col("Number_Bytes", K::text, 4021, 4035),
+      col("ConvertFrom", K::drop_down, 4054, 4055, {"None", "Float", "Float * 10", "Float * 100"}),
+      col("Cancel", K::check_box, 4060, 4061),
+      col("User", K::text, 4062, 4068),
+      col("Auth_Pass", K::text, 4063, 4069),
+      col("Priv_Pass", K::text, 4064, 4070),
+      col("Security_Level", K::drop_down, 4065, 4071,
+          {"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"}),
+      col("Auth_Mode", K::drop_down, 4066, 4072, {"MD5", "SHA"}),
+      col("Priv_Mode", K::drop_down, 4067, 4073, {"DES", "AES"}),
+      col("Mnemonic", K::text, 4022, 4036),
+  };
+}
+
+} // namespace
+
+const std::vector<GridColumn> &request_columns() {
+  static const std::vector<GridColumn> columns = make_columns();
+  return columns;
+}
+
+const char *request_missing_value(int column) {
+  switch (column) {
+  case rq_enable:
+    return "Y";
+  case rq_on_change:
+  case rq_on_command:
+  case rq_on_timer:
+  case rq_cancel:
+    return "N";
+  case rq_conversion:
+    return "None";
+  default:
+    return "";
+  }
+}
+
+Grid make_request_grid() {
+  Grid grid(request_columns(), request_row_count);
+  reset_request_grid(grid);
+  return grid;
+}
+
+void reset_request_grid(Grid &grid) {
+  grid.clear();
+  for (int r = 1; r <= grid.row_count(); ++r)
+    grid.cell(r, rq_enable) = "Y";
+}
+
+int request_table_length(const Grid &grid) {
+  int r = 0;
+  while (r < grid.row_count() && !trim(grid.cell(r + 1, rq_ip_address)).empty())
+    ++r;
+  return r;
+}
+
+RequestLoad fill_request_grid(const LoadedDocument &document, Grid &grid) {
+  RequestLoad out;
+  reset_request_grid(grid);
+  out.status = document.status;
+  out.error = document.error;
+  if (!document.ok())
+    return out;
+  const auto &columns = request_columns();
+  int row = 0;
+  int total = 0;
+  for (pugi::xml_node n : document.root().children("row")) {
+    ++total;
+    if (row == grid.row_count())
+      continue;
+    ++row;
+    for (int c = 1; c <= request_column_count; ++c) {
+      pugi::xml_attribute a = n.attribute(columns[static_cast<std::size_t>(c - 1)].name.c_str());
+      grid.cell(row, c) = a ? a.value() : request_missing_value(c);
+    }
+  }
+  if (total > grid.row_count())
+    out.warnings.push_back("The document holds " + std::to_string(total) +
+                           " requests; only the first " + std::to_string(grid.row_count()) +
+                           " are shown, and the others will be dropped when it is saved.");
+  return out;
+}
+
+RequestLoad load_request_document(const std::filesystem::path &path, Grid &grid) {
+  return fill_request_grid(load_document(path), grid);
+}
+
+void build_request_document(const Grid &grid, pugi::xml_document &doc) {
+  doc.reset();
+  pugi::xml_node root = doc.append_child(request_root_name);
+  doc.append_child(pugi::node_comment).set_value(request_version_comment);
+  const auto &columns = request_columns();
+  int rows = request_table_length(grid);
+  for (int r = 1; r <= rows; ++r) {
+    pugi::xml_node row = root.append_child("row");
+    for (int c = 1; c <= request_column_count; ++c)
+      row.append_attribute(columns[static_cast<std::size_t>(c - 1)].name.c_str())
+          .set_value(grid.cell(r, c).c_str());
+  }
+}
+
+std::optional<std::string> save_request_document(const Grid &grid,
+                                                 const std::filesystem::path &path) {
+  pugi::xml_document doc;
+  build_request_document(grid, doc);
+  return save_document_atomic(doc, path, pugi::format_default | pugi::format_no_declaration);
+}
+
+} // namespace tessitor

@@ -1,0 +1,144 @@
+#include "snmp/request_validation.h"
+
+#include <vector>
+
+#include "common/ipv4.h"
+#include "common/text.h"
+#include "snmp/request_document.h"
+#include "snmp/security_level.h"
+
+namespace tessitor {
+
+int Check_OID(std::string_view oid) {
+  if (utf16_length(oid) > 61)
+    return 1;
+  for (char c : oid)
+    if (!(c == '.' || (c >= '0' && c <= '9')))
+      return 2;
+  if (oid.empty())
+    return 0;
+  if (oid.front() == '.')
+    return 3;
+  if (oid.back() == '.')
+    return 4;
+  if (oid.find("..") != std::string_view::npos)
+    return 5;
+  std::size_t start = 0;
+  while (start <= oid.size()) {
+    std::size_t dot = oid.find('.', start);
+    std::string_view part =
+        oid.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    auto value = parse_int64(trim(part));
+    if (!value || *value > 4294967295LL)
+      return 6;
+    if (dot == std::string_view::npos)
+      break;
+    start = dot + 1;
+  }
+  return 0;
+}
+
+int Check_V3_Text(std::string_view text, bool is_user) {
+  std::size_t length = utf16_length(text);
+  if (length > 15)
+    return 1;
+  if (is_user ? length == 0 : length < 8)
+    return 2;
+  for (char c : text) {
+    bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!ok)
+      return 3;
+  }
+  return 0;
+}
+
+namespace {
+
+bool enabled(const Grid &grid, int row) {
+  return trim(grid.cell(row, rq_enable)) == "Y";
+}
+
+// Text number of the first fault of an enabled row, or 0.
+int row_fault(const Grid &grid, int r) {
+  auto cell = [&](int c) -> const std::string & { return grid.cell(r, c); };
+
+  if (!Split_IP_Address(cell(rq_ip_address)).valid)
+    return 4038;
+
+  // An empty OID cannot address anything on the agent.
+  if (trim(cell(rq_oid)).empty())
+    return 4089;
+  if (int code = Check_OID(cell(rq_oid)))
+    return 4038 + code;
+
+  if (trim(cell(rq_on_timer)) == "Y") {
+    int time = to_int_or(cell(rq_time), -1);
+    if (time < 1 || time > 100000000)
+      return 4045;
+  }
+
+  int bytes = to_int_or(cell(rq_num_bytes), -1);
+  if (bytes < 0 || bytes > 1024)
+    return 4046;
+
+  if (trim(cell(rq_conversion)).empty())
+    return 4056;
+
+  if (to_int_or(cell(rq_version), -1) != 3)
+    return 0;
+
+  static constexpr int user_texts[] = {0, 4074, 4075, 4076};
+  static constexpr int auth_texts[] = {0, 4077, 4078, 4079};
+  static constexpr int priv_texts[] = {0, 4080, 4081, 4082};
+  if (int code = Check_V3_Text(cell(rq_user), true))
+    return user_texts[code];
+  if (int code = Check_V3_Text(cell(rq_auth_pass), false))
+    return auth_texts[code];
+  if (int code = Check_V3_Text(cell(rq_priv_pass), false))
+    return priv_texts[code];
+
+  int level = Security_Level_Code(cell(rq_security_level));
+  if (level < 0)
+    return 4083;
+  if ((level & 1) && trim(cell(rq_auth_mode)).empty())
+    return 4084;
+  if ((level & 2) && trim(cell(rq_priv_mode)).empty())
+    return 4085;
+  return 0;
+}
+
+} // namespace
+
+std::optional<std::string> Controllo_dati(const Grid &grid, const TextTable &texts) {
+  int rows = request_table_length(grid);
+  for (int r = 1; r <= rows; ++r) {
+    if (!enabled(grid, r))
+      continue;
+    if (int text = row_fault(grid, r))
+      return texts[4037] + std::to_string(r) + texts[text];
+  }
+  // The agent, version and object each enabled row addresses; empty for a
+  // disabled row, which takes no part in the comparison.
+  struct Key {
+    bool enabled = false;
+    std::string ip, version, oid;
+    bool operator==(const Key &) const = default;
+  };
+  std::vector<Key> keys(static_cast<std::size_t>(rows) + 1);
+  for (int r = 1; r <= rows; ++r)
+    if (enabled(grid, r))
+      keys[static_cast<std::size_t>(r)] = {true, trim(grid.cell(r, rq_ip_address)),
+                                           trim(grid.cell(r, rq_version)),
+                                           trim(grid.cell(r, rq_oid))};
+  for (int b = 1; b <= rows; ++b) {
+    const Key &kb = keys[static_cast<std::size_t>(b)];
+    if (!kb.enabled)
+      continue;
+    for (int e = b + 1; e <= rows; ++e)
+      if (keys[static_cast<std::size_t>(e)] == kb)
+        return texts[4086] + std::to_string(b) + texts[4087] + std::to_string(e) + texts[4088];
+  }
+  return std::nullopt;
+}
+
+} // namespace tessitor

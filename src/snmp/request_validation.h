@@ -1,0 +1,29 @@
+// The checks the request window runs on OK before it writes SNMP_Manager.xml.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/grid.h"
+#include "i18n/text_table.h"
+
+namespace tessitor {
+
+// 0 when the OID text is acceptable, else the first fault found:
+// 1 longer than 61 characters, 2 a character other than a digit or '.',
+// 3 starts with '.', 4 ends with '.', 5 two '.' next to each other,
+// 6 a part above 4294967295 (or too long to read). An empty text gives 0.
+int Check_OID(std::string_view oid);
+
+// A version 3 user name (is_user) or password: 0 acceptable, 1 longer than 15
+// characters, 2 too short (empty user, password under 8), 3 a character other
+// than an ASCII letter or digit.
+int Check_V3_Text(std::string_view text, bool is_user);
+
+// Checks every enabled row of the request table, then that no two enabled rows
+// address the same OID of one agent with one version. nullopt when the table
+// passes, else the message of the first fault.
+std::optional<std::string> Controllo_dati(const Grid &grid, const TextTable &texts);
+
+} // namespace tessitor

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "snmp/request_check.h"
+#include "support/temp_dir.h"
+
+using namespace tessitor;
+
+namespace {
+
+TextTable english() {
+  TextTable t;
+  Fill_English_Texts(t);
+  return t;
+}
+
+const char *const good_row = "<row IP_Address=\"10.0.0.1\" Version=\"2\" OID=\"1.3.6.1\" "
+                             "Number_Bytes=\"4\"/>";
+
+} // namespace
+
+TEST(RequestCheck, PassesFailsAndUnreadable) {
+  test::TempDir dir;
+  auto path = dir / "SNMP_Manager.xml";
+  TextTable texts = english();
+
+  test::write_file(path,
+                   std::string("<SNMP_Manager_Access>") + good_row + "</SNMP_Manager_Access>");
+  DocumentCheck r = check_request_document(path, texts);
+  EXPECT_EQ(r.status, DocumentCheck::Status::passed) << r.message;
+
+  // A missing ConvertFrom reads as "None", so only the bad Num Bytes counts.
+  test::write_file(path, std::string("<SNMP_Manager_Access>") + good_row +
+                             "<row IP_Address=\"10.0.0.2\" OID=\"1.3\" Number_Bytes=\"1025\"/>"
+                             "</SNMP_Manager_Access>");
+  r = check_request_document(path, texts);
+  EXPECT_EQ(r.status, DocumentCheck::Status::failed);
+  EXPECT_EQ(r.message, "Error row 2!! Number bytes must be between 0 and 1024");
+
+  test::write_file(path, "<SNMP_Manager_Access><row></SNMP_Manager_Access>");
+  r = check_request_document(path, texts);
+  EXPECT_EQ(r.status, DocumentCheck::Status::unreadable);
+  EXPECT_FALSE(r.message.empty());
+
+  std::string many = "<SNMP_Manager_Access>";
+  for (int i = 0; i < 513; ++i)
+    many += "<row Enable=\"N\" IP_Address=\"10.0.0.1\"/>";
+  test::write_file(path, many + "</SNMP_Manager_Access>");
+  r = check_request_document(path, texts);
+  EXPECT_EQ(r.status, DocumentCheck::Status::passed);
+  EXPECT_EQ(r.warnings.size(), 1u);
+}
+
+TEST(RequestCheck, CommandLinePrintsTheDocumentName) {
+  const char *cli = std::getenv("TESSITOR_CLI");
+  if (!cli)
+    GTEST_SKIP() << "TESSITOR_CLI not set";
+  test::TempDir dir;
+  test::write_file(dir / "SNMP_Manager.xml",
+                   "<SNMP_Manager_Access><row IP_Address=\"1.2.3\"/></SNMP_Manager_Access>");
+  std::string command = std::string("\"") + cli + "\" check \"" + dir.path().string() + "\"";
+  FILE *p = popen(command.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  char buf[256];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
+    out.append(buf, n);
+  int status = pclose(p);
+  EXPECT_EQ(out, "SNMP_Manager.xml: Error row 1!! IP Address must be a valid TCP IP Address "
+                 "(Ex. 192.168.1.125)\n");
+  EXPECT_NE(status, 0);
+}
