@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "params/certificate_selection.h"
+#include "support/temp_dir.h"
+
+using namespace tessitor;
+using tessitor::test::read_file_bytes;
+using tessitor::test::TempDir;
+using tessitor::test::write_file;
+
+TEST(CertificateSelection, CopiesAsksBeforeReplacingAndKeepsFilesInPlace) {
+  TempDir dir;
+  auto certs = dir / "proj" / "Certificates";
+  ensure_certificates_dir(certs);
+  ASSERT_TRUE(std::filesystem::is_directory(certs));
+  write_file(dir / "elsewhere" / "ca.pem", "new");
+
+  // Not there yet: copied without a question.
+  ScriptedMessages m;
+  EXPECT_EQ(place_certificate(certs, dir / "elsewhere" / "ca.pem", m), "ca.pem");
+  EXPECT_TRUE(m.shown.empty());
+  EXPECT_EQ(read_file_bytes(certs / "ca.pem"), "new");
+
+  // Chosen from the folder itself: nothing is copied or asked.
+  EXPECT_EQ(place_certificate(certs, certs / "ca.pem", m), "ca.pem");
+  EXPECT_EQ(place_certificate(certs, dir / "proj" / "." / "Certificates" / "ca.pem", m), "ca.pem");
+  EXPECT_TRUE(m.shown.empty());
+
+  // Same name from elsewhere: No and Cancel keep the file there; Yes replaces it.
+  write_file(dir / "elsewhere" / "ca.pem", "newer");
+  for (Answer a : {Answer::no, Answer::cancel}) {
+    ScriptedMessages ask;
+    ask.answers = {a};
+    EXPECT_FALSE(place_certificate(certs, dir / "elsewhere" / "ca.pem", ask));
+    ASSERT_EQ(ask.shown.size(), 1u);
+    EXPECT_EQ(ask.shown[0].kind, ScriptedMessages::Kind::question);
+    EXPECT_EQ(ask.shown[0].text,
+              "This file is already present in Certificates folder. Do you want to overwrite?");
+    EXPECT_EQ(read_file_bytes(certs / "ca.pem"), "new");
+  }
+  ScriptedMessages yes;
+  yes.answers = {Answer::yes};
+  EXPECT_EQ(place_certificate(certs, dir / "elsewhere" / "ca.pem", yes), "ca.pem");
+  EXPECT_EQ(read_file_bytes(certs / "ca.pem"), "newer");
+
+  // A chosen file that is gone changes nothing.
+  EXPECT_FALSE(place_certificate(certs, dir / "elsewhere" / "gone.pem", m));
+  EXPECT_TRUE(m.shown.empty());
+}
+
+TEST(CertificateSelection, AFailedCopyIsReported) {
+  TempDir dir;
+  write_file(dir / "Certificates", "not a folder");
+  write_file(dir / "key.pem", "k");
+  ScriptedMessages m;
+  EXPECT_FALSE(place_certificate(dir / "Certificates", dir / "key.pem", m));
+  ASSERT_EQ(m.shown.size(), 1u);
+  EXPECT_EQ(m.shown[0].kind, ScriptedMessages::Kind::error);
+  EXPECT_NE(m.shown[0].text.find("key.pem"), std::string::npos);
+}
