@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "common/window_header_widget.h"
 #include "image/image_builder.h"
+#include "params/par_gen_window.h"
 
 namespace tessitor {
 
@@ -128,6 +129,8 @@ void TFTessitoreFirmWare::FormCreate() {
 }
 
 void TFTessitoreFirmWare::Create_Windows() {
+  // Created once, in the order of the program's windows, and kept to the end.
+  par_gen_ = new TFParGen(ws_, messages_, this);
   new_project_ = new TFNew_Project(ws_, messages_, this);
   open_conf_ = new TFOpenConf(ws_, this);
 }
@@ -173,6 +176,7 @@ void TFTessitoreFirmWare::Change_Language() {
   Set_Lang();
   new_project_->Set_Lang();
   open_conf_->Set_Lang();
+  par_gen_->Set_Lang();
 }
 
 void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
@@ -188,6 +192,8 @@ void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
     // The options dialog is not part of this build yet.
   } else if (!ws_.active()) {
     messages_.error(ws_.Text_Table[18]);
+  } else if (button == Btn_Prm_Gen) {
+    par_gen_->exec();
   } else if (button == Btn_CreateBin) {
     Update_Device();
   }

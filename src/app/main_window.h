@@ -19,6 +19,7 @@ namespace tessitor {
 
 class TFNew_Project;
 class TFOpenConf;
+class TFParGen;
 
 // The main window: the five numbered steps of this converter model. It owns
 // the workspace and creates every other window once.
@@ -41,6 +42,7 @@ public:
   QTimer *timer() const { return Timer_Update; }
   TFNew_Project *new_project_dialog() const { return new_project_; }
   TFOpenConf *open_conf_dialog() const { return open_conf_; }
+  TFParGen *par_gen_window() const { return par_gen_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -78,6 +80,7 @@ private:
   QPushButton *Btn_CreateBin = nullptr;
   QTimer *Timer_Update = nullptr;
 
+  TFParGen *par_gen_ = nullptr;
   TFNew_Project *new_project_ = nullptr;
   TFOpenConf *open_conf_ = nullptr;
 };

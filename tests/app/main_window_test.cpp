@@ -1,8 +1,11 @@
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
@@ -174,6 +177,34 @@ private slots:
     QCOMPARE(messages.shown.size(), std::size_t(1));
     QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
     QVERIFY(!std::filesystem::exists(dir / "PROJECTS" / "p" / "bin" / "bank1.bin"));
+  }
+
+  void steps_open_their_windows_when_a_configuration_is_active() {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "PROJECTS" / "p" / "bin");
+    test::write_file(
+        dir / "Tessitor.xml",
+        "<Conf_Settings><lastproj><projectname>p</projectname></lastproj></Conf_Settings>");
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    window.show();
+    const struct {
+      const char *button, *window;
+    } steps[] = {
+        {"Btn_Prm_Gen", "TFParGen"},
+    };
+    for (const auto &step : steps) {
+      QString opened;
+      QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+          opened = modal->objectName();
+          static_cast<QDialog *>(modal)->reject();
+        }
+      });
+      QTest::mouseClick(child<QPushButton>(&window, step.button), Qt::LeftButton);
+      QCOMPARE(opened, QString(step.window));
+    }
+    QVERIFY(messages.shown.empty());
   }
 
   void new_configuration_dialog() {
