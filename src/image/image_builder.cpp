@@ -93,10 +93,20 @@ std::optional<std::string> Write_Bank_Files(const BuiltImages &images,
   auto bytes = [](const std::vector<std::uint8_t> &v) {
     return std::string_view(reinterpret_cast<const char *>(v.data()), v.size());
   };
-  if (auto e = write_file_atomic(bin_dir / "bank1.bin", bytes(images.bank1)))
+  // The two files are one image set: when bank2.bin cannot be written, the
+  // earlier bank1.bin is put back so the folder never pairs a new bank1 with
+  // an old bank2.
+  const std::filesystem::path bank1 = bin_dir / "bank1.bin";
+  const std::optional<std::string> previous_bank1 = read_file(bank1);
+  if (auto e = write_file_atomic(bank1, bytes(images.bank1)))
     return e;
-  if (auto e = write_file_atomic(bin_dir / "bank2.bin", bytes(images.bank2)))
+  if (auto e = write_file_atomic(bin_dir / "bank2.bin", bytes(images.bank2))) {
+    if (previous_bank1)
+      write_file_atomic(bank1, *previous_bank1);
+    else
+      std::filesystem::remove(bank1, ec);
     return e;
+  }
   return std::nullopt;
 }
 

@@ -76,4 +76,23 @@ TEST_F(ImageTest, WritingCreatesTheFolderAndReportsFailures) {
   EXPECT_EQ(files, 2u);
 }
 
+TEST_F(ImageTest, FailedSecondFileKeepsTheEarlierPair) {
+  Banks before = build();
+  par_gen({{"Eth_Conn_Device_Name", "changed"}});
+  BuildOutcome out = Build_Images(dir);
+  ASSERT_TRUE(out.ok);
+  // A folder in the place of bank2.bin cannot be replaced by a file.
+  std::filesystem::remove(dir / "bin" / "bank2.bin");
+  std::filesystem::create_directories(dir / "bin" / "bank2.bin" / "x");
+  auto error = Write_Bank_Files(out.images, dir / "bin");
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("bank2.bin"), std::string::npos) << *error;
+  EXPECT_EQ(read_file_bytes(dir / "bin" / "bank1.bin"), before.bank1);
+
+  TempDir fresh;
+  std::filesystem::create_directories(fresh / "bin" / "bank2.bin" / "x");
+  EXPECT_TRUE(Write_Bank_Files(out.images, fresh / "bin"));
+  EXPECT_FALSE(std::filesystem::exists(fresh / "bin" / "bank1.bin"));
+}
+
 } // namespace
