@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessitor {
@@ -15,10 +16,32 @@ struct GridColumn {
   std::string name; // attribute name in the document
   ColumnKind kind = ColumnKind::text;
   bool hidden = false;
-  int title_text = -1; // text-table number of the column title, -1 when none
-  int hint_text = -1;  // text-table number of the header hint, -1 when none
+  int title_text = -1;            // text-table number of the column title, -1 when none
+  int hint_text = -1;             // text-table number of the header hint, -1 when none
   std::vector<std::string> items; // list entries of combo and drop-down columns
 };
+
+// A shown column (braced initialisation of GridColumn trips
+// -Wmissing-field-initializers, so tables of columns use these).
+inline GridColumn shown_column(std::string name, ColumnKind kind, int title_text, int hint_text,
+                               std::vector<std::string> items = {}) {
+  GridColumn c;
+  c.name = std::move(name);
+  c.kind = kind;
+  c.title_text = title_text;
+  c.hint_text = hint_text;
+  c.items = std::move(items);
+  return c;
+}
+
+// A column held per row but not shown.
+inline GridColumn hidden_column(std::string name, ColumnKind kind = ColumnKind::text) {
+  GridColumn c;
+  c.name = std::move(name);
+  c.kind = kind;
+  c.hidden = true;
+  return c;
+}
 
 class Grid {
 public:
