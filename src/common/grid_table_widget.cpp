@@ -1,0 +1,322 @@
+#include "common/grid_table_widget.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
+
+#include "app/workspace.h"
+#include "common/grid_ops.h"
+#include "common/text.h"
+#include "i18n/text_table.h"
+
+namespace tessitor {
+
+namespace {
+
+QString qs(const std::string &s) {
+  return QString::fromStdString(s);
+}
+
+bool is_ticked(const std::string &cell) {
+  return to_upper_ascii(trim(cell)) == "Y";
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- model
+
+GridTableModel::GridTableModel(Grid &grid, const TextTable &texts, QObject *parent)
+    : QAbstractTableModel(parent), grid_(grid), texts_(texts) {
+  map_columns();
+}
+
+void GridTableModel::map_columns() {
+  shown_.clear();
+  for (int c = 1; c <= grid_.column_count(); ++c)
+    if (!grid_.column(c).hidden)
+      shown_.push_back(c);
+}
+
+int GridTableModel::grid_column(int model_column) const {
+  if (model_column < 0 || model_column >= shown_columns())
+    return 0;
+  return shown_[static_cast<std::size_t>(model_column)];
+}
+
+int GridTableModel::model_column(int grid_column) const {
+  for (int j = 0; j < shown_columns(); ++j)
+    if (shown_[static_cast<std::size_t>(j)] == grid_column)
+      return j;
+  return -1;
+}
+
+void GridTableModel::refresh() {
+  if (rowCount() > 0 && columnCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void GridTableModel::reload() {
+  beginResetModel();
+  map_columns();
+  endResetModel();
+}
+
+void GridTableModel::retranslate() {
+  if (columnCount() > 0)
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int GridTableModel::rowCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : grid_.row_count();
+}
+
+int GridTableModel::columnCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : shown_columns();
+}
+
+QVariant GridTableModel::data(const QModelIndex &index, int role) const {
+  if (!index.isValid())
+    return {};
+  int c = grid_column(index.column());
+  const std::string &cell = grid_.cell(index.row() + 1, c);
+  bool check = grid_.column(c).kind == ColumnKind::check_box;
+  switch (role) {
+  case Qt::DisplayRole:
+    return check ? QVariant() : QVariant(qs(cell));
+  case Qt::EditRole:
+    return qs(cell);
+  case Qt::CheckStateRole:
+    return check ? QVariant(is_ticked(cell) ? Qt::Checked : Qt::Unchecked) : QVariant();
+  default:
+    return {};
+  }
+}
+
+bool GridTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+  if (!index.isValid())
+    return false;
+  int c = grid_column(index.column());
+  std::string &cell = grid_.cell(index.row() + 1, c);
+  if (role == Qt::CheckStateRole && grid_.column(c).kind == ColumnKind::check_box)
+    cell = value.toInt() == Qt::Checked ? "Y" : "N";
+  else if (role == Qt::EditRole)
+    cell = value.toString().toStdString();
+  else
+    return false;
+  emit dataChanged(index, index);
+  return true;
+}
+
+Qt::ItemFlags GridTableModel::flags(const QModelIndex &index) const {
+  if (!index.isValid())
+    return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (grid_.column(grid_column(index.column())).kind == ColumnKind::check_box)
+    return f | Qt::ItemIsUserCheckable;
+  return f | Qt::ItemIsEditable;
+}
+
+QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical)
+    return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+  if (section < 0 || section >= shown_columns())
+    return {};
+  const GridColumn &col = grid_.column(grid_column(section));
+  if (role == Qt::DisplayRole)
+    return col.title_text >= 0 ? qs(texts_[col.title_text]) : qs(col.name);
+  if (role == Qt::ToolTipRole && col.hint_text >= 0)
+    return qs(texts_[col.hint_text]);
+  return {};
+}
+
+// ------------------------------------------------------------- delegate
+
+namespace {
+
+const GridColumn *column_of(const QModelIndex &index) {
+  auto *model = qobject_cast<const GridTableModel *>(index.model());
+  if (!model)
+    return nullptr;
+  int c = model->grid_column(index.column());
+  return c > 0 ? &model->grid().column(c) : nullptr;
+}
+
+} // namespace
+
+QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const {
+  const GridColumn *col = column_of(index);
+  if (!col || col->kind == ColumnKind::text)
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  if (col->kind == ColumnKind::check_box)
+    return nullptr;
+  auto *combo = new QComboBox(parent);
+  combo->setFrame(false);
+  for (const auto &item : col->items)
+    combo->addItem(qs(item));
+  if (col->kind == ColumnKind::edit_combo) {
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+  }
+  return combo;
+}
+
+void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+  QString value = index.data(Qt::EditRole).toString();
+  auto *combo = qobject_cast<QComboBox *>(editor);
+  if (!combo) {
+    QStyledItemDelegate::setEditorData(editor, index);
+    return;
+  }
+  if (combo->isEditable()) {
+    combo->setEditText(value);
+    return;
+  }
+  int i = combo->findText(value, Qt::MatchExactly);
+  if (i < 0 && !value.isEmpty()) {
+    // A value typed into the file: offer it so that closing the list keeps it.
+    combo->addItem(value);
+    i = combo->count() - 1;
+  }
+  combo->setCurrentIndex(i);
+}
+
+void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                    const QModelIndex &index) const {
+  QString value;
+  if (auto *combo = qobject_cast<QComboBox *>(editor))
+    value = combo->currentText();
+  else if (auto *line = qobject_cast<QLineEdit *>(editor))
+    value = line->text();
+  else {
+    QStyledItemDelegate::setModelData(editor, model, index);
+    return;
+  }
+  // Only what the user changed is written: opening and leaving an editor
+  // keeps the cell's exact text (a multi-line template, a value from a file).
+  if (value != index.data(Qt::EditRole).toString())
+    model->setData(index, value, Qt::EditRole);
+}
+
+// ----------------------------------------------------------------- view
+
+GridTableView::GridTableView(Grid &grid, const Workspace &ws, QWidget *parent)
+    : QTableView(parent), ws_(ws), model_(new GridTableModel(grid, ws.Text_Table, this)) {
+  setModel(model_);
+  setItemDelegate(new GridCellDelegate(this));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setWordWrap(false);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  horizontalHeader()->setHighlightSections(false);
+  setCornerButtonEnabled(false);
+  if (auto *corner = findChild<QAbstractButton *>())
+    corner->installEventFilter(this);
+  connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+    if (Grid_Dbl_Click(ws_.Auto_Size_Columns, 0))
+      resizeColumnToContents(section);
+  });
+}
+
+void GridTableView::set_corner_title(int text_number) {
+  corner_title_ = text_number;
+  if (auto *corner = findChild<QAbstractButton *>())
+    corner->update();
+}
+
+void GridTableView::retranslate() {
+  model_->retranslate();
+  set_corner_title(corner_title_);
+}
+
+int GridTableView::current_row() const {
+  QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() + 1 : 1;
+}
+
+int GridTableView::current_grid_column() const {
+  QModelIndex i = currentIndex();
+  return model_->grid_column(i.isValid() ? i.column() : 0);
+}
+
+void GridTableView::set_current_cell(int row, int grid_column) {
+  int mc = model_->model_column(grid_column);
+  setCurrentIndex(model_->index(row - 1, mc < 0 ? 0 : mc));
+}
+
+bool GridTableView::jump_on_enter() {
+  QModelIndex i = currentIndex();
+  GridCell cell;
+  if (i.isValid())
+    cell = {i.row() + 1, i.column() + 1};
+  KeyDecision d = Grid_Key_Press(ws_.Jump_Field_Tables, true, cell, model_->shown_columns(),
+                                 model_->grid().row_count());
+  if (d.move) {
+    QModelIndex next = model_->index(d.next.row - 1, d.next.column - 1);
+    setCurrentIndex(next);
+    scrollTo(next);
+  }
+  return d.swallow;
+}
+
+void GridTableView::keyPressEvent(QKeyEvent *event) {
+  bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && state() != EditingState && jump_on_enter()) {
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void GridTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+  // The delegate ends an edit with SubmitModelCache exactly when Enter was
+  // pressed in the editor; with the jump option that Enter moves on.
+  if (hint == QAbstractItemDelegate::SubmitModelCache && ws_.Jump_Field_Tables) {
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    jump_on_enter();
+    return;
+  }
+  QTableView::closeEditor(editor, hint);
+}
+
+void GridTableView::mouseDoubleClickEvent(QMouseEvent *event) {
+  QModelIndex i = indexAt(event->position().toPoint());
+  if (i.isValid() && event->button() == Qt::LeftButton && on_cell_double_click) {
+    setCurrentIndex(i);
+    if (on_cell_double_click(i.row() + 1, model_->grid_column(i.column()))) {
+      event->accept();
+      return;
+    }
+  }
+  QTableView::mouseDoubleClickEvent(event);
+}
+
+bool GridTableView::eventFilter(QObject *watched, QEvent *event) {
+  // The corner over the row numbers is the title of the fixed column.
+  auto *corner = qobject_cast<QAbstractButton *>(watched);
+  if (corner && event->type() == QEvent::Paint) {
+    QStylePainter painter(corner);
+    QStyleOptionHeader opt;
+    opt.initFrom(corner);
+    opt.state |= QStyle::State_Raised | QStyle::State_Enabled;
+    opt.rect = corner->rect();
+    opt.position = QStyleOptionHeader::OnlyOneSection;
+    opt.textAlignment = Qt::AlignCenter;
+    if (corner_title_ >= 0)
+      opt.text = qs(ws_.Text_Table[corner_title_]);
+    painter.drawControl(QStyle::CE_Header, opt);
+    return true;
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+} // namespace tessitor

@@ -1,0 +1,135 @@
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "app/workspace.h"
+#include "common/grid_table_widget.h"
+#include "support/temp_dir.h"
+
+using namespace tessitor;
+
+class GridTableWidgetTest : public QObject {
+  Q_OBJECT
+
+  test::TempDir dir;
+  Workspace ws{dir.path()};
+
+  Grid make_grid() {
+    ws.Text_Table.entries().assign(100, " ");
+    ws.Text_Table.entries()[10] = "Name";
+    ws.Text_Table.entries()[11] = "Type the name";
+    return Grid({shown_column("Name", ColumnKind::text, 10, 11), hidden_column("Carried"),
+                 shown_column("On", ColumnKind::check_box, -1, -1),
+                 shown_column("Kind", ColumnKind::drop_down, -1, -1, {"A", "B"}),
+                 shown_column("Tpl", ColumnKind::edit_combo, -1, -1, {"$VALUE$"})},
+                5);
+  }
+
+private slots:
+  void hidden_columns_titles_and_hints() {
+    Grid grid = make_grid();
+    GridTableView view(grid, ws);
+    GridTableModel *m = view.grid_model();
+    QCOMPARE(m->columnCount(), 4);
+    QCOMPARE(m->grid_column(1), 3);
+    QCOMPARE(m->model_column(2), -1);
+    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Name"));
+    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QString("Type the name"));
+    QCOMPARE(m->headerData(2, Qt::Vertical, Qt::DisplayRole).toInt(), 3);
+    QVERIFY(!m->data(m->index(0, 0), Qt::ToolTipRole).isValid());
+  }
+
+  void check_box_stores_y_and_n() {
+    Grid grid = make_grid();
+    GridTableView view(grid, ws);
+    GridTableModel *m = view.grid_model();
+    QModelIndex on = m->index(1, 1);
+    QCOMPARE(m->data(on, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!(m->flags(on) & Qt::ItemIsEditable));
+    QVERIFY(m->setData(on, Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(grid.cell(2, 3), std::string("Y"));
+    QVERIFY(m->setData(on, Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(grid.cell(2, 3), std::string("N"));
+  }
+
+  void editors_by_kind_keep_unchanged_text() {
+    Grid grid = make_grid();
+    grid.cell(1, 4) = "Other";
+    grid.cell(1, 5) = "a\r\nb";
+    GridTableView view(grid, ws);
+    GridTableModel *m = view.grid_model();
+    GridCellDelegate delegate;
+    QStyleOptionViewItem opt;
+    QWidget parent;
+    QWidget *drop = delegate.createEditor(&parent, opt, m->index(0, 2));
+    auto *combo = qobject_cast<QComboBox *>(drop);
+    QVERIFY(combo && !combo->isEditable());
+    delegate.setEditorData(combo, m->index(0, 2));
+    QCOMPARE(combo->currentText(), QString("Other"));
+    delegate.setModelData(combo, m, m->index(0, 2));
+    QCOMPARE(grid.cell(1, 4), std::string("Other"));
+
+    auto *edit = qobject_cast<QComboBox *>(delegate.createEditor(&parent, opt, m->index(0, 3)));
+    QVERIFY(edit && edit->isEditable());
+    delegate.setEditorData(edit, m->index(0, 3));
+    delegate.setModelData(edit, m, m->index(0, 3));
+    QCOMPARE(grid.cell(1, 5), std::string("a\r\nb"));
+    edit->setEditText("$VALUE$ x");
+    delegate.setModelData(edit, m, m->index(0, 3));
+    QCOMPARE(grid.cell(1, 5), std::string("$VALUE$ x"));
+
+    QVERIFY(!delegate.createEditor(&parent, opt, m->index(0, 1)));
+  }
+
+  void enter_jumps_only_with_the_option() {
+    Grid grid = make_grid();
+    GridTableView view(grid, ws);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ws.Jump_Field_Tables = true;
+    view.set_current_cell(5, 5); // last shown column of the last row
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(view.current_row(), 1);
+    QCOMPARE(view.current_grid_column(), 1);
+    QTest::keyClick(&view, Qt::Key_Enter);
+    QCOMPARE(view.current_grid_column(), 3); // the hidden column is skipped
+
+    // Enter inside an open editor commits and moves on as well.
+    view.set_current_cell(2, 1);
+    view.edit(view.currentIndex());
+    auto *line = view.findChild<QLineEdit *>();
+    QVERIFY(line);
+    line->setText("typed");
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_COMPARE(grid.cell(2, 1), std::string("typed")); // the delegate commits queued
+    QCOMPARE(view.current_grid_column(), 3);
+
+    ws.Jump_Field_Tables = false;
+    view.set_current_cell(1, 1);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(view.current_grid_column(), 1);
+  }
+
+  void double_click_hook() {
+    Grid grid = make_grid();
+    GridTableView view(grid, ws);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    int row = 0, column = 0;
+    view.on_cell_double_click = [&](int r, int c) {
+      row = r;
+      column = c;
+      return true;
+    };
+    QRect cell = view.visualRect(view.grid_model()->index(2, 3));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(row, 3);
+    QCOMPARE(column, 5);
+    QVERIFY(!view.findChild<QComboBox *>()); // handled: no in-place editor
+  }
+};
+
+QTEST_MAIN(GridTableWidgetTest)
+#include "grid_table_widget_test.moc"
