@@ -1,0 +1,187 @@
+#include "mqtt/topic_document.h"
+
+#include "common/text.h"
+
+namespace tessitor {
+
+namespace {
+
+const std::vector<std::string> qos_items{"0", "1", "2"};
+const std::vector<std::string> type_items{"Int", "SInt", "Float", "String", "Base64"};
+const std::vector<std::string> template_items{"$VALUE$"};
+
+std::vector<GridColumn> make_publish_columns() {
+  using K = ColumnKind;
+  return {
+      shown_column("Topic", K::text, 715, 719),
+      shown_column("Retained", K::check_box, 716, 720),
+      shown_column("QoS", K::drop_down, 717, 721, qos_items),
+      shown_column("DataType", K::drop_down, 737, 740, type_items),
+      shown_column("Dimension", K::text, 738, 741),
+      shown_column("Position", K::text, 739, 742),
+      hidden_column("IPAddress"),
+      hidden_column("FormatHex"),
+      hidden_column("InputTemplate"),
+      shown_column("Template", K::edit_combo, 735, 736, template_items),
+      shown_column("OnChange", K::check_box, 781, 782),
+      shown_column("OnCMD", K::check_box, 783, 786),
+      shown_column("OnTimer", K::check_box, 784, 787),
+      shown_column("Time", K::text, 785, 788),
+      shown_column("Mnemonic", K::text, 718, 722),
+  };
+}
+
+std::vector<GridColumn> make_subscribe_columns() {
+  using K = ColumnKind;
+  return {
+      shown_column("Topic", K::text, 725, 729),
+      hidden_column("Retained"),
+      shown_column("QoS", K::drop_down, 727, 731, qos_items),
+      shown_column("DataType", K::drop_down, 743, 747, type_items),
+      shown_column("Dimension", K::text, 744, 748),
+      shown_column("Position", K::text, 745, 749),
+      hidden_column("IPAddress"),
+      hidden_column("Port"),
+      hidden_column("EthType"),
+      hidden_column("InputTemplate"),
+      hidden_column("FormatHex"),
+      shown_column("Template", K::edit_combo, 746, 750, template_items),
+      shown_column("Mnemonic", K::text, 728, 732),
+  };
+}
+
+// Value of a cell whose attribute is absent from its row.
+const char *missing_publish_value(int column) {
+  switch (column) {
+  case pub_format_hex:
+  case pub_on_change:
+  case pub_on_cmd:
+  case pub_on_timer:
+    return "N";
+  default:
+    return "";
+  }
+}
+
+const char *missing_subscribe_value(int column) {
+  return column == sub_format_hex ? "N" : "";
+}
+
+void fill_table(pugi::xml_node table, Grid &grid, const char *(*missing)(int), const char *label,
+                TopicLoad &out) {
+  int row = 0;
+  int total = 0;
+  for (pugi::xml_node n : table.children("row")) {
+    ++total;
+    if (row == grid.row_count())
+      continue;
+    ++row;
+    for (int c = 1; c <= grid.column_count(); ++c) {
+      pugi::xml_attribute a = n.attribute(grid.column(c).name.c_str());
+      grid.cell(row, c) = a ? a.value() : missing(c);
+    }
+  }
+  if (total > grid.row_count())
+    out.warnings.push_back(std::string(label) + ": the document holds " + std::to_string(total) +
+                           " rows; only the first " + std::to_string(grid.row_count()) +
+                           " are shown, and the others will be dropped when it is saved.");
+}
+
+void add_table(pugi::xml_node root, const char *name, const Grid &grid) {
+  pugi::xml_node table = root.append_child(name);
+  int rows = topic_table_length(grid);
+  for (int r = 1; r <= rows; ++r) {
+    pugi::xml_node row = table.append_child("row");
+    for (int c = 1; c <= grid.column_count(); ++c)
+      row.append_attribute(grid.column(c).name.c_str()).set_value(grid.cell(r, c).c_str());
+  }
+}
+
+} // namespace
+
+const std::vector<GridColumn> &publish_columns() {
+  static const std::vector<GridColumn> columns = make_publish_columns();
+  return columns;
+}
+
+const std::vector<GridColumn> &subscribe_columns() {
+  static const std::vector<GridColumn> columns = make_subscribe_columns();
+  return columns;
+}
+
+Grid make_publish_grid() {
+  return Grid(publish_columns(), topic_row_count);
+}
+Grid make_subscribe_grid() {
+  return Grid(subscribe_columns(), topic_row_count);
+}
+
+int topic_table_length(const Grid &grid) {
+  // Topic is column 1 in both tables.
+  int r = 0;
+  while (r < grid.row_count() && !trim(grid.cell(r + 1, 1)).empty())
+    ++r;
+  return r;
+}
+
+TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &document) {
+  TopicLoad out;
+  document.publish.clear();
+  document.subscribe.clear();
+  document.allow_cr_lf = false;
+  out.status = loaded.status;
+  out.error = loaded.error;
+  if (!loaded.ok())
+    return out;
+  pugi::xml_node root = loaded.root();
+  // A table element that is absent is reported, but the other table and the
+  // option are still read, so saving cannot drop rows that were in the file.
+  const struct {
+    const char *element;
+    const char *label;
+    Grid &grid;
+    const char *(*missing)(int);
+  } tables[] = {
+      {"MQTT_Publish", "MQTT Publish", document.publish, missing_publish_value},
+      {"MQTT_Subscribe", "MQTT Subscribe", document.subscribe, missing_subscribe_value},
+  };
+  for (const auto &t : tables) {
+    pugi::xml_node table = child_element(root, t.element);
+    if (!table) {
+      out.missing_elements.push_back(std::string("The document has no ") + t.element +
+                                     " element; its table is empty.");
+      continue;
+    }
+    fill_table(table, t.grid, t.missing, t.label, out);
+  }
+  pugi::xml_node option = child_element(child_element(root, "MQTT_Options"), "Option_Allow_CR_LF");
+  document.allow_cr_lf = option && std::string_view(option.text().get()) == "Y";
+  return out;
+}
+
+TopicLoad load_topic_document(const std::filesystem::path &path, TopicDocument &document) {
+  return fill_topic_document(load_document(path), document);
+}
+
+void build_topic_document(const TopicDocument &document, pugi::xml_document &doc) {
+  doc.reset();
+  pugi::xml_node root = doc.append_child(topic_root_name);
+  doc.append_child(pugi::node_comment).set_value(topic_version_comment);
+  add_table(root, "MQTT_Publish", document.publish);
+  add_table(root, "MQTT_Subscribe", document.subscribe);
+  root.append_child("MQTT_Options")
+      .append_child("Option_Allow_CR_LF")
+      .text()
+      .set(document.allow_cr_lf ? "Y" : "N");
+}
+
+std::optional<std::string> save_topic_document(const TopicDocument &document,
+                                               const std::filesystem::path &path) {
+  pugi::xml_document doc;
+  build_topic_document(document, doc);
+  // pugixml writes CR, LF and TAB in attribute values as character
+  // references, so a multi-line template reads back with its line breaks.
+  return save_document_atomic(doc, path, pugi::format_default | pugi::format_no_declaration);
+}
+
+} // namespace tessitor

@@ -1,0 +1,100 @@
+// MQTT_Set_Topic.xml: the topics the converter publishes and subscribes to.
+// Under the root `MQTT_Set_Topic` the `MQTT_Publish` and `MQTT_Subscribe`
+// elements hold one `row` element per topic, one attribute per grid column
+// (shown or carried); `MQTT_Options` holds `Option_Allow_CR_LF`. Each table
+// is the run of rows from the first down to the first one whose Topic is
+// blank.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/grid.h"
+#include "common/xml_document.h"
+
+namespace tessitor {
+
+constexpr int topic_row_count = 1024;
+// Positions run from 0 to 1439 in both tables.
+constexpr int topic_position_bound = 1440;
+inline constexpr const char *topic_root_name = "MQTT_Set_Topic";
+inline constexpr const char *topic_version_comment = "SW_VERSION = 1.004";
+
+// Publish grid columns, 1-based, in document attribute order.
+enum PublishColumn : int {
+  pub_topic = 1,
+  pub_retained,
+  pub_qos,
+  pub_data_type,
+  pub_dimension,
+  pub_position,
+  pub_ip_address,     // carried
+  pub_format_hex,     // carried
+  pub_input_template, // carried
+  pub_template,
+  pub_on_change,
+  pub_on_cmd,
+  pub_on_timer,
+  pub_time,
+  pub_mnemonic,
+};
+constexpr int publish_column_count = pub_mnemonic;
+
+// Subscribe grid columns, 1-based, in document attribute order.
+enum SubscribeColumn : int {
+  sub_topic = 1,
+  sub_retained, // carried
+  sub_qos,
+  sub_data_type,
+  sub_dimension,
+  sub_position,
+  sub_ip_address,     // carried
+  sub_port,           // carried
+  sub_eth_type,       // carried
+  sub_input_template, // carried
+  sub_format_hex,     // carried
+  sub_template,
+  sub_mnemonic,
+};
+constexpr int subscribe_column_count = sub_mnemonic;
+
+const std::vector<GridColumn> &publish_columns();
+const std::vector<GridColumn> &subscribe_columns();
+
+// Empty tables of 1024 rows.
+Grid make_publish_grid();
+Grid make_subscribe_grid();
+
+struct TopicDocument {
+  Grid publish = make_publish_grid();
+  Grid subscribe = make_subscribe_grid();
+  bool allow_cr_lf = false;
+};
+
+// Rows that form a table: those before the first row whose Topic is blank.
+int topic_table_length(const Grid &grid);
+
+struct TopicLoad {
+  LoadStatus status = LoadStatus::missing; // missing leaves empty tables
+  std::string error;                       // the parser's message when malformed
+  // A table element that is absent (its table stays empty). The window shows
+  // these as errors, the command line as warnings.
+  std::vector<std::string> missing_elements;
+  std::vector<std::string> warnings; // rows beyond the 1024 a table shows
+};
+
+// Clears the document and fills it from the file. A malformed file leaves it
+// cleared.
+TopicLoad load_topic_document(const std::filesystem::path &path, TopicDocument &document);
+TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &document);
+
+// The document of both tables, each value exactly as in its cell.
+void build_topic_document(const TopicDocument &document, pugi::xml_document &doc);
+
+// Writes the document atomically; the error message when it cannot be written.
+std::optional<std::string> save_topic_document(const TopicDocument &document,
+                                               const std::filesystem::path &path);
+
+} // namespace tessitor

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "mqtt/topic_check.h"
+#include "support/temp_dir.h"
+
+using namespace tessitor;
+
+TEST(TopicCheck, PassesFailsUnreadableAndWarnings) {
+  test::TempDir dir;
+  auto path = dir / "MQTT_Set_Topic.xml";
+  TextTable texts;
+  Fill_English_Texts(texts);
+  const std::string good = "<row Topic=\"a\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>";
+
+  test::write_file(path, "<MQTT_Set_Topic><MQTT_Publish>" + good +
+                             "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
+  DocumentCheck r = check_topic_document(path, texts);
+  EXPECT_EQ(r.status, DocumentCheck::Status::passed) << r.message;
+  EXPECT_TRUE(r.warnings.empty());
+
+  test::write_file(path, "<MQTT_Set_Topic><MQTT_Publish>" + good +
+                             "</MQTT_Publish><MQTT_Subscribe><row Topic=\"s\" DataType=\"Float\" "
+                             "Dimension=\"4\" Position=\"1440\"/></MQTT_Subscribe>"
+                             "</MQTT_Set_Topic>");
+  r = check_topic_document(path, texts);
+  EXPECT_EQ(r.status, DocumentCheck::Status::failed);
+  EXPECT_EQ(r.message, "Error row 1!! [MQTT Subscribe] Position must be beetween 0 and 1439");
+
+  // Without MQTT_Subscribe the publish table is still checked.
+  test::write_file(path,
+                   "<MQTT_Set_Topic><MQTT_Publish>" + good + "</MQTT_Publish></MQTT_Set_Topic>");
+  r = check_topic_document(path, texts);
+  EXPECT_EQ(r.status, DocumentCheck::Status::passed);
+  EXPECT_EQ(r.warnings.size(), 1u);
+
+  test::write_file(path, "<MQTT_Set_Topic a=\"1\" a=\"2\"/>");
+  r = check_topic_document(path, texts);
+  EXPECT_EQ(r.status, DocumentCheck::Status::unreadable);
+  EXPECT_NE(r.message.find("attribute"), std::string::npos) << r.message;
+}
+
+TEST(TopicCheck, CommandLinePrintsTheDocumentName) {
+  const char *cli = std::getenv("TESSITOR_CLI");
+  if (!cli)
+    GTEST_SKIP() << "TESSITOR_CLI not set";
+  test::TempDir dir;
+  test::write_file(dir / "MQTT_Set_Topic.xml",
+                   "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\"/></MQTT_Publish>"
+                   "<MQTT_Subscribe/></MQTT_Set_Topic>");
+  std::string command = std::string(cli) + " check " + dir.path().string() + " 2>&1";
+  FILE *p = popen(command.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p))
+    out += buf;
+  int status = pclose(p);
+  EXPECT_EQ(out, "MQTT_Set_Topic.xml: Error row 1!! [MQTT Publish] Data Type must be selected\n");
+  EXPECT_NE(status, 0);
+}

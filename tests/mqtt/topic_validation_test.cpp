@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "mqtt/topic_validation.h"
+
+using namespace tessitor;
+
+namespace {
+
+TextTable english() {
+  TextTable t;
+  Fill_English_Texts(t);
+  return t;
+}
+
+void good_publish(Grid &g, int r) {
+  g.cell(r, pub_topic) = "p" + std::to_string(r);
+  g.cell(r, pub_data_type) = "Int";
+  g.cell(r, pub_dimension) = "4";
+  g.cell(r, pub_position) = "0";
+  g.cell(r, pub_template) = "$VALUE$";
+}
+
+void good_subscribe(Grid &g, int r) {
+  g.cell(r, sub_topic) = "s" + std::to_string(r);
+  g.cell(r, sub_data_type) = "Float";
+  g.cell(r, sub_dimension) = "8";
+  g.cell(r, sub_position) = "1439";
+  g.cell(r, sub_template) = "";
+}
+
+struct Case {
+  bool subscribe;
+  int column;
+  const char *value;
+  const char *message; // nullptr: passes
+  int column2 = 0;
+  const char *value2 = nullptr;
+};
+
+} // namespace
+
+TEST(TopicValidation, EveryRuleOfBothTables) {
+  const Case cases[] = {
+      // publish
+      {false, pub_data_type, " ", "Error row 1!! [MQTT Publish] Data Type must be selected"},
+      {false, pub_dimension, "3",
+       "Error row 1!! [MQTT Publish] Dimension must be equal to 1 or 2 or 4 or 8"},
+      {false, pub_dimension, "8", nullptr},
+      {false, pub_dimension, " 4",
+       "Error row 1!! [MQTT Publish] Dimension must be equal to 1 or 2 or 4 or 8"},
+      {false, pub_data_type, "sint", nullptr, pub_dimension, "3"},
+      {false, pub_data_type, "Float",
+       "Error row 1!! [MQTT Publish] Dimension must be equal to 4 or 8", pub_dimension, "2"},
+      {false, pub_data_type, " float ", nullptr, pub_dimension, "4"},
+      {false, pub_data_type, "String", "Error row 1!! [MQTT Publish] Dimension must be major of 0",
+       pub_dimension, ""},
+      {false, pub_data_type, "Typed", "Error row 1!! [MQTT Publish] Dimension must be major of 0",
+       pub_dimension, "0"},
+      {false, pub_data_type, "Base64", nullptr, pub_dimension, "1"},
+      {false, pub_position, "1440",
+       "Error row 1!! [MQTT Publish] Position must be beetween 0 and 1439"},
+      {false, pub_position, "-1",
+       "Error row 1!! [MQTT Publish] Position must be beetween 0 and 1439"},
+      {false, pub_position, "x",
+       "Error row 1!! [MQTT Publish] Position must be beetween 0 and 1439"},
+      {false, pub_position, "1439", nullptr},
+      {false, pub_template, "$VALUE",
+       "Error row 1!! [MQTT Publish] Template not Correct, Check the Keywords"},
+      {false, pub_template, "$A$ $B",
+       "Error row 1!! [MQTT Publish] Template not Correct, Check the Keywords"},
+      {false, pub_template, "no keyword", nullptr},
+      {false, pub_on_timer, "Y",
+       "Error row 1!! [MQTT Publish] Time(ms) must be between 1 and 1000000000", pub_time, "0"},
+      {false, pub_on_timer, " y", nullptr, pub_time, "999999999"},
+      {false, pub_on_timer, "Y",
+       "Error row 1!! [MQTT Publish] Time(ms) must be between 1 and 1000000000", pub_time,
+       "1000000000"},
+      {false, pub_on_timer, "N", nullptr, pub_time, ""},
+      // subscribe
+      {true, sub_data_type, "", "Error row 1!! [MQTT Subscribe] Data Type must be selected"},
+      {true, sub_data_type, "INT",
+       "Error row 1!! [MQTT Subscribe] Dimension must be equal to 1 or 2 or 4 or 8", sub_dimension,
+       "16"},
+      {true, sub_dimension, "2",
+       "Error row 1!! [MQTT Subscribe] Dimension must be equal to 4 or 8"},
+      {true, sub_data_type, "String", "Error row 1!! [MQTT Subscribe] Dimension must be major of 0",
+       sub_dimension, "-5"},
+      {true, sub_position, "1440",
+       "Error row 1!! [MQTT Subscribe] Position must be beetween 0 and 1439"},
+      {true, sub_template, "$",
+       "Error row 1!! [MQTT Subscribe] Template not Correct, Check the Keywords"},
+  };
+  TextTable texts = english();
+  for (const auto &c : cases) {
+    TopicDocument d;
+    good_publish(d.publish, 1);
+    good_subscribe(d.subscribe, 1);
+    Grid &g = c.subscribe ? d.subscribe : d.publish;
+    g.cell(1, c.column) = c.value;
+    if (c.column2)
+      g.cell(1, c.column2) = c.value2;
+    auto fault = Controllo_dati(d, texts);
+    std::string label = std::to_string(c.column) + "=" + c.value;
+    if (!c.message) {
+      EXPECT_FALSE(fault) << label << ": " << fault->message;
+      continue;
+    }
+    ASSERT_TRUE(fault) << label;
+    EXPECT_EQ(fault->message, c.message) << label;
+    EXPECT_EQ(fault->subscribe, c.subscribe) << label;
+    EXPECT_EQ(fault->row, 1);
+  }
+}
+
+TEST(TopicValidation, OrderOfTablesAndRows) {
+  TextTable texts = english();
+  TopicDocument d;
+  for (int r = 1; r <= 3; ++r) {
+    good_publish(d.publish, r);
+    good_subscribe(d.subscribe, r);
+  }
+  d.subscribe.cell(2, sub_dimension) = "3";
+  // Below the first blank Topic nothing is checked.
+  d.publish.cell(5, pub_topic) = "after the gap";
+  d.subscribe.cell(4, sub_topic) = "";
+  d.subscribe.cell(5, sub_topic) = "after the gap";
+  d.publish.cell(3, pub_dimension) = "3";
+
+  auto fault = Controllo_dati(d, texts);
+  ASSERT_TRUE(fault);
+  EXPECT_FALSE(fault->subscribe);
+  EXPECT_EQ(fault->message,
+            "Error row 3!! [MQTT Publish] Dimension must be equal to 1 or 2 or 4 or 8");
+
+  d.publish.cell(3, pub_dimension) = "4";
+  fault = Controllo_dati(d, texts);
+  ASSERT_TRUE(fault);
+  EXPECT_TRUE(fault->subscribe);
+  EXPECT_EQ(fault->row, 2);
+  EXPECT_EQ(fault->message, "Error row 2!! [MQTT Subscribe] Dimension must be equal to 4 or 8");
+
+  d.subscribe.cell(2, sub_dimension) = "4";
+  EXPECT_FALSE(Controllo_dati(d, texts));
+  EXPECT_FALSE(Controllo_dati(TopicDocument{}, texts));
+}
+
+TEST(TopicValidation, TemplateRuleCountsDollarSigns) {
+  EXPECT_FALSE(Error_In_Topic_Template(""));
+  EXPECT_FALSE(Error_In_Topic_Template("$VALUE$"));
+  EXPECT_FALSE(Error_In_Topic_Template("$$$$"));
+  EXPECT_TRUE(Error_In_Topic_Template("$"));
+  EXPECT_TRUE(Error_In_Topic_Template("$A$ $B$ $"));
+}
