@@ -52,6 +52,11 @@ int check_row(const Grid &g, int r, const Rules &k, int bound) {
 
 } // namespace
 
+const std::vector<TopicKeyword> &topic_keywords() {
+  static const std::vector<TopicKeyword> keywords;
+  return keywords;
+}
+
 bool Error_In_Topic_Template(std::string_view text) {
   return std::count(text.begin(), text.end(), '$') % 2 != 0;
 }

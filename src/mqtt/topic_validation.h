@@ -6,11 +6,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "i18n/text_table.h"
 #include "mqtt/topic_document.h"
 
 namespace tessitor {
+
+// A keyword of the template editor's list, written with its dollar signs.
+struct TopicKeyword {
+  std::string keyword;
+  std::string description;
+};
+
+// The keywords this converter model offers in the editor's list: none (the
+// Template column's own list offers "$VALUE$").
+const std::vector<TopicKeyword> &topic_keywords();
 
 // True when the template breaks the keyword rule: an odd number of '$'.
 bool Error_In_Topic_Template(std::string_view text);

@@ -1,0 +1,245 @@
+#include "mqtt/mqtt_set_topic_window.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "common/grid_ops.h"
+#include "common/grid_table_widget.h"
+#include "common/paths.h"
+#include "common/window_header_widget.h"
+#include "mqtt/topic_template_dialog.h"
+#include "mqtt/topic_validation.h"
+
+namespace tessitor {
+
+namespace {
+
+constexpr int text_delete_row_question = 723;
+
+QWidget *grid_page(QTabWidget *pages, const char *name, GridTableView *grid) {
+  auto *page = new QWidget;
+  page->setObjectName(name);
+  auto *layout = new QVBoxLayout(page);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(grid);
+  pages->addTab(page, QString());
+  return page;
+}
+
+} // namespace
+
+TFMQTT_Set_Topic::TFMQTT_Set_Topic(Workspace &ws, Messages &messages, QWidget *parent)
+    : QDialog(parent), ws_(ws), messages_(messages) {
+  FormCreate();
+  Set_Lang();
+}
+
+void TFMQTT_Set_Topic::FormCreate() {
+  setObjectName("TFMQTT_Set_Topic");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+
+  auto *header = new QWidget(this);
+  header->setObjectName("P_Header");
+  header->setFixedHeight(62);
+  L_SW_Code = make_code_label(header);
+  L_SW_Desc = make_label(header, "L_SW_Desc", 16, 42, true);
+  L_SW_Desc->setStyleSheet("color: #808080;");
+
+  ACG_Pub = new GridTableView(document_.publish, ws_);
+  ACG_Pub->setObjectName("ACG_Pub");
+  ACG_Pub->set_corner_title(714);
+  ACG_Sub = new GridTableView(document_.subscribe, ws_);
+  ACG_Sub->setObjectName("ACG_Sub");
+  ACG_Sub->set_corner_title(724);
+  // Publish: Topic, Retained, QoS, Data Type, Dimension, Position, Template,
+  // OnChange, OnCMD, OnTimer, Time(ms), Mnemonic.
+  set_widths(ACG_Pub, {200, 62, 45, 75, 70, 60, 160, 70, 60, 62, 70, 130});
+  // Subscribe: Topic, QoS, Data Type, Dimension, Position, Template, Mnemonic.
+  set_widths(ACG_Sub, {260, 45, 75, 70, 60, 260, 200});
+  for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
+    grid->on_cell_double_click = [this, grid](int row, int column) {
+      if (grid->grid_model()->grid().column(column).name != "Template")
+        return false;
+      Show_Form_Topic(grid, row, column);
+      return true;
+    };
+  }
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  TS_MQTT_Publish = grid_page(PageControl1, "TS_MQTT_Publish", ACG_Pub);
+  TS_MQTT_Subscribe = grid_page(PageControl1, "TS_MQTT_Subscribe", ACG_Sub);
+
+  CB_Allow_CR_LF = new QCheckBox(this);
+  CB_Allow_CR_LF->setObjectName("CB_Allow_CR_LF");
+  auto button = [this](const char *name) {
+    auto *b = new QPushButton(this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumSize(100, 28);
+    return b;
+  };
+  Btn_DelRow = button("Btn_DelRow");
+  Btn_InsRow = button("Btn_InsRow");
+  Btn_CopyRow = button("Btn_CopyRow");
+  Btn_PasteRow = button("Btn_PasteRow");
+  Btn_OK = button("Btn_OK");
+  Btn_Cancel = button("Btn_Cancel");
+  connect(Btn_DelRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_DelRowClick);
+  connect(Btn_InsRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_InsRowClick);
+  connect(Btn_CopyRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_CopyRowClick);
+  connect(Btn_PasteRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_PasteRowClick);
+  connect(Btn_OK, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_OKClick);
+  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->addWidget(Btn_DelRow);
+  buttons->addWidget(Btn_InsRow);
+  buttons->addWidget(Btn_CopyRow);
+  buttons->addWidget(Btn_PasteRow);
+  buttons->addSpacing(16);
+  buttons->addWidget(CB_Allow_CR_LF);
+  buttons->addStretch();
+  buttons->addWidget(Btn_OK);
+  buttons->addWidget(Btn_Cancel);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 0, 6, 6);
+  layout->setSpacing(4);
+  layout->addWidget(header);
+  layout->addWidget(PageControl1, 1);
+  layout->addLayout(buttons);
+  resize(1100, 337);
+
+  FTopicTemplate = new TFTopicTemplate(ws_, messages_, this);
+}
+
+void TFMQTT_Set_Topic::set_widths(GridTableView *grid, const std::vector<int> &widths) {
+  for (std::size_t i = 0; i < widths.size(); ++i)
+    grid->setColumnWidth(static_cast<int>(i), widths[i]);
+}
+
+void TFMQTT_Set_Topic::Set_Lang() {
+  const TextTable &t = ws_.Text_Table;
+  setWindowTitle(qtext(t, 700));
+  set_label_text(L_SW_Desc, qtext(t, 701));
+  PageControl1->setTabText(0, qtext(t, 733));
+  PageControl1->setTabText(1, qtext(t, 734));
+  CB_Allow_CR_LF->setText(qtext(t, 799));
+  const std::pair<QPushButton *, int> buttons[] = {{Btn_OK, 702},      {Btn_Cancel, 703},
+                                                   {Btn_DelRow, 704},  {Btn_InsRow, 705},
+                                                   {Btn_CopyRow, 706}, {Btn_PasteRow, 707}};
+  for (const auto &[b, n] : buttons) {
+    b->setText(qtext(t, n));
+    b->setToolTip(qtext(t, n + 6));
+  }
+  ACG_Pub->retranslate();
+  ACG_Sub->retranslate();
+  FTopicTemplate->Set_Lang();
+}
+
+bool TFMQTT_Set_Topic::FormShow() {
+  Working_Mode = 1;
+  Byte_IN = topic_position_bound;
+  Byte_OUT = topic_position_bound;
+  PageControl1->setCurrentIndex(0);
+  TopicLoad load = load_topic_document(ws_.MQTT_Set_Topic_File, document_);
+  ACG_Pub->grid_model()->reload();
+  ACG_Sub->grid_model()->reload();
+  Do_Copy_Pub = false;
+  Do_Copy_Sub = false;
+  CB_Allow_CR_LF->setChecked(document_.allow_cr_lf);
+  if (load.status == LoadStatus::malformed) {
+    messages_.error(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + load.error);
+    return false;
+  }
+  for (const auto &m : load.missing_elements)
+    messages_.error(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + m);
+  for (const auto &w : load.warnings)
+    messages_.warning(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + w);
+  for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
+    grid->set_current_cell(1, 1);
+    grid->scrollToTop();
+  }
+  return true;
+}
+
+int TFMQTT_Set_Topic::exec() {
+  if (!FormShow())
+    return QDialog::Rejected;
+  return QDialog::exec();
+}
+
+void TFMQTT_Set_Topic::Btn_OKClick() {
+  document_.allow_cr_lf = CB_Allow_CR_LF->isChecked();
+  if (auto fault = Controllo_dati(document_, ws_.Text_Table, Byte_IN, Byte_OUT)) {
+    messages_.error(fault->message);
+    // Show the row at fault.
+    GridTableView *grid = fault->subscribe ? ACG_Sub : ACG_Pub;
+    PageControl1->setCurrentIndex(fault->subscribe ? 1 : 0);
+    grid->set_current_cell(fault->row, 1);
+    grid->scrollTo(grid->currentIndex());
+    return;
+  }
+  if (auto error = save_topic_document(document_, ws_.MQTT_Set_Topic_File)) {
+    messages_.error(*error);
+    return;
+  }
+  accept();
+}
+
+GridTableView *TFMQTT_Set_Topic::active_grid() const {
+  return PageControl1->currentIndex() == 1 ? ACG_Sub : ACG_Pub;
+}
+
+bool &TFMQTT_Set_Topic::copy_flag(GridTableView *grid) {
+  return grid == ACG_Sub ? Do_Copy_Sub : Do_Copy_Pub;
+}
+
+void TFMQTT_Set_Topic::Btn_DelRowClick() {
+  GridTableView *grid = active_grid();
+  int row = grid->current_row();
+  if (!messages_.ask_yes_no(ws_.Text_Table[text_delete_row_question] + std::to_string(row)))
+    return;
+  Delete_Grid_Row(row, grid->grid_model()->grid());
+  grid->grid_model()->refresh();
+}
+
+void TFMQTT_Set_Topic::Btn_InsRowClick() {
+  GridTableView *grid = active_grid();
+  Insert_Grid_Row(grid->current_row(), grid->grid_model()->grid(), false);
+  grid->grid_model()->refresh();
+}
+
+void TFMQTT_Set_Topic::Btn_CopyRowClick() {
+  GridTableView *grid = active_grid();
+  Copy_Grid_Row(grid->grid_model()->grid(), grid->current_row(), ws_.Row_Clipboard);
+  Do_Copy_Pub = grid == ACG_Pub;
+  Do_Copy_Sub = grid == ACG_Sub;
+}
+
+void TFMQTT_Set_Topic::Btn_PasteRowClick() {
+  GridTableView *grid = active_grid();
+  if (Paste_Grid_Row(grid->grid_model()->grid(), grid->current_row(), copy_flag(grid),
+                     ws_.Row_Clipboard, messages_, ws_.Text_Table))
+    grid->grid_model()->refresh();
+}
+
+bool TFMQTT_Set_Topic::Show_Form_Topic(GridTableView *grid, int row, int column) {
+  Grid &g = grid->grid_model()->grid();
+  FTopicTemplate->TopicTemplate = g.column(column).name == "Template";
+  FTopicTemplate->set_text(g.cell(row, column));
+  if (FTopicTemplate->exec() != QDialog::Accepted)
+    return false;
+  g.cell(row, column) = FTopicTemplate->text();
+  grid->grid_model()->refresh();
+  return true;
+}
+
+} // namespace tessitor

@@ -1,0 +1,80 @@
+// The topic window (step 3): the MQTT topics the converter publishes and
+// subscribes to, in two grids of 1024 rows, saved to MQTT_Set_Topic.xml.
+#pragma once
+
+#include <QDialog>
+
+#include "app/workspace.h"
+#include "common/messages.h"
+#include "mqtt/topic_document.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace tessitor {
+
+class GridTableView;
+class TFTopicTemplate;
+
+class TFMQTT_Set_Topic : public QDialog {
+  Q_OBJECT
+public:
+  TFMQTT_Set_Topic(Workspace &ws, Messages &messages, QWidget *parent = nullptr);
+
+  void Set_Lang();
+  // Loads MQTT_Set_Topic.xml and shows the window modally. A document that
+  // cannot be read is reported and the window does not open (Rejected), so
+  // that OK cannot replace it with empty tables.
+  int exec() override;
+
+  // Prepares both grids and loads the document; false (reported) when the
+  // document is malformed.
+  bool FormShow();
+  void Btn_OKClick();
+  void Btn_DelRowClick();
+  void Btn_InsRowClick();
+  void Btn_CopyRowClick();
+  void Btn_PasteRowClick();
+  // Edits one cell in the template editor; true when it was changed.
+  bool Show_Form_Topic(GridTableView *grid, int row, int column);
+
+  // The tables as the grids hold them.
+  const TopicDocument &document() const { return document_; }
+  TFTopicTemplate *template_editor() const { return FTopicTemplate; }
+
+  int Working_Mode = 1;
+  int Byte_IN = topic_position_bound;
+  int Byte_OUT = topic_position_bound;
+  bool Do_Copy_Pub = false;
+  bool Do_Copy_Sub = false;
+
+private:
+  void FormCreate();
+  GridTableView *active_grid() const;
+  bool &copy_flag(GridTableView *grid);
+  void set_widths(GridTableView *grid, const std::vector<int> &widths);
+
+  Workspace &ws_;
+  Messages &messages_;
+  TopicDocument document_;
+
+  QLabel *L_SW_Code = nullptr;
+  QLabel *L_SW_Desc = nullptr;
+  QTabWidget *PageControl1 = nullptr;
+  QWidget *TS_MQTT_Publish = nullptr;
+  QWidget *TS_MQTT_Subscribe = nullptr;
+  GridTableView *ACG_Pub = nullptr;
+  GridTableView *ACG_Sub = nullptr;
+  QCheckBox *CB_Allow_CR_LF = nullptr;
+  QPushButton *Btn_OK = nullptr;
+  QPushButton *Btn_Cancel = nullptr;
+  QPushButton *Btn_DelRow = nullptr;
+  QPushButton *Btn_InsRow = nullptr;
+  QPushButton *Btn_CopyRow = nullptr;
+  QPushButton *Btn_PasteRow = nullptr;
+  TFTopicTemplate *FTopicTemplate = nullptr;
+};
+
+} // namespace tessitor

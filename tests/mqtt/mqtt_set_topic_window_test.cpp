@@ -1,0 +1,199 @@
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/workspace.h"
+#include "common/grid_table_widget.h"
+#include "mqtt/mqtt_set_topic_window.h"
+#include "mqtt/topic_template_dialog.h"
+#include "support/temp_dir.h"
+
+using namespace tessitor;
+
+namespace {
+
+const char *const two_rows =
+    "<MQTT_Set_Topic><MQTT_Publish>"
+    "<row Topic=\"p1\" DataType=\"Int\" Dimension=\"2\" Position=\"0\" IPAddress=\"1.2.3.4\"/>"
+    "<row Topic=\"p2\" DataType=\"Int\" Dimension=\"2\" Position=\"1\"/>"
+    "</MQTT_Publish><MQTT_Subscribe>"
+    "<row Topic=\"s1\" DataType=\"Float\" Dimension=\"4\" Position=\"2\" Port=\"502\"/>"
+    "<row Topic=\"s2\" DataType=\"Float\" Dimension=\"4\" Position=\"3\"/>"
+    "</MQTT_Subscribe><MQTT_Options><Option_Allow_CR_LF>Y</Option_Allow_CR_LF></MQTT_Options>"
+    "</MQTT_Set_Topic>";
+
+} // namespace
+
+class MqttSetTopicWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::TempDir> dir;
+  std::unique_ptr<Workspace> ws;
+  ScriptedMessages messages;
+  std::unique_ptr<TFMQTT_Set_Topic> w;
+
+  template <class T> T *child(const char *name) {
+    T *c = w->findChild<T *>(name);
+    if (!c)
+      qFatal("no control %s", name);
+    return c;
+  }
+  void click(const char *button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+  void open(const std::string &document) {
+    if (!document.empty())
+      test::write_file(ws->MQTT_Set_Topic_File, document);
+    QVERIFY(w->FormShow());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  }
+  std::string saved() { return test::read_file_bytes(ws->MQTT_Set_Topic_File); }
+
+private slots:
+  void init() {
+    dir = std::make_unique<test::TempDir>();
+    ws = std::make_unique<Workspace>(dir->path());
+    Fill_English_Texts(ws->Text_Table);
+    ws->Project_Dir = dir->path();
+    ws->MQTT_Set_Topic_File = dir->path() / "MQTT_Set_Topic.xml";
+    messages = ScriptedMessages();
+    w = std::make_unique<TFMQTT_Set_Topic>(*ws, messages);
+  }
+  void cleanup() { w.reset(); }
+
+  void captions_and_hints() {
+    QCOMPARE(w->windowTitle(), QString("Set MQTT Topics"));
+    QCOMPARE(child<QPushButton>("Btn_OK")->toolTip(),
+             QString("Confirm and save the MQTT Set Topics List"));
+    QCOMPARE(child<QPushButton>("Btn_PasteRow")->toolTip(),
+             QString("Paste the Copied Fields in the Selected Row"));
+    auto *pub = child<GridTableView>("ACG_Pub")->grid_model();
+    QCOMPARE(pub->columnCount(), 12);
+    QCOMPARE(pub->headerData(10, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Time(ms)"));
+    QCOMPARE(pub->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QString("Enable/Disabel the Retained value"));
+    auto *sub = child<GridTableView>("ACG_Sub")->grid_model();
+    QCOMPARE(sub->columnCount(), 7);
+    QCOMPARE(sub->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QString("Insert the Template"));
+    QCOMPARE(child<QTabWidget>("PageControl1")->tabText(1), QString("MQTT Subscribe"));
+  }
+
+  void insert_on_the_subscribe_page_changes_only_that_grid() {
+    open(two_rows);
+    QVERIFY(child<QCheckBox>("CB_Allow_CR_LF")->isChecked());
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    child<GridTableView>("ACG_Sub")->set_current_cell(1, 1);
+    click("Btn_InsRow");
+    QCOMPARE(w->document().subscribe.cell(1, sub_topic), std::string());
+    QCOMPARE(w->document().subscribe.cell(2, sub_topic), std::string("s1"));
+    QCOMPARE(w->document().subscribe.cell(2, sub_port), std::string("502"));
+    QCOMPARE(w->document().publish.cell(1, pub_topic), std::string("p1"));
+    QCOMPARE(w->document().publish.cell(2, pub_topic), std::string("p2"));
+    QVERIFY(messages.shown.empty());
+  }
+
+  void paste_on_subscribe_after_copy_on_publish_is_refused() {
+    open(two_rows);
+    child<GridTableView>("ACG_Pub")->set_current_cell(1, 1);
+    click("Btn_CopyRow");
+    QVERIFY(w->Do_Copy_Pub && !w->Do_Copy_Sub);
+    QCOMPARE(ws->Row_Clipboard.size(), std::size_t(publish_column_count));
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    child<GridTableView>("ACG_Sub")->set_current_cell(5, 1);
+    click("Btn_PasteRow");
+    QCOMPARE(messages.last_text(), std::string("Error!!! Copy a valid row before Paste it"));
+    QCOMPARE(w->document().subscribe.cell(5, sub_topic), std::string());
+
+    // Copy and paste inside the publish grid carries the hidden cells.
+    child<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    child<GridTableView>("ACG_Pub")->set_current_cell(4, 1);
+    click("Btn_PasteRow");
+    QCOMPARE(w->document().publish.cell(4, pub_ip_address), std::string("1.2.3.4"));
+  }
+
+  void delete_asks_with_the_row_number() {
+    open(two_rows);
+    child<GridTableView>("ACG_Pub")->set_current_cell(1, 1);
+    messages.answers = {Answer::no, Answer::yes};
+    click("Btn_DelRow");
+    QCOMPARE(messages.last_text(), std::string("Are you sure to delete the Row number 1"));
+    QCOMPARE(w->document().publish.cell(1, pub_topic), std::string("p1"));
+    click("Btn_DelRow");
+    QCOMPARE(w->document().publish.cell(1, pub_topic), std::string("p2"));
+    QCOMPARE(w->document().publish.cell(2, pub_topic), std::string());
+  }
+
+  void template_double_click_edits_the_cell() {
+    open(two_rows);
+    auto *grid = child<GridTableView>("ACG_Pub");
+    int column = grid->grid_model()->model_column(pub_template);
+    QRect cell = grid->visualRect(grid->grid_model()->index(1, column));
+    bool shown = false;
+    QTimer::singleShot(0, this, [&] {
+      TFTopicTemplate *editor = w->template_editor();
+      shown = editor->isVisible();
+      QCOMPARE(editor->windowTitle(), QString("Set Template"));
+      QCOMPARE(editor->ASG_Keywords->rowCount(), 1);
+      editor->RE_TopicTemplate->setPlainText("{\n\"v\": $VALUE$\n}");
+      QTest::mouseClick(editor->findChild<QPushButton *>("Btn_OK"), Qt::LeftButton);
+    });
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(shown);
+    QCOMPARE(w->document().publish.cell(2, pub_template), std::string("{\r\n\"v\": $VALUE$\r\n}"));
+
+    click("Btn_OK");
+    QVERIFY(messages.shown.empty());
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    std::string file = saved();
+    QVERIFY(file.find("Template=\"{&#13;&#10;&quot;v&quot;: $VALUE$&#13;&#10;}\"") !=
+            std::string::npos);
+    QVERIFY(file.find("Port=\"502\"") != std::string::npos);
+  }
+
+  void a_failed_check_or_write_keeps_the_window_open() {
+    open(two_rows);
+    std::string before = saved();
+    auto *grid = child<GridTableView>("ACG_Sub");
+    QModelIndex dimension =
+        grid->grid_model()->index(1, grid->grid_model()->model_column(sub_dimension));
+    grid->grid_model()->setData(dimension, "3", Qt::EditRole);
+    click("Btn_OK");
+    QCOMPARE(messages.last_text(),
+             std::string("Error row 2!! [MQTT Subscribe] Dimension must be equal to 4 or 8"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    QCOMPARE(grid->current_row(), 2);
+    QCOMPARE(saved(), before);
+
+    grid->grid_model()->setData(dimension, "4", Qt::EditRole);
+    ws->MQTT_Set_Topic_File = dir->path() / "gone" / "MQTT_Set_Topic.xml";
+    click("Btn_OK");
+    QCOMPARE(messages.shown.size(), std::size_t(2));
+    QCOMPARE(messages.shown.back().kind, ScriptedMessages::Kind::error);
+    QVERIFY(w->isVisible());
+  }
+
+  void no_document_shows_empty_tables_and_a_malformed_one_does_not_open() {
+    open(two_rows);
+    w->hide();
+    std::filesystem::remove(ws->MQTT_Set_Topic_File);
+    QVERIFY(w->FormShow());
+    QVERIFY(!child<QCheckBox>("CB_Allow_CR_LF")->isChecked());
+    QCOMPARE(w->document().publish.cell(1, pub_topic), std::string());
+    QVERIFY(messages.shown.empty());
+
+    test::write_file(ws->MQTT_Set_Topic_File, "<MQTT_Set_Topic><MQTT_Publish>");
+    QCOMPARE(w->exec(), int(QDialog::Rejected));
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
+    QCOMPARE(test::read_file_bytes(ws->MQTT_Set_Topic_File),
+             std::string("<MQTT_Set_Topic><MQTT_Publish>"));
+  }
+};
+
+QTEST_MAIN(MqttSetTopicWindowTest)
+#include "mqtt_set_topic_window_test.moc"
