@@ -218,6 +218,7 @@ GridTableView::GridTableView(Grid &grid, const Workspace &ws, QWidget *parent)
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setStretchLastSection(true);
   setCornerButtonEnabled(false);
   if (auto *corner = findChild<QAbstractButton *>())
     corner->installEventFilter(this);
@@ -307,6 +308,9 @@ bool GridTableView::eventFilter(QObject *watched, QEvent *event) {
     QStylePainter painter(corner);
     QStyleOptionHeader opt;
     opt.initFrom(corner);
+    // The corner is disabled (a click would select all rows) but is drawn
+    // like the other titles.
+    opt.palette.setCurrentColorGroup(QPalette::Active);
     opt.state |= QStyle::State_Raised | QStyle::State_Enabled;
     opt.rect = corner->rect();
     opt.position = QStyleOptionHeader::OnlyOneSection;

@@ -1,6 +1,7 @@
 #include "mqtt/mqtt_set_topic_window.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,6 +42,9 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Workspace &ws, Messages &messages, QWidget *p
 
 void TFMQTT_Set_Topic::FormCreate() {
   setObjectName("TFMQTT_Set_Topic");
+  QFont f(QStringLiteral("Verdana"));
+  f.setPixelSize(11);
+  setFont(f);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
 
@@ -58,10 +62,10 @@ void TFMQTT_Set_Topic::FormCreate() {
   ACG_Sub->setObjectName("ACG_Sub");
   ACG_Sub->set_corner_title(724);
   // Publish: Topic, Retained, QoS, Data Type, Dimension, Position, Template,
-  // OnChange, OnCMD, OnTimer, Time(ms), Mnemonic.
-  set_widths(ACG_Pub, {200, 62, 45, 75, 70, 60, 160, 70, 60, 62, 70, 130});
+  // OnChange, OnCMD, OnTimer, Time(ms); Mnemonic takes the rest.
+  set_widths(ACG_Pub, {190, 60, 40, 70, 70, 60, 150, 70, 60, 60, 70});
   // Subscribe: Topic, QoS, Data Type, Dimension, Position, Template, Mnemonic.
-  set_widths(ACG_Sub, {260, 45, 75, 70, 60, 260, 200});
+  set_widths(ACG_Sub, {280, 40, 70, 70, 60, 280});
   for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
     grid->on_cell_double_click = [this, grid](int row, int column) {
       if (grid->grid_model()->grid().column(column).name != "Template")

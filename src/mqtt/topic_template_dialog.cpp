@@ -1,5 +1,6 @@
 #include "mqtt/topic_template_dialog.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +20,9 @@ TFTopicTemplate::TFTopicTemplate(Workspace &ws, Messages &messages, QWidget *par
 
 void TFTopicTemplate::FormCreate() {
   setObjectName("TFTopicTemplate");
+  QFont f(QStringLiteral("Verdana"));
+  f.setPixelSize(11);
+  setFont(f);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   L_SW_Code = make_code_label(this);
