@@ -1,0 +1,225 @@
+#include "snmp/snmp_manager_access_window.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/workspace.h"
+#include "common/grid_ops.h"
+#include "common/grid_table_widget.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/window_header_widget.h"
+#include "snmp/request_document.h"
+#include "snmp/request_validation.h"
+
+namespace tessitor {
+
+namespace {
+
+constexpr int client_width = 1230;
+constexpr int client_height = 337;
+constexpr int header_height = 64;
+
+// Widths that show a typical value of the column in full.
+int column_width(int grid_column) {
+  switch (grid_column) {
+  case rq_ip_address:
+    return 110;
+  case rq_community:
+    return 120;
+  case rq_oid:
+    return 170;
+  case rq_conversion:
+    return 95;
+  case rq_security_level:
+    return 110;
+  case rq_mnemonic:
+    return 200;
+  case rq_user:
+  case rq_auth_pass:
+  case rq_priv_pass:
+    return 90;
+  default:
+    return 0; // the title's width
+  }
+}
+
+} // namespace
+
+TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWidget *parent)
+    : QDialog(parent), ws_(ws), messages_(messages), grid_(make_request_grid()) {
+  setObjectName("TFSNMPManagerAccess");
+  QFont f(QStringLiteral("Verdana"));
+  f.setPixelSize(11);
+  setFont(f);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+
+  auto *header = new QWidget(this);
+  header->setObjectName("P_Header");
+  header->setFixedHeight(header_height);
+  L_SW_Code = make_code_label(header);
+  L_SW_Code->setText(QString::fromLatin1(Workspace::Software_Code));
+  L_SW_Desc = make_label(header, "L_SW_Desc", 16, 42, true);
+  L_SW_Desc->setStyleSheet("color: #808080;");
+
+  ACG_SNMP = new GridTableView(grid_, ws_, this);
+  ACG_SNMP->setObjectName("ACG_SNMP");
+
+  auto *buttons = new QWidget(this);
+  buttons->setObjectName("P_Buttons");
+  auto *row = new QHBoxLayout(buttons);
+  row->setContentsMargins(8, 4, 8, 4);
+  auto button = [&](const char *name) {
+    auto *b = new QPushButton(buttons);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumSize(100, 28);
+    return b;
+  };
+  Btn_DelRow = button("Btn_DelRow");
+  Btn_InsRow = button("Btn_InsRow");
+  Btn_CopyRow = button("Btn_CopyRow");
+  Btn_PasteRow = button("Btn_PasteRow");
+  Btn_OK = button("Btn_OK");
+  Btn_Cancel = button("Btn_Cancel");
+  for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+    row->addWidget(b);
+  row->addStretch(1);
+  row->addWidget(Btn_OK);
+  row->addWidget(Btn_Cancel);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(header);
+  layout->addWidget(ACG_SNMP, 1);
+  layout->addWidget(buttons);
+
+  connect(Btn_OK, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_OKClick);
+  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Btn_DelRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_DelRowClick);
+  connect(Btn_InsRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_InsRowClick);
+  connect(Btn_CopyRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_CopyRowClick);
+  connect(Btn_PasteRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_PasteRowClick);
+
+  resize(client_width, client_height);
+  Set_Lang();
+}
+
+// The grid view edits grid_, which goes before the child widgets would: an
+// editor still open must not commit into it while the dialog is taken down.
+TFSNMPManagerAccess::~TFSNMPManagerAccess() {
+  delete ACG_SNMP;
+}
+
+void TFSNMPManagerAccess::Set_Lang() {
+  const TextTable &t = ws_.Text_Table;
+  setWindowTitle(qtext(t, 4000));
+  set_label_text(L_SW_Desc, qtext(t, 4001));
+  const std::pair<QPushButton *, std::pair<int, int>> captions[] = {
+      {Btn_OK, {4002, 4048}},     {Btn_Cancel, {4003, 4049}},  {Btn_DelRow, {4004, 4050}},
+      {Btn_InsRow, {4005, 4051}}, {Btn_CopyRow, {4006, 4052}}, {Btn_PasteRow, {4007, 4053}},
+  };
+  for (const auto &[b, texts] : captions) {
+    b->setText(qtext(t, texts.first));
+    b->setToolTip(qtext(t, texts.second));
+  }
+  Hint_SNMP.clear();
+  for (const GridColumn &c : grid_.columns())
+    Hint_SNMP.push_back(t[c.hint_text]);
+  ACG_SNMP->set_corner_title(4008);
+  ACG_SNMP->retranslate();
+  size_columns();
+}
+
+void TFSNMPManagerAccess::size_columns() {
+  QHeaderView *h = ACG_SNMP->horizontalHeader();
+  GridTableModel *m = ACG_SNMP->grid_model();
+  for (int j = 0; j < m->shown_columns(); ++j) {
+    int title = h->sectionSizeHint(j) + 8;
+    ACG_SNMP->setColumnWidth(j, std::max({title, 50, column_width(m->grid_column(j))}));
+  }
+}
+
+bool TFSNMPManagerAccess::FormShow() {
+  RequestLoad load = load_request_document(ws_.SNMP_Manager_File, grid_);
+  ACG_SNMP->grid_model()->reload();
+  Do_Copy_SNMP = false;
+  if (load.status == LoadStatus::malformed) {
+    messages_.error(utf8_from_path(ws_.SNMP_Manager_File) + ": " + load.error);
+    return false;
+  }
+  for (const std::string &w : load.warnings)
+    messages_.warning(w);
+  ACG_SNMP->set_current_cell(1, rq_enable);
+  ACG_SNMP->setFocus();
+  return true;
+}
+
+int TFSNMPManagerAccess::exec() {
+  if (!FormShow())
+    return QDialog::Rejected;
+  return QDialog::exec();
+}
+
+void TFSNMPManagerAccess::commit_open_editor() {
+  // The view keeps its open editor, and nothing else, as a shown child of
+  // its viewport.
+  QAbstractItemDelegate *delegate = ACG_SNMP->itemDelegate();
+  const auto editors = ACG_SNMP->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+  for (QWidget *editor : editors) {
+    if (!editor->isVisible())
+      continue;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
+void TFSNMPManagerAccess::Btn_OKClick() {
+  commit_open_editor();
+  if (auto fault = Controllo_dati(grid_, ws_.Text_Table)) {
+    messages_.error(*fault);
+    return;
+  }
+  if (auto error = save_request_document(grid_, ws_.SNMP_Manager_File)) {
+    messages_.error(*error);
+    return;
+  }
+  accept();
+}
+
+void TFSNMPManagerAccess::Btn_DelRowClick() {
+  commit_open_editor();
+  int row = ACG_SNMP->current_row();
+  if (!messages_.ask_yes_no(ws_.Text_Table[4047] + std::to_string(row)))
+    return;
+  Delete_Grid_Row(row, grid_);
+  ACG_SNMP->grid_model()->refresh();
+}
+
+void TFSNMPManagerAccess::Btn_InsRowClick() {
+  commit_open_editor();
+  // New requests start enabled.
+  Insert_Grid_Row(ACG_SNMP->current_row(), grid_, true);
+  ACG_SNMP->grid_model()->refresh();
+}
+
+void TFSNMPManagerAccess::Btn_CopyRowClick() {
+  commit_open_editor();
+  Copy_Grid_Row(grid_, ACG_SNMP->current_row(), ws_.Row_Clipboard);
+  Do_Copy_SNMP = true;
+}
+
+void TFSNMPManagerAccess::Btn_PasteRowClick() {
+  commit_open_editor();
+  if (Paste_Grid_Row(grid_, ACG_SNMP->current_row(), Do_Copy_SNMP, ws_.Row_Clipboard, messages_,
+                     ws_.Text_Table))
+    ACG_SNMP->grid_model()->refresh();
+}
+
+} // namespace tessitor

@@ -1,0 +1,71 @@
+// The request window: the converter's SNMP requests as a grid of 512 rows,
+// loaded from SNMP_Manager.xml each time it is shown and written back on OK.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "common/grid.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tessitor {
+
+struct Workspace;
+class Messages;
+class GridTableView;
+
+class TFSNMPManagerAccess : public QDialog {
+  Q_OBJECT
+public:
+  TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWidget *parent = nullptr);
+  ~TFSNMPManagerAccess() override;
+
+  void Set_Lang();
+
+  // Loads the document and shows the window modally. A document that cannot be
+  // read is reported and the window is not shown, so that OK can never
+  // replace it with an empty table.
+  int exec() override;
+
+  // Rebuilds the grid from the document; false when the document is malformed
+  // (the message has been shown).
+  bool FormShow();
+
+  Grid &grid() { return grid_; }
+  GridTableView *table() { return ACG_SNMP; }
+  bool copied() const { return Do_Copy_SNMP; }
+
+  void Btn_OKClick();
+  void Btn_DelRowClick();
+  void Btn_InsRowClick();
+  void Btn_CopyRowClick();
+  void Btn_PasteRowClick();
+
+private:
+  // Writes an editor still open into its cell, so OK and the row buttons see
+  // what was typed.
+  void commit_open_editor();
+  void size_columns();
+
+  Workspace &ws_;
+  Messages &messages_;
+  Grid grid_;
+  bool Do_Copy_SNMP = false;
+  std::vector<std::string> Hint_SNMP;
+
+  QLabel *L_SW_Desc;
+  QLabel *L_SW_Code;
+  GridTableView *ACG_SNMP;
+  QPushButton *Btn_OK;
+  QPushButton *Btn_Cancel;
+  QPushButton *Btn_DelRow;
+  QPushButton *Btn_InsRow;
+  QPushButton *Btn_CopyRow;
+  QPushButton *Btn_PasteRow;
+};
+
+} // namespace tessitor

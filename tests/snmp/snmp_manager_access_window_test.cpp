@@ -1,0 +1,269 @@
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/workspace.h"
+#include "common/grid_ops.h"
+#include "common/grid_table_widget.h"
+#include "snmp/request_document.h"
+#include "snmp/snmp_manager_access_window.h"
+#include "support/temp_dir.h"
+
+using namespace tessitor;
+
+namespace {
+
+struct Fixture {
+  test::TempDir dir;
+  Workspace ws{dir.path()};
+  ScriptedMessages messages;
+  std::unique_ptr<TFSNMPManagerAccess> window;
+
+  Fixture() {
+    Fill_English_Texts(ws.Text_Table);
+    ws.Project_Dir = dir / "PROJECTS" / "conf";
+    std::filesystem::create_directories(ws.Project_Dir);
+    ws.Set_Files();
+    window = std::make_unique<TFSNMPManagerAccess>(ws, messages);
+  }
+  // Writes the document (when given) and shows the window on it.
+  bool show(const std::string &xml = {}) {
+    if (!xml.empty())
+      test::write_file(ws.SNMP_Manager_File, xml);
+    if (!window->FormShow())
+      return false;
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+  }
+  QPushButton *button(const char *name) const {
+    auto *b = window->findChild<QPushButton *>(name);
+    if (!b)
+      qFatal("no button %s", name);
+    return b;
+  }
+  void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+  const std::string &cell(int r, int c) const { return window->grid().cell(r, c); }
+  QString shown(int r, int c) const {
+    GridTableModel *m = window->table()->grid_model();
+    return m->data(m->index(r - 1, m->model_column(c)), Qt::DisplayRole).toString();
+  }
+};
+
+std::string valid_row(int i) {
+  return "<row IP_Address=\"10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256) +
+         "\" Version=\"2\" OID=\"1.3.6.1." + std::to_string(i) +
+         "\" Number_Bytes=\"4\" Mnemonic=\"m" + std::to_string(i) + "\"/>";
+}
+
+std::string document(int rows) {
+  std::string xml = "<SNMP_Manager_Access>";
+  for (int i = 1; i <= rows; ++i)
+    xml += valid_row(i);
+  return xml + "</SNMP_Manager_Access>";
+}
+
+} // namespace
+
+class SnmpManagerAccessWindowTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void texts_columns_and_empty_table() {
+    Fixture f;
+    QVERIFY(f.show()); // no document yet
+    QCOMPARE(f.window->windowTitle(), QString("Set SNMP Manager Access"));
+    QCOMPARE(f.window->findChild<QLabel *>("L_SW_Desc")->text(),
+             QString("Set SNMP Manager Access"));
+    QCOMPARE(f.window->findChild<QLabel *>("L_SW_Code")->text(), QString("CT40210"));
+    QCOMPARE(f.button("Btn_InsRow")->text(), QString("Insert Row"));
+    QCOMPARE(f.button("Btn_OK")->toolTip(),
+             QString("Confirm and Save the current configuration of SNMP Manager Request"));
+
+    GridTableView *view = f.window->table();
+    QCOMPARE(view->objectName(), QString("ACG_SNMP"));
+    GridTableModel *m = view->grid_model();
+    QCOMPARE(m->rowCount(), 512);
+    QCOMPARE(m->columnCount(), 22);
+    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Enable"));
+    QCOMPARE(m->headerData(13, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Conversion"));
+    QCOMPARE(m->headerData(21, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Mnemonic"));
+    QCOMPARE(m->headerData(11, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QString("Insert the Index of Internal Data Array"));
+    QCOMPARE(m->headerData(511, Qt::Vertical, Qt::DisplayRole).toInt(), 512);
+    for (int r : {1, 512}) {
+      QCOMPARE(m->data(m->index(r - 1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+      QCOMPARE(f.cell(r, rq_ip_address), std::string());
+    }
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(view->hasFocus());
+
+    // The Position editor offers the 1440 positions.
+    view->set_current_cell(3, rq_position);
+    view->edit(view->currentIndex());
+    auto *combo = view->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 1440);
+    QCOMPARE(combo->itemText(1439), QString("1439"));
+  }
+
+  void load_shows_missing_values() {
+    Fixture f;
+    QVERIFY(f.show("<SNMP_Manager_Access><row IP_Address=\"1.2.3.4\" Enable=\"N\"/>"
+                   "</SNMP_Manager_Access>"));
+    QCOMPARE(f.shown(1, rq_conversion), QString("None"));
+    QCOMPARE(f.cell(1, rq_enable), std::string("N"));
+    QCOMPARE(f.cell(1, rq_on_timer), std::string("N"));
+    QCOMPARE(f.cell(2, rq_enable), std::string("Y"));
+  }
+
+  void insert_row_5_moves_the_rows_below_down() {
+    Fixture f;
+    QVERIFY(f.show(document(512)));
+    f.window->table()->set_current_cell(5, rq_oid);
+    f.click("Btn_InsRow");
+    QCOMPARE(f.cell(4, rq_mnemonic), std::string("m4"));
+    QCOMPARE(f.cell(5, rq_enable), std::string("Y"));
+    for (int c = 2; c <= request_column_count; ++c)
+      QCOMPARE(f.cell(5, c), std::string());
+    QCOMPARE(f.cell(6, rq_mnemonic), std::string("m5"));
+    QCOMPARE(f.cell(512, rq_mnemonic), std::string("m511"));
+    QCOMPARE(f.shown(6, rq_mnemonic), QString("m5"));
+    QVERIFY(f.messages.shown.empty());
+  }
+
+  void delete_row_asks_first() {
+    Fixture f;
+    QVERIFY(f.show(document(6)));
+    f.window->table()->set_current_cell(2, rq_ip_address);
+    f.messages.answers = {Answer::no, Answer::yes};
+    f.click("Btn_DelRow");
+    QCOMPARE(f.messages.last_text(), std::string("Are you sure to delete the Row number 2"));
+    QCOMPARE(f.cell(2, rq_mnemonic), std::string("m2"));
+    f.click("Btn_DelRow");
+    QCOMPARE(f.cell(2, rq_mnemonic), std::string("m3"));
+    QCOMPARE(f.cell(5, rq_mnemonic), std::string("m6"));
+    QCOMPARE(f.cell(6, rq_ip_address), std::string());
+  }
+
+  void copy_here_and_paste_into_a_topic_grid() {
+    Fixture f;
+    QVERIFY(f.show(document(3)));
+    GridTableView *view = f.window->table();
+
+    view->set_current_cell(5, 1);
+    f.click("Btn_PasteRow"); // nothing copied during this showing
+    QCOMPARE(f.messages.last_text(), std::string("Error!!! Copy a valid row before Paste it"));
+
+    view->set_current_cell(2, rq_mnemonic);
+    f.click("Btn_CopyRow");
+    QVERIFY(f.window->copied());
+    QCOMPARE(f.ws.Row_Clipboard.size(), std::size_t(22));
+    QCOMPARE(f.ws.Row_Clipboard[rq_mnemonic - 1], std::string("m2"));
+
+    // A topic grid whose own copy flag is set takes the row when the column
+    // counts agree and refuses it otherwise.
+    std::vector<GridColumn> same(22, shown_column("c", ColumnKind::text, -1, -1));
+    Grid topics(same, 4);
+    QVERIFY(Paste_Grid_Row(topics, 1, true, f.ws.Row_Clipboard, f.messages, f.ws.Text_Table));
+    QCOMPARE(topics.cell(1, rq_mnemonic), std::string("m2"));
+    Grid other(std::vector<GridColumn>(15, shown_column("c", ColumnKind::text, -1, -1)), 4);
+    QVERIFY(!Paste_Grid_Row(other, 1, true, f.ws.Row_Clipboard, f.messages, f.ws.Text_Table));
+    QCOMPARE(f.messages.last_text(),
+             std::string("Error in the Copy values!!! Copy a valid row before Paste it"));
+
+    // Back in this window: into an empty row without asking, over a used one
+    // only after Yes.
+    view->set_current_cell(4, 1);
+    std::size_t before = f.messages.shown.size();
+    f.click("Btn_PasteRow");
+    QCOMPARE(f.messages.shown.size(), before);
+    QCOMPARE(f.cell(4, rq_mnemonic), std::string("m2"));
+    view->set_current_cell(1, 1);
+    f.messages.answers = {Answer::no};
+    f.click("Btn_PasteRow");
+    QCOMPARE(f.messages.last_text(),
+             std::string("Row Already used. Do you want to overwrite the values?"));
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m1"));
+
+    // A new showing forgets the copy.
+    QVERIFY(f.window->FormShow());
+    QVERIFY(!f.window->copied());
+  }
+
+  void ok_validates_and_saves() {
+    Fixture f;
+    QVERIFY(f.show(document(5)));
+    f.window->grid().cell(5, rq_ip_address) = "10.0.0.2";
+    f.window->grid().cell(5, rq_oid) = "1.3.6.1.2";
+    f.click("Btn_OK");
+    QCOMPARE(f.messages.last_text(),
+             std::string("Error in rows 2 and 5!! Same IP Address, Version and OID used"));
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(5));
+
+    f.window->grid().cell(5, rq_enable) = "N";
+    f.window->grid().cell(6, rq_oid) = "1.3";
+    f.window->grid().cell(6, rq_num_bytes) = "2";
+    f.window->grid().cell(6, rq_conversion) = "None";
+    // What is typed into an open editor counts.
+    GridTableView *view = f.window->table();
+    view->set_current_cell(6, rq_ip_address);
+    view->edit(view->currentIndex());
+    auto *line = view->viewport()->findChild<QLineEdit *>();
+    QVERIFY(line);
+    QTest::keyClicks(line, "192.168.1.9");
+    f.click("Btn_OK");
+    QVERIFY2(!f.window->isVisible(), f.messages.last_text().c_str());
+    QCOMPARE(f.window->result(), int(QDialog::Accepted));
+
+    Grid back = make_request_grid();
+    QCOMPARE(load_request_document(f.ws.SNMP_Manager_File, back).status, LoadStatus::ok);
+    QCOMPARE(request_table_length(back), 6);
+    QCOMPARE(back.cell(5, rq_enable), std::string("N"));
+    QCOMPARE(back.cell(6, rq_ip_address), std::string("192.168.1.9"));
+    QCOMPARE(back.cell(6, rq_enable), std::string("Y"));
+  }
+
+  void failed_write_keeps_the_window_open() {
+    Fixture f;
+    QVERIFY(f.show());
+    f.window->grid().cell(1, rq_ip_address) = "1.2.3.4";
+    f.window->grid().cell(1, rq_oid) = "1.3";
+    f.window->grid().cell(1, rq_num_bytes) = "1";
+    f.window->grid().cell(1, rq_conversion) = "None";
+    // A folder where the document should be cannot be replaced.
+    std::filesystem::create_directories(f.ws.SNMP_Manager_File / "x");
+    f.click("Btn_OK");
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::error);
+    QVERIFY(f.window->isVisible());
+  }
+
+  void malformed_document_is_reported_and_not_opened() {
+    Fixture f;
+    test::write_file(f.ws.SNMP_Manager_File, "<SNMP_Manager_Access><row>");
+    QCOMPARE(f.window->exec(), int(QDialog::Rejected));
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::error);
+    QVERIFY(f.messages.last_text().find("SNMP_Manager.xml") != std::string::npos);
+    QVERIFY(!f.window->isVisible());
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File),
+             std::string("<SNMP_Manager_Access><row>"));
+  }
+
+  void rows_beyond_512_are_reported() {
+    Fixture f;
+    QVERIFY(f.show(document(600)));
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::warning);
+    QCOMPARE(f.cell(512, rq_mnemonic), std::string("m512"));
+  }
+};
+
+QTEST_MAIN(SnmpManagerAccessWindowTest)
+#include "snmp_manager_access_window_test.moc"
