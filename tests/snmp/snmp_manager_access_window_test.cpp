@@ -10,6 +10,7 @@
 #include "app/workspace.h"
 #include "common/grid_ops.h"
 #include "common/grid_table_widget.h"
+#include "mqtt/mqtt_set_topic_window.h"
 #include "snmp/request_document.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "support/temp_dir.h"
@@ -109,6 +110,8 @@ private slots:
     QVERIFY(combo);
     QCOMPARE(combo->count(), 1440);
     QCOMPARE(combo->itemText(1439), QString("1439"));
+    // The window goes with this editor still open: it must not write into the
+    // grid it is taking down.
   }
 
   void load_shows_missing_values() {
@@ -165,16 +168,22 @@ private slots:
     QCOMPARE(f.ws.Row_Clipboard.size(), std::size_t(22));
     QCOMPARE(f.ws.Row_Clipboard[rq_mnemonic - 1], std::string("m2"));
 
-    // A topic grid whose own copy flag is set takes the row when the column
-    // counts agree and refuses it otherwise.
-    std::vector<GridColumn> same(22, shown_column("c", ColumnKind::text, -1, -1));
-    Grid topics(same, 4);
-    QVERIFY(Paste_Grid_Row(topics, 1, true, f.ws.Row_Clipboard, f.messages, f.ws.Text_Table));
-    QCOMPARE(topics.cell(1, rq_mnemonic), std::string("m2"));
-    Grid other(std::vector<GridColumn>(15, shown_column("c", ColumnKind::text, -1, -1)), 4);
-    QVERIFY(!Paste_Grid_Row(other, 1, true, f.ws.Row_Clipboard, f.messages, f.ws.Text_Table));
+    // The topic window, whose own copy flag is set, refuses the request row:
+    // its tables have other columns.
+    TFMQTT_Set_Topic topics(f.ws, f.messages);
+    QVERIFY(topics.FormShow());
+    topics.Btn_CopyRowClick();
+    QVERIFY(topics.Do_Copy_Pub);
+    f.click("Btn_CopyRow");
+    std::string publish_row_1 = topics.document().publish.cell(1, 1);
+    topics.Btn_PasteRowClick();
     QCOMPARE(f.messages.last_text(),
              std::string("Error in the Copy values!!! Copy a valid row before Paste it"));
+    QCOMPARE(topics.document().publish.cell(1, 1), publish_row_1);
+    // A grid of as many columns takes it.
+    Grid same(std::vector<GridColumn>(22, shown_column("c", ColumnKind::text, -1, -1)), 4);
+    QVERIFY(Paste_Grid_Row(same, 1, true, f.ws.Row_Clipboard, f.messages, f.ws.Text_Table));
+    QCOMPARE(same.cell(1, rq_mnemonic), std::string("m2"));
 
     // Back in this window: into an empty row without asking, over a used one
     // only after Yes.
