@@ -12,6 +12,8 @@
 #include "common/paths.h"
 #include "common/window_header_widget.h"
 #include "image/image_builder.h"
+#include "mqtt/mqtt_set_topic_window.h"
+#include "mqtt/topic_template_dialog.h"
 #include "params/par_gen_window.h"
 
 namespace tessitor {
@@ -133,6 +135,7 @@ void TFTessitoreFirmWare::Create_Windows() {
   par_gen_ = new TFParGen(ws_, messages_, this);
   new_project_ = new TFNew_Project(ws_, messages_, this);
   open_conf_ = new TFOpenConf(ws_, this);
+  topics_ = new TFMQTT_Set_Topic(ws_, messages_, this);
 }
 
 void TFTessitoreFirmWare::set_configuration_labels() {
@@ -177,6 +180,8 @@ void TFTessitoreFirmWare::Change_Language() {
   new_project_->Set_Lang();
   open_conf_->Set_Lang();
   par_gen_->Set_Lang();
+  topics_->Set_Lang();
+  topics_->template_editor()->Set_Lang();
 }
 
 void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
@@ -194,6 +199,8 @@ void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
     messages_.error(ws_.Text_Table[18]);
   } else if (button == Btn_Prm_Gen) {
     par_gen_->exec();
+  } else if (button == Btn_MQTT_Set_Topic) {
+    topics_->exec();
   } else if (button == Btn_CreateBin) {
     Update_Device();
   }

@@ -20,6 +20,7 @@ namespace tessitor {
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
+class TFMQTT_Set_Topic;
 
 // The main window: the five numbered steps of this converter model. It owns
 // the workspace and creates every other window once.
@@ -43,6 +44,7 @@ public:
   TFNew_Project *new_project_dialog() const { return new_project_; }
   TFOpenConf *open_conf_dialog() const { return open_conf_; }
   TFParGen *par_gen_window() const { return par_gen_; }
+  TFMQTT_Set_Topic *topic_window() const { return topics_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -81,6 +83,7 @@ private:
   QTimer *Timer_Update = nullptr;
 
   TFParGen *par_gen_ = nullptr;
+  TFMQTT_Set_Topic *topics_ = nullptr;
   TFNew_Project *new_project_ = nullptr;
   TFOpenConf *open_conf_ = nullptr;
 };

@@ -192,6 +192,7 @@ private slots:
       const char *button, *window;
     } steps[] = {
         {"Btn_Prm_Gen", "TFParGen"},
+        {"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"},
     };
     for (const auto &step : steps) {
       QString opened;
@@ -205,6 +206,21 @@ private slots:
       QCOMPARE(opened, QString(step.window));
     }
     QVERIFY(messages.shown.empty());
+  }
+
+  void change_language_reapplies_every_window() {
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    test::write_file(dir / "LANGUAGE" / "Deutsch.lng",
+                     "STR0000 = Anfang\nSTR0100 = Neue Konfiguration\nSTR0200 = Offnen\n");
+    Workspace &ws = window.workspace();
+    ws.Language = "Deutsch";
+    Select_Language(ws.Text_Table, ws.Language_Dir, ws.Language);
+    window.Change_Language();
+    QCOMPARE(label(&window, "L_Begin"), QString("Anfang"));
+    QCOMPARE(window.new_project_dialog()->windowTitle(), QString("Neue Konfiguration"));
+    QCOMPARE(window.open_conf_dialog()->windowTitle(), QString("Offnen"));
   }
 
   void new_configuration_dialog() {
