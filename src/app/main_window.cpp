@@ -15,6 +15,7 @@
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
 #include "params/par_gen_window.h"
+#include "snmp/snmp_manager_access_window.h"
 
 namespace tessitor {
 
@@ -136,6 +137,7 @@ void TFTessitoreFirmWare::Create_Windows() {
   new_project_ = new TFNew_Project(ws_, messages_, this);
   open_conf_ = new TFOpenConf(ws_, this);
   topics_ = new TFMQTT_Set_Topic(ws_, messages_, this);
+  requests_ = new TFSNMPManagerAccess(ws_, messages_, this);
 }
 
 void TFTessitoreFirmWare::set_configuration_labels() {
@@ -182,6 +184,7 @@ void TFTessitoreFirmWare::Change_Language() {
   par_gen_->Set_Lang();
   topics_->Set_Lang();
   topics_->template_editor()->Set_Lang();
+  requests_->Set_Lang();
 }
 
 void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
@@ -201,6 +204,8 @@ void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
     par_gen_->exec();
   } else if (button == Btn_MQTT_Set_Topic) {
     topics_->exec();
+  } else if (button == Btn_SNMP_Manager_Access) {
+    requests_->exec();
   } else if (button == Btn_CreateBin) {
     Update_Device();
   }

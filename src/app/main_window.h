@@ -21,6 +21,7 @@ class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
 class TFMQTT_Set_Topic;
+class TFSNMPManagerAccess;
 
 // The main window: the five numbered steps of this converter model. It owns
 // the workspace and creates every other window once.
@@ -45,6 +46,7 @@ public:
   TFOpenConf *open_conf_dialog() const { return open_conf_; }
   TFParGen *par_gen_window() const { return par_gen_; }
   TFMQTT_Set_Topic *topic_window() const { return topics_; }
+  TFSNMPManagerAccess *request_window() const { return requests_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -84,6 +86,7 @@ private:
 
   TFParGen *par_gen_ = nullptr;
   TFMQTT_Set_Topic *topics_ = nullptr;
+  TFSNMPManagerAccess *requests_ = nullptr;
   TFNew_Project *new_project_ = nullptr;
   TFOpenConf *open_conf_ = nullptr;
 };

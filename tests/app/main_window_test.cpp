@@ -193,6 +193,7 @@ private slots:
     } steps[] = {
         {"Btn_Prm_Gen", "TFParGen"},
         {"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"},
+        {"Btn_SNMP_Manager_Access", "TFSNMPManagerAccess"},
     };
     for (const auto &step : steps) {
       QString opened;
