@@ -1,5 +1,7 @@
 #include "image/snmp_area.h"
 
+#include "image/row_attributes.h"
+
 #include <algorithm>
 
 #include "common/text.h"
@@ -54,20 +56,7 @@ std::uint32_t IP_To_Octets(std::string_view text) {
 
 namespace {
 
-struct Attributes {
-  pugi::xml_node row;
-  std::optional<std::string> get(const char *name) const {
-    pugi::xml_attribute a = row.attribute(name);
-    if (!a)
-      return std::nullopt;
-    return std::string(a.value());
-  }
-  std::string get_or(const char *name, std::string_view missing) const {
-    auto v = get(name);
-    return v ? *v : std::string(missing);
-  }
-  bool yes(const char *name) const { return to_upper_ascii(get_or(name, "")) == "Y"; }
-};
+using Attributes = RowAttributes;
 
 } // namespace
 

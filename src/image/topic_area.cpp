@@ -1,5 +1,7 @@
 #include "image/topic_area.h"
 
+#include "image/row_attributes.h"
+
 #include <algorithm>
 
 #include "common/text.h"
@@ -81,22 +83,10 @@ namespace {
 
 // A topic row's attributes; the required ones stop the pass with a message
 // that names the table, the row and the attribute.
-class Row {
+class Row : public RowAttributes {
 public:
   Row(pugi::xml_node node, const char *table, std::size_t number)
-      : node_(node), table_(table), number_(number) {}
-
-  std::optional<std::string> get(const char *name) const {
-    pugi::xml_attribute a = node_.attribute(name);
-    if (!a)
-      return std::nullopt;
-    return std::string(a.value());
-  }
-  std::string get_or(const char *name, std::string_view missing) const {
-    auto v = get(name);
-    return v ? *v : std::string(missing);
-  }
-  bool yes(const char *name) const { return to_upper_ascii(get_or(name, "")) == "Y"; }
+      : RowAttributes{node}, table_(table), number_(number) {}
 
   bool required(const char *name, std::string &out, std::string &error) const {
     auto v = get(name);
@@ -124,7 +114,6 @@ private:
   std::string where() const {
     return std::string(table_) + " row " + std::to_string(number_) + ": ";
   }
-  pugi::xml_node node_;
   const char *table_;
   std::size_t number_;
 };

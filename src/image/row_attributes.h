@@ -1,0 +1,32 @@
+// Reading the attributes of a table row as the image builder does: an absent
+// attribute is told apart from an empty one, and check boxes are on for "Y"
+// in any case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "common/text.h"
+
+namespace tessitor {
+
+struct RowAttributes {
+  pugi::xml_node node;
+
+  std::optional<std::string> get(const char *name) const {
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a)
+      return std::nullopt;
+    return std::string(a.value());
+  }
+  std::string get_or(const char *name, std::string_view missing) const {
+    auto v = get(name);
+    return v ? *v : std::string(missing);
+  }
+  bool yes(const char *name) const { return to_upper_ascii(get_or(name, "")) == "Y"; }
+};
+
+} // namespace tessitor
