@@ -12,6 +12,10 @@
 //   ...in Set_Lang:
 //   view->retranslate();
 //
+// The view reads `grid` until it is destroyed: a window that holds the Grid as
+// a member must delete the view in its own destructor (before the QWidget
+// base deletes its children, the member is already gone).
+//
 // Shown columns are the grid's columns without the hidden ones, in order;
 // model column j shows data column `grid_column(j)`. Row numbers sit in the
 // vertical header (the fixed column), titles and header hints (tooltips) come

@@ -40,6 +40,12 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Workspace &ws, Messages &messages, QWidget *p
   Set_Lang();
 }
 
+TFMQTT_Set_Topic::~TFMQTT_Set_Topic() {
+  // The grids' views read document_, which goes before the QDialog base
+  // destroys its children: remove the views first.
+  delete PageControl1;
+}
+
 void TFMQTT_Set_Topic::FormCreate() {
   setObjectName("TFMQTT_Set_Topic");
   QFont f(QStringLiteral("Verdana"));

@@ -22,6 +22,7 @@ class TFMQTT_Set_Topic : public QDialog {
   Q_OBJECT
 public:
   TFMQTT_Set_Topic(Workspace &ws, Messages &messages, QWidget *parent = nullptr);
+  ~TFMQTT_Set_Topic() override;
 
   void Set_Lang();
   // Loads MQTT_Set_Topic.xml and shows the window modally. A document that

@@ -112,6 +112,25 @@ private slots:
     QCOMPARE(view.current_grid_column(), 1);
   }
 
+  void title_double_click_sizes_the_column_with_the_option() {
+    Grid grid = make_grid();
+    grid.cell(1, 1) = std::string(60, 'W');
+    GridTableView view(grid, ws);
+    view.resize(900, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setColumnWidth(0, 40);
+    QHeaderView *header = view.horizontalHeader();
+    QPoint title(header->sectionViewportPosition(0) + 20, header->height() / 2);
+    ws.Auto_Size_Columns = false;
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, title);
+    QCOMPARE(view.columnWidth(0), 40);
+    ws.Auto_Size_Columns = true;
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, title);
+    QVERIFY(view.columnWidth(0) > 200);
+    ws.Auto_Size_Columns = false;
+  }
+
   void double_click_hook() {
     Grid grid = make_grid();
     GridTableView view(grid, ws);
