@@ -22,10 +22,23 @@ TEST(Text, DecimalIntegers) {
     const char *text;
     std::optional<std::int32_t> value;
   } cases[] = {
-      {"0", 0},           {"-0", 0},          {"000", 0},   {"+12", 12},      {"008", 8},
-      {"2147483647", 2147483647},             {"-2147483648", INT32_MIN},    {"2147483648", {}},
-      {" 1", {}},         {"1 ", {}},         {"", {}},     {"-", {}},        {"+", {}},
-      {"0x10", {}},       {"1e3", {}},        {"abc", {}},  {"--1", {}},
+      {"0", 0},
+      {"-0", 0},
+      {"000", 0},
+      {"+12", 12},
+      {"008", 8},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", {}},
+      {" 1", {}},
+      {"1 ", {}},
+      {"", {}},
+      {"-", {}},
+      {"+", {}},
+      {"0x10", {}},
+      {"1e3", {}},
+      {"abc", {}},
+      {"--1", {}},
   };
   for (const auto &c : cases)
     EXPECT_EQ(parse_int32(c.text), c.value) << '"' << c.text << '"';
@@ -44,8 +57,8 @@ TEST(Text, Utf16Lengths) {
 
 TEST(Text, Utf8Validity) {
   EXPECT_TRUE(is_valid_utf8("plain \xC3\xA9"));
-  EXPECT_FALSE(is_valid_utf8("\xE9t\xE9"));   // Latin-1 bytes
-  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));    // overlong
+  EXPECT_FALSE(is_valid_utf8("\xE9t\xE9"));    // Latin-1 bytes
+  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));     // overlong
   EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80")); // surrogate
 }
 
@@ -67,9 +80,15 @@ TEST(Ipv4, SplitAddress) {
     const char *text;
     bool valid;
   } cases[] = {
-      {"192.168.2.205", true},    {"192.168.2", false},     {"192.168.2.205.1", false},
-      {"192.168.2.256", false},   {"192.168..5", false},    {" 10 . 0 . 0 . 1 ", true},
-      {"", false},                {"a.b.c.d", false},       {"-1.0.0.0", false},
+      {"192.168.2.205", true},
+      {"192.168.2", false},
+      {"192.168.2.205.1", false},
+      {"192.168.2.256", false},
+      {"192.168..5", false},
+      {" 10 . 0 . 0 . 1 ", true},
+      {"", false},
+      {"a.b.c.d", false},
+      {"-1.0.0.0", false},
   };
   for (const auto &c : cases)
     EXPECT_EQ(Split_IP_Address(c.text).valid, c.valid) << c.text;

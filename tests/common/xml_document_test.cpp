@@ -21,13 +21,13 @@ TEST(XmlDocument, WhitespaceOnlyTextIsKept) {
 
 TEST(XmlDocument, MalformedDocuments) {
   const char *bad[] = {
-      "<r><a></r>",                // refused by the parser
-      "<r a=\"1\" a=\"2\"/>",      // repeated attribute
-      "<r/><s/>",                  // second element
-      "<r/>text",                  // text after the root
-      "text<r/>",                  // text before the root
-      "<r>\xE9</r>",               // Latin-1 byte without a mark
-      "",                          // nothing at all
+      "<r><a></r>",           // refused by the parser
+      "<r a=\"1\" a=\"2\"/>", // repeated attribute
+      "<r/><s/>",             // second element
+      "<r/>text",             // text after the root
+      "text<r/>",             // text before the root
+      "<r>\xE9</r>",          // Latin-1 byte without a mark
+      "",                     // nothing at all
   };
   for (const char *text : bad) {
     auto d = parse_document(text);

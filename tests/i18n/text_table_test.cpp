@@ -6,6 +6,7 @@
 #include <string>
 
 #include "i18n/text_table.h"
+#include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
 namespace tessitor {
@@ -232,29 +233,18 @@ TEST(LanguageTemplate, EntriesItCannotExpress) {
   EXPECT_EQ(back[6], "X");
 }
 
-// Runs the command-line program and returns its standard output.
-std::optional<std::string> run_cli(const std::string &arguments) {
-  const char *cli = std::getenv("TESSITOR_CLI");
-  if (!cli)
+// Runs the command-line program and returns its standard output, or nothing
+// when it fails.
+std::optional<std::string> cli_output(const std::string &arguments) {
+  tessitor::test::CliRun r = tessitor::test::run_cli(arguments);
+  if (r.status != 0)
     return std::nullopt;
-  const std::string command = std::string("\"") + cli + "\" " + arguments;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe)
-    return std::nullopt;
-  std::string out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  if (pclose(pipe) != 0)
-    return std::nullopt;
-  return out;
+  return r.out;
 }
 
 TEST(TextsCommand, PrintsEveryEntryOnItsOwnLine) {
-  if (!std::getenv("TESSITOR_CLI"))
-    GTEST_SKIP() << "TESSITOR_CLI is not set";
-  const auto out = run_cli("texts");
+  SKIP_WITHOUT_CLI();
+  const auto out = cli_output("texts");
   ASSERT_TRUE(out);
   std::size_t lines = 0;
   for (char c : *out)
@@ -266,16 +256,15 @@ TEST(TextsCommand, PrintsEveryEntryOnItsOwnLine) {
 }
 
 TEST(TextsCommand, WritesTheTemplate) {
-  if (!std::getenv("TESSITOR_CLI"))
-    GTEST_SKIP() << "TESSITOR_CLI is not set";
+  SKIP_WITHOUT_CLI();
   TextTable english;
   Fill_English_Texts(english);
-  const auto out = run_cli("texts --lng");
+  const auto out = cli_output("texts --lng");
   ASSERT_TRUE(out);
   EXPECT_EQ(*out, Language_File_Template(english));
 
   TempDir dir;
-  ASSERT_TRUE(run_cli("texts --lng --out \"" + (dir / "t.lng").string() + "\""));
+  ASSERT_TRUE(cli_output("texts --lng --out \"" + (dir / "t.lng").string() + "\""));
   EXPECT_EQ(test::read_file_bytes(dir / "t.lng"), Language_File_Template(english));
 }
 

@@ -1,41 +1,21 @@
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "image/bank_files.h"
 #include "image/image_inspect.h"
+#include "support/cli_runner.h"
 
 using namespace tessitor;
 using namespace tessitor::test;
 
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
-
 class ImageCommandTest : public ImageTest {
 protected:
-  CliRun cli(const std::string &args) {
-    CliRun r;
-    const char *exe = std::getenv("TESSITOR_CLI");
-    if (!exe) {
-      ADD_FAILURE() << "TESSITOR_CLI not set";
-      return r;
-    }
-    const std::string command = std::string("'") + exe + "' " + args + " >'" +
-                                (tmp / "out.txt").string() + "' 2>'" + (tmp / "err.txt").string() +
-                                "'";
-    int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_file_bytes(tmp / "out.txt");
-    r.err = read_file_bytes(tmp / "err.txt");
-    return r;
-  }
-  std::string quoted(const std::filesystem::path &p) { return "'" + p.string() + "'"; }
+  void SetUp() override { SKIP_WITHOUT_CLI(); }
+  CliRun cli(const std::string &args) { return run_cli(args); }
+  std::string quoted(const std::filesystem::path &p) { return shell_quote(p); }
 
   void good_configuration() {
     par_gen({{"MQTT_Server_URL", "broker"}, {"Eth_Conn_Device_Name", "gw"}});

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "mqtt/topic_check.h"
+#include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -43,21 +41,14 @@ TEST(TopicCheck, PassesFailsUnreadableAndWarnings) {
 }
 
 TEST(TopicCheck, CommandLinePrintsTheDocumentName) {
-  const char *cli = std::getenv("TESSITOR_CLI");
-  if (!cli)
-    GTEST_SKIP() << "TESSITOR_CLI not set";
+  SKIP_WITHOUT_CLI();
   test::TempDir dir;
   test::write_file(dir / "MQTT_Set_Topic.xml",
                    "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\"/></MQTT_Publish>"
                    "<MQTT_Subscribe/></MQTT_Set_Topic>");
-  std::string command = std::string(cli) + " check " + dir.path().string() + " 2>&1";
-  FILE *p = popen(command.c_str(), "r");
-  ASSERT_TRUE(p);
-  std::string out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p))
-    out += buf;
-  int status = pclose(p);
+  test::CliRun r = test::run_cli("check " + test::shell_quote(dir.path()));
+  const std::string out = r.out + r.err;
+  const int status = r.status;
   EXPECT_EQ(out, "MQTT_Set_Topic.xml: Error row 1!! [MQTT Publish] Data Type must be selected\n");
   EXPECT_NE(status, 0);
 }

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <sys/wait.h>
 
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
+#include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -16,28 +13,9 @@ using tessitor::test::write_file;
 
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-};
-
-// Runs tessitor-cli check on a folder; stdout only (stderr to a file).
-CliRun run_check(const TempDir &dir) {
-  const char *cli = std::getenv("TESSITOR_CLI");
-  if (!cli)
-    return {-1, "TESSITOR_CLI not set"};
-  std::string command = std::string("'") + cli + "' check '" + dir.path().string() + "' 2>'" +
-                        (dir / "stderr.txt").string() + "'";
-  CliRun r{-1, {}};
-  FILE *p = popen(command.c_str(), "r");
-  if (!p)
-    return r;
-  std::array<char, 256> buf;
-  while (std::fgets(buf.data(), buf.size(), p))
-    r.out += buf.data();
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+// Runs tessitor-cli check on a folder.
+tessitor::test::CliRun run_check(const TempDir &dir) {
+  return tessitor::test::run_cli("check " + tessitor::test::shell_quote(dir.path()));
 }
 
 } // namespace
@@ -65,9 +43,10 @@ TEST(ParGenCheck, LoadsAsTheWindowAndValidatesAsOk) {
 }
 
 TEST(ParGenCheck, CommandLineReportsAnEmptyPollTime) {
+  SKIP_WITHOUT_CLI();
   TempDir dir;
   ASSERT_FALSE(save_par_gen(ParGenDocument::new_configuration(), dir / "ParGen.xml"));
-  CliRun r = run_check(dir);
+  auto r = run_check(dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "ParGen.xml: Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
 
@@ -75,6 +54,5 @@ TEST(ParGenCheck, CommandLineReportsAnEmptyPollTime) {
   r = run_check(dir);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(tessitor::test::read_file_bytes(dir / "stderr.txt").find("ParGen.xml: "),
-            std::string::npos);
+  EXPECT_NE(r.err.find("ParGen.xml: "), std::string::npos);
 }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "snmp/request_check.h"
+#include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -54,20 +52,13 @@ TEST(RequestCheck, PassesFailsAndUnreadable) {
 }
 
 TEST(RequestCheck, CommandLinePrintsTheDocumentName) {
-  const char *cli = std::getenv("TESSITOR_CLI");
-  if (!cli)
-    GTEST_SKIP() << "TESSITOR_CLI not set";
+  SKIP_WITHOUT_CLI();
   test::TempDir dir;
   test::write_file(dir / "SNMP_Manager.xml",
                    "<SNMP_Manager_Access><row IP_Address=\"1.2.3\"/></SNMP_Manager_Access>");
-  std::string command = std::string("\"") + cli + "\" check \"" + dir.path().string() + "\"";
-  FILE *p = popen(command.c_str(), "r");
-  ASSERT_TRUE(p);
-  std::string out;
-  char buf[256];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
-    out.append(buf, n);
-  int status = pclose(p);
+  test::CliRun r = test::run_cli("check " + test::shell_quote(dir.path()));
+  const std::string &out = r.out;
+  const int status = r.status;
   EXPECT_EQ(out, "SNMP_Manager.xml: Error row 1!! IP Address must be a valid TCP IP Address "
                  "(Ex. 192.168.1.125)\n");
   EXPECT_NE(status, 0);
