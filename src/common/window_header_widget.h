@@ -57,4 +57,14 @@ inline QPushButton *make_button(QWidget *parent, const char *name, int left, int
   return b;
 }
 
+// A button placed by a layout: never the dialog's default button (Enter
+// belongs to the grids), and never smaller than its caption needs.
+inline QPushButton *make_layout_button(QWidget *parent, const char *name) {
+  auto *b = new QPushButton(parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  b->setMinimumSize(100, 28);
+  return b;
+}
+
 } // namespace tessitor

@@ -88,13 +88,7 @@ void TFMQTT_Set_Topic::FormCreate() {
 
   CB_Allow_CR_LF = new QCheckBox(this);
   CB_Allow_CR_LF->setObjectName("CB_Allow_CR_LF");
-  auto button = [this](const char *name) {
-    auto *b = new QPushButton(this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(100, 28);
-    return b;
-  };
+  auto button = [&](const char *name) { return make_layout_button(this, name); };
   Btn_DelRow = button("Btn_DelRow");
   Btn_InsRow = button("Btn_InsRow");
   Btn_CopyRow = button("Btn_CopyRow");

@@ -74,13 +74,7 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   buttons->setObjectName("P_Buttons");
   auto *row = new QHBoxLayout(buttons);
   row->setContentsMargins(8, 4, 8, 4);
-  auto button = [&](const char *name) {
-    auto *b = new QPushButton(buttons);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(100, 28);
-    return b;
-  };
+  auto button = [&](const char *name) { return make_layout_button(buttons, name); };
   Btn_DelRow = button("Btn_DelRow");
   Btn_InsRow = button("Btn_InsRow");
   Btn_CopyRow = button("Btn_CopyRow");
