@@ -323,4 +323,17 @@ bool GridTableView::eventFilter(QObject *watched, QEvent *event) {
   return QTableView::eventFilter(watched, event);
 }
 
+void GridTableView::commit_open_editor() {
+  // The view keeps its open editor, and nothing else, as a shown child of
+  // its viewport.
+  QAbstractItemDelegate *delegate = itemDelegate();
+  const auto editors = viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+  for (QWidget *editor : editors) {
+    if (!editor->isVisible())
+      continue;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
 } // namespace tessitor

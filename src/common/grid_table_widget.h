@@ -101,6 +101,11 @@ public:
   int current_grid_column() const;
   void set_current_cell(int row, int grid_column);
 
+  // Writes the text of a cell editor that is still open into the grid and
+  // closes it. Windows call it before OK and before a row button acts, so a
+  // typed value is neither lost nor written into a row that has moved.
+  void commit_open_editor();
+
   // Called on a double click on a data cell with its data row and data
   // column; return true when the click was handled (no in-place editor).
   std::function<bool(int row, int grid_column)> on_cell_double_click;

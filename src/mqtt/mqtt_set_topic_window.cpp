@@ -181,6 +181,8 @@ int TFMQTT_Set_Topic::exec() {
 }
 
 void TFMQTT_Set_Topic::Btn_OKClick() {
+  ACG_Pub->commit_open_editor();
+  ACG_Sub->commit_open_editor();
   document_.allow_cr_lf = CB_Allow_CR_LF->isChecked();
   if (auto fault = Controllo_dati(document_, ws_.Text_Table, Byte_IN, Byte_OUT)) {
     messages_.error(fault->message);
@@ -208,6 +210,7 @@ bool &TFMQTT_Set_Topic::copy_flag(GridTableView *grid) {
 
 void TFMQTT_Set_Topic::Btn_DelRowClick() {
   GridTableView *grid = active_grid();
+  grid->commit_open_editor();
   int row = grid->current_row();
   if (!messages_.ask_yes_no(ws_.Text_Table[text_delete_row_question] + std::to_string(row)))
     return;
@@ -217,12 +220,14 @@ void TFMQTT_Set_Topic::Btn_DelRowClick() {
 
 void TFMQTT_Set_Topic::Btn_InsRowClick() {
   GridTableView *grid = active_grid();
+  grid->commit_open_editor();
   Insert_Grid_Row(grid->current_row(), grid->grid_model()->grid(), false);
   grid->grid_model()->refresh();
 }
 
 void TFMQTT_Set_Topic::Btn_CopyRowClick() {
   GridTableView *grid = active_grid();
+  grid->commit_open_editor();
   Copy_Grid_Row(grid->grid_model()->grid(), grid->current_row(), ws_.Row_Clipboard);
   Do_Copy_Pub = grid == ACG_Pub;
   Do_Copy_Sub = grid == ACG_Sub;
@@ -230,6 +235,7 @@ void TFMQTT_Set_Topic::Btn_CopyRowClick() {
 
 void TFMQTT_Set_Topic::Btn_PasteRowClick() {
   GridTableView *grid = active_grid();
+  grid->commit_open_editor();
   if (Paste_Grid_Row(grid->grid_model()->grid(), grid->current_row(), copy_flag(grid),
                      ws_.Row_Clipboard, messages_, ws_.Text_Table))
     grid->grid_model()->refresh();

@@ -161,21 +161,8 @@ int TFSNMPManagerAccess::exec() {
   return QDialog::exec();
 }
 
-void TFSNMPManagerAccess::commit_open_editor() {
-  // The view keeps its open editor, and nothing else, as a shown child of
-  // its viewport.
-  QAbstractItemDelegate *delegate = ACG_SNMP->itemDelegate();
-  const auto editors = ACG_SNMP->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-  for (QWidget *editor : editors) {
-    if (!editor->isVisible())
-      continue;
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
-}
-
 void TFSNMPManagerAccess::Btn_OKClick() {
-  commit_open_editor();
+  ACG_SNMP->commit_open_editor();
   if (auto fault = Controllo_dati(grid_, ws_.Text_Table)) {
     messages_.error(*fault);
     return;
@@ -188,7 +175,7 @@ void TFSNMPManagerAccess::Btn_OKClick() {
 }
 
 void TFSNMPManagerAccess::Btn_DelRowClick() {
-  commit_open_editor();
+  ACG_SNMP->commit_open_editor();
   int row = ACG_SNMP->current_row();
   if (!messages_.ask_yes_no(ws_.Text_Table[4047] + std::to_string(row)))
     return;
@@ -197,20 +184,20 @@ void TFSNMPManagerAccess::Btn_DelRowClick() {
 }
 
 void TFSNMPManagerAccess::Btn_InsRowClick() {
-  commit_open_editor();
+  ACG_SNMP->commit_open_editor();
   // New requests start enabled.
   Insert_Grid_Row(ACG_SNMP->current_row(), grid_, true);
   ACG_SNMP->grid_model()->refresh();
 }
 
 void TFSNMPManagerAccess::Btn_CopyRowClick() {
-  commit_open_editor();
+  ACG_SNMP->commit_open_editor();
   Copy_Grid_Row(grid_, ACG_SNMP->current_row(), ws_.Row_Clipboard);
   Do_Copy_SNMP = true;
 }
 
 void TFSNMPManagerAccess::Btn_PasteRowClick() {
-  commit_open_editor();
+  ACG_SNMP->commit_open_editor();
   if (Paste_Grid_Row(grid_, ACG_SNMP->current_row(), Do_Copy_SNMP, ws_.Row_Clipboard, messages_,
                      ws_.Text_Table))
     ACG_SNMP->grid_model()->refresh();

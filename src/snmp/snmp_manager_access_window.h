@@ -46,9 +46,6 @@ public:
   void Btn_PasteRowClick();
 
 private:
-  // Writes an editor still open into its cell, so OK and the row buttons see
-  // what was typed.
-  void commit_open_editor();
   void size_columns();
 
   Workspace &ws_;

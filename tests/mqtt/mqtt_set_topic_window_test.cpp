@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -175,6 +176,20 @@ private slots:
     QCOMPARE(messages.shown.size(), std::size_t(2));
     QCOMPARE(messages.shown.back().kind, ScriptedMessages::Kind::error);
     QVERIFY(w->isVisible());
+  }
+
+  void text_in_an_open_editor_counts_on_ok() {
+    open(two_rows);
+    auto *grid = child<GridTableView>("ACG_Pub");
+    grid->set_current_cell(2, pub_topic);
+    grid->edit(grid->currentIndex());
+    auto *line = grid->viewport()->findChild<QLineEdit *>();
+    QVERIFY(line);
+    line->selectAll();
+    QTest::keyClicks(line, "renamed");
+    click("Btn_OK");
+    QVERIFY2(!w->isVisible(), messages.last_text().c_str());
+    QVERIFY(saved().find("Topic=\"renamed\"") != std::string::npos);
   }
 
   void no_document_shows_empty_tables_and_a_malformed_one_does_not_open() {
