@@ -394,6 +394,7 @@ constexpr Builtin_Text builtin_texts[] = {
     {4087, " and "},
     {4088, "!! Same IP Address, Version and OID used"},
     {4089, "!! OID string can not be empty"},
+    {4090, "!! Position must be between 0 and 1439"},
     {4150, "GSM / GPRS / LTE"},
     {4151, "PIN"},
     {4152, "Insert the PIN (Personal Identification Number) of SIM"},

@@ -54,8 +54,32 @@ int Check_V3_Text(std::string_view text, bool is_user) {
 
 namespace {
 
+// A check box counts as ticked by the same rule the grid shows it and the
+// image builder sends it ("y" and " Y" included), so no row or timer that
+// reaches the device escapes its checks.
+bool ticked(const std::string &cell) {
+  return to_upper_ascii(trim(cell)) == "Y";
+}
+
 bool enabled(const Grid &grid, int row) {
-  return trim(grid.cell(row, rq_enable)) == "Y";
+  return ticked(grid.cell(row, rq_enable));
+}
+
+// The image builder sends every version that reads as a number other than 1
+// or 2 as a version 3 request, so those rows need version 3 credentials.
+bool sent_as_version_3(const std::string &cell) {
+  auto version = parse_int32(cell);
+  return version && *version != 1 && *version != 2;
+}
+
+// The list offers positions 0 to 1439 only; a value from an edited file
+// outside it would point past the data array (the record holds 16 bits). An
+// empty cell is sent as position 0.
+int position_fault(const std::string &cell) {
+  if (trim(cell).empty())
+    return 0;
+  int position = to_int_or(cell, -1);
+  return position < 0 || position >= request_position_count ? 4090 : 0;
 }
 
 // Text number of the first fault of an enabled row, or 0.
@@ -71,7 +95,7 @@ int row_fault(const Grid &grid, int r) {
   if (int code = Check_OID(cell(rq_oid)))
     return 4038 + code;
 
-  if (trim(cell(rq_on_timer)) == "Y") {
+  if (ticked(cell(rq_on_timer))) {
     int time = to_int_or(cell(rq_time), -1);
     if (time < 1 || time > 100000000)
       return 4045;
@@ -84,7 +108,10 @@ int row_fault(const Grid &grid, int r) {
   if (trim(cell(rq_conversion)).empty())
     return 4056;
 
-  if (to_int_or(cell(rq_version), -1) != 3)
+  if (int text = position_fault(cell(rq_position)))
+    return text;
+
+  if (!sent_as_version_3(cell(rq_version)))
     return 0;
 
   static constexpr int user_texts[] = {0, 4074, 4075, 4076};
