@@ -114,6 +114,85 @@ private slots:
     // grid it is taking down.
   }
 
+  // Every column's title, header hint and editor, and every button's caption
+  // and hint, written out by hand.
+  void columns_and_buttons_as_the_user_sees_them() {
+    Fixture f;
+    QVERIFY(f.show());
+    using K = ColumnKind;
+    struct Column {
+      const char *title;
+      const char *hint;
+      K kind;
+      std::vector<std::string> items;
+    };
+    const Column columns[] = {
+        {"Enable", "Enable or Disable the Rule for the SNMP Manager", K::check_box, {}},
+        {"IP Address", "IP Address of SNMP device where to send the request", K::text, {}},
+        {"Version", "Select the Version od SNMP in use", K::drop_down, {"1", "2", "3"}},
+        {"Community Name", "Community Name", K::edit_combo, {"Meadow", "Harbour"}},
+        {"OID", "Object Identifier", K::text, {}},
+        {"Type", "Type of data of request", K::drop_down, {"String", "Int"}},
+        {"Mode", "Type of request to be done", K::drop_down, {"Get", "Set", "Trap"}},
+        {"OnChange", "Enable the Request When a Byte Change Value", K::check_box, {}},
+        {"OnCMD", "Enable the Request When Write the Modbus Register Linked", K::check_box, {}},
+        {"OnTimer", "Enable the Request on Timer", K::check_box, {}},
+        {"Time", "Time in Milliseconds to Wait Between Two Request", K::text, {}},
+        {"Position", "Insert the Index of Internal Data Array", K::drop_down, {}},
+        {"Num Bytes", "Number of Byte in the Request SNMP", K::text, {}},
+        {"Conversion",
+         "Enable the data conversion",
+         K::drop_down,
+         {"None", "Float", "Float * 10", "Float * 100"}},
+        {"Cancel", "Enable/Disable Cancel Data if no answer from Agent", K::check_box, {}},
+        {"User", "User Name of Version 3 Device (Max 15 characters)", K::text, {}},
+        {"Auth Pass", "Authority Password (Max 15 characters)", K::text, {}},
+        {"Priv Pass", "Privacy Password (Max 15 characters)", K::text, {}},
+        {"Security Level",
+         "Select the Security Level",
+         K::drop_down,
+         {"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"}},
+        {"Auth Mode",
+         "Select the Authority Mode (only if Security Level is set to \"Auth No Priv\" or "
+         "\"Auth Priv\"",
+         K::drop_down,
+         {"MD5", "SHA"}},
+        {"Priv Mode",
+         "Select the Privacy Mode (only if Security Level is set to \"Auth Priv\"",
+         K::drop_down,
+         {"DES", "AES"}},
+        {"Mnemonic", "Description of the SNMP Request", K::text, {}},
+    };
+    GridTableModel *m = f.window->table()->grid_model();
+    QCOMPARE(m->columnCount(), 22);
+    for (int j = 0; j < 22; ++j) {
+      const Column &want = columns[j];
+      const GridColumn &col = f.window->grid().column(m->grid_column(j));
+      QCOMPARE(m->headerData(j, Qt::Horizontal, Qt::DisplayRole).toString(), QString(want.title));
+      QCOMPARE(m->headerData(j, Qt::Horizontal, Qt::ToolTipRole).toString(), QString(want.hint));
+      QVERIFY2(col.kind == want.kind, want.title);
+      if (j + 1 != rq_position)
+        QCOMPARE(col.items, want.items);
+      // Data cells and the row numbers carry no hint.
+      QVERIFY(m->data(m->index(0, j), Qt::ToolTipRole).isNull());
+    }
+    QVERIFY(m->headerData(0, Qt::Vertical, Qt::ToolTipRole).isNull());
+
+    const char *const buttons[][3] = {
+        {"Btn_OK", "OK", "Confirm and Save the current configuration of SNMP Manager Request"},
+        {"Btn_Cancel", "Cancel", "Exit and Discard the current configuration"},
+        {"Btn_DelRow", "Delete Row", "Cancel the selected row"},
+        {"Btn_InsRow", "Insert Row", "Insert a new row"},
+        {"Btn_CopyRow", "Copy Row", "Copy all the fields of the selected row"},
+        {"Btn_PasteRow", "Paste Row", "Paste the fields in the selected row"},
+    };
+    for (const auto &b : buttons) {
+      QCOMPARE(f.button(b[0])->text(), QString(b[1]));
+      QCOMPARE(f.button(b[0])->toolTip(), QString(b[2]));
+    }
+    QCOMPARE(f.window->findChildren<QPushButton *>().size(), qsizetype(6));
+  }
+
   void load_shows_missing_values() {
     Fixture f;
     QVERIFY(f.show("<SNMP_Manager_Access><row IP_Address=\"1.2.3.4\" Enable=\"N\"/>"
