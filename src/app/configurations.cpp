@@ -9,7 +9,7 @@ namespace tessitor {
 
 namespace {
 
-// A name that would not name exactly one new folder directly under PROJECTS.
+// A name that would not name exactly one folder directly under PROJECTS.
 bool refused_name(const std::string &name) {
   if (name == "." || name == "..")
     return true;
@@ -27,6 +27,10 @@ bool refused_name(const std::string &name) {
 
 } // namespace
 
+bool Is_Configuration_Folder_Name(const std::string &name) {
+  return !name.empty() && !refused_name(name);
+}
+
 int Create_Configuration(Workspace &ws, const std::string &name) {
   if (name.empty())
     return 107;
@@ -34,8 +38,9 @@ int Create_Configuration(Workspace &ws, const std::string &name) {
     return 105;
   const std::filesystem::path dir = ws.Projects_Dir / path_from_utf8(name);
   std::error_code ec;
-  // exists() asks the file system, so names compare as it compares them.
-  if (std::filesystem::exists(dir, ec))
+  // The file system answers, so names compare as it compares them. A plain
+  // file of that name is no configuration: creating the folder fails below.
+  if (std::filesystem::is_directory(dir, ec))
     return 106;
   if (!std::filesystem::create_directory(dir, ec) || ec)
     return 105;

@@ -10,6 +10,11 @@
 
 namespace tessitor {
 
+// True when `name` names exactly one folder directly under the projects folder
+// (not empty, no separator, not "." or ".."), so that using it can never reach
+// a folder outside.
+bool Is_Configuration_Folder_Name(const std::string &name);
+
 // Creates the configuration `name` (used exactly as typed) and makes it
 // active. Returns 0 on success, or the number of the text that refuses it:
 // 107 empty name, 106 the folder exists, 105 a name that cannot be a single

@@ -4,8 +4,10 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <shellapi.h>
+// windows.h must come first: shellapi.h relies on its types.
 #include <windows.h>
+
+#include <shellapi.h>
 #else
 #include <cerrno>
 #include <spawn.h>

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
@@ -59,6 +61,8 @@ void TFTessitoreFirmWare::FormCreate() {
   setFixedSize(694, 440);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  if (const QScreen *screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
   L_SW_Code = make_code_label(this);
   L_SW_Desc = make_label(this, "L_SW_Desc", 16, 42, true);
   Btn_Info = icon_button("Btn_Info", 516, QStyle::SP_MessageBoxInformation);
@@ -117,9 +121,11 @@ void TFTessitoreFirmWare::FormCreate() {
   Select_Language(ws_.Text_Table, ws_.Language_Dir, ws_.Language);
 
   // 9. The remembered configuration is active only while its folder exists;
-  // its name is kept either way and saved again at exit.
+  // its name is kept either way and saved again at exit. A hand-edited name
+  // that climbs out of the projects folder never makes a folder elsewhere the
+  // one the editors write into.
   std::error_code ec;
-  if (!ws_.Project_Name.empty() &&
+  if (Is_Configuration_Folder_Name(ws_.Project_Name) &&
       std::filesystem::is_directory(ws_.Projects_Dir / path_from_utf8(ws_.Project_Name), ec))
     ws_.Project_Dir = ws_.Projects_Dir / path_from_utf8(ws_.Project_Name);
   else

@@ -57,6 +57,21 @@ TEST_F(ConfigurationsTest, RefusedNames) {
   EXPECT_FALSE(std::filesystem::exists(dir / "PROJECTS" / "a"));
 }
 
+TEST_F(ConfigurationsTest, PlainFileOfThatNameIsNoExistingConfiguration) {
+  // Only a folder counts as an existing configuration; a file in the way
+  // makes the folder impossible to create.
+  test::write_file(dir / "PROJECTS" / "notes", "x");
+  EXPECT_EQ(Create_Configuration(ws, "notes"), 105);
+  EXPECT_TRUE(ws.Project_Dir.empty());
+}
+
+TEST(ConfigurationFolderName, OnlyNamesOfOneFolderDirectlyUnderProjects) {
+  for (const char *name : {"Line 1", " lead", "a.b", "..x"})
+    EXPECT_TRUE(Is_Configuration_Folder_Name(name)) << name;
+  for (const char *name : {"", ".", "..", "../x", "a/b", "a\\b", "/abs"})
+    EXPECT_FALSE(Is_Configuration_Folder_Name(name)) << name;
+}
+
 TEST_F(ConfigurationsTest, ListHoldsFoldersOnly) {
   std::filesystem::create_directory(dir / "PROJECTS" / "alpha");
   std::filesystem::create_directory(dir / "PROJECTS" / "BETA");

@@ -114,6 +114,24 @@ private slots:
              QString("gone"));
   }
 
+  void remembered_name_outside_the_projects_folder_is_not_active() {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "PROJECTS");
+    std::filesystem::create_directories(dir / "elsewhere");
+    test::write_file(dir / "Tessitor.xml", "<Conf_Settings><lastproj><projectname>../elsewhere"
+                                           "</projectname></lastproj></Conf_Settings>");
+    ScriptedMessages messages;
+    {
+      TFTessitoreFirmWare window(dir.path(), messages);
+      QVERIFY(!window.workspace().active());
+      QCOMPARE(label(&window, "L_Name_Conf"), QString("None Configuration Opened "));
+      window.close();
+    }
+    auto d = load_document(dir / "Tessitor.xml");
+    QCOMPARE(QString(d.root().child("lastproj").child("projectname").text().get()),
+             QString("../elsewhere"));
+  }
+
   void remembered_configuration_is_active() {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "PROJECTS" / "Line 1");
@@ -238,10 +256,18 @@ private slots:
     QCOMPARE(messages.last_text(), std::string("Error! Name Project is not valid"));
     QVERIFY(dlg->isVisible());
 
-    // Enter in the field confirms.
+    // Enter on a refused name shows the refusal once.
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(messages.shown.size(), std::size_t(2));
+    QVERIFY(dlg->isVisible());
+    messages.shown.clear();
+
+    // Enter in the field confirms, once: no second attempt on the folder it
+    // has just created.
     QTest::keyClicks(edit, "Line 1");
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QVERIFY(messages.shown.empty());
     QVERIFY(std::filesystem::is_directory(dir / "PROJECTS" / "Line 1" / "bin"));
     QCOMPARE(window.workspace().Project_Name, std::string("Line 1"));
 
