@@ -58,6 +58,20 @@ private slots:
     std::ofstream(ws.MQTT_Set_Topic_File, std::ios::binary) << full_document();
   }
 
+  // The first showing of a window created at start, as step 3 does it once
+  // per run: it includes the first layout and polish of both grids.
+  void first_show_full_tables() {
+    TFMQTT_Set_Topic w(ws, messages);
+    QBENCHMARK_ONCE {
+      QVERIFY(w.FormShow());
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(messages.shown.empty());
+  }
+
+  // Showing it again, as every later step 3 does.
   void show_full_tables() {
     TFMQTT_Set_Topic w(ws, messages);
     QBENCHMARK {
