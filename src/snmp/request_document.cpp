@@ -113,6 +113,7 @@ RequestLoad fill_request_grid(const LoadedDocument &document, Grid &grid) {
       grid.cell(row, c) = a ? a.value() : request_missing_value(c);
     }
   }
+  out.rows = row;
   if (total > grid.row_count())
     out.warnings.push_back("The document holds " + std::to_string(total) +
                            " requests; only the first " + std::to_string(grid.row_count()) +

@@ -67,6 +67,7 @@ struct RequestLoad {
   LoadStatus status = LoadStatus::missing; // missing leaves the empty table
   std::string error;                       // the parser's message when malformed
   std::vector<std::string> warnings;       // rows beyond the grid
+  int rows = 0;                            // grid rows filled from the document
 };
 
 // Resets the grid and fills it from the document's rows. A malformed document

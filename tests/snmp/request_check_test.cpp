@@ -42,6 +42,16 @@ TEST(RequestCheck, PassesFailsAndUnreadable) {
   EXPECT_EQ(r.status, DocumentCheck::Status::unreadable);
   EXPECT_FALSE(r.message.empty());
 
+  // Rows below one without an address are not part of the table: they pass
+  // unchecked, which the check says.
+  test::write_file(path, std::string("<SNMP_Manager_Access>") + good_row +
+                             "<row IP_Address=\" \"/><row IP_Address=\"bad\"/>"
+                             "</SNMP_Manager_Access>");
+  r = check_request_document(path, texts);
+  EXPECT_EQ(r.status, DocumentCheck::Status::passed);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0].rfind("rows 2 to 3 are not checked", 0), 0u) << r.warnings[0];
+
   std::string many = "<SNMP_Manager_Access>";
   for (int i = 0; i < 513; ++i)
     many += "<row Enable=\"N\" IP_Address=\"10.0.0.1\"/>";
