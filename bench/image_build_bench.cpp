@@ -5,6 +5,7 @@
 //
 //   image_build_bench [benchmark options]
 //   image_build_bench --generate DIR [ROWS]   writes one configuration and exits
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,19 +32,30 @@ std::string padded(std::string text, std::size_t width, char pad) {
   return text;
 }
 
+// The text as an attribute value: its double quotes escaped.
+std::string quoted(const std::string &text) {
+  std::string out;
+  for (char c : text)
+    out += c == '"' ? std::string("&quot;") : std::string(1, c);
+  return out;
+}
+
 // A PEM-shaped text of about 4 KB (not a real certificate).
 std::string certificate(int seed) {
   std::string s = "-----BEGIN CERTIFICATE-----\n";
   const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   unsigned v = static_cast<unsigned>(seed) * 2654435761u;
-  while (s.size() < 4096 - 26) {
-    for (int i = 0; i < 64; ++i) {
+  const std::string end = "-----END CERTIFICATE-----\n";
+  // Lines of 64 characters; the last one shorter, so the file is 4096 bytes.
+  while (s.size() + 1 + end.size() < 4096) {
+    const std::size_t room = 4096 - end.size() - 1 - s.size();
+    for (std::size_t i = 0; i < std::min<std::size_t>(64, room); ++i) {
       v = v * 1103515245u + 12345u;
       s += alphabet[(v >> 16) % 64];
     }
     s += '\n';
   }
-  return s + "-----END CERTIFICATE-----\n";
+  return s + end;
 }
 
 void generate(const fs::path &dir, int rows) {
@@ -75,9 +87,9 @@ void generate(const fs::path &dir, int rows) {
          "\" Retained=\"N\" QoS=\"1\" DataType=\"Int\" Dimension=\"2\" Position=\"" +
          std::to_string(i % 1440) +
          "\" IPAddress=\"\" FormatHex=\"N\" InputTemplate=\"\" Template=\"" +
-         padded("{&quot;v&quot;:$VALUE$,&quot;n&quot;:" + n + ",&quot;pad&quot;:&quot;", 80, 'x') +
-         "&quot;}\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"Y\" Time=\"1000\" Mnemonic=\"publish " +
-         n + "\" />\n";
+         quoted(padded("{\"v\":$VALUE$,\"n\":" + n + ",\"pad\":\"", 58, 'x') + "\"}") +
+         "\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"Y\" Time=\"1000\" Mnemonic=\"publish " + n +
+         "\" />\n";
   }
   t += "  </MQTT_Publish>\n  <MQTT_Subscribe>\n";
   for (int i = 0; i < rows; ++i) {
@@ -86,9 +98,9 @@ void generate(const fs::path &dir, int rows) {
         "    <row Topic=\"" + padded("bench/subscribe/" + n + "/", 60, 's') +
         "\" Retained=\"\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"0\" IPAddress=\"\" "
         "Port=\"\" EthType=\"\" InputTemplate=\"\" FormatHex=\"N\" Template=\"" +
-        padded("{&quot;a&quot;:@I" + std::to_string((i % 700) * 16) + ".16@,&quot;pad&quot;:&quot;",
-               70, 'y') +
-        "&quot;}\" Mnemonic=\"subscribe " + n + "\" />\n";
+        quoted(padded("{\"a\":@I" + std::to_string((i % 700) * 16) + ".16@,\"pad\":\"", 58, 'y') +
+               "\"}") +
+        "\" Mnemonic=\"subscribe " + n + "\" />\n";
   }
   t += "  </MQTT_Subscribe>\n  <MQTT_Options>\n    <Option_Allow_CR_LF>N</Option_Allow_CR_LF>\n"
        "  </MQTT_Options>\n</MQTT_Set_Topic>\n<!--SW_VERSION = 1.004-->\n";

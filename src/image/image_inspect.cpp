@@ -235,13 +235,13 @@ void inspect_topics(Decoder &d, InspectReport &r, std::size_t &subscribe, std::s
   d.number(a + 4, h + "Time_Poll", d.u32(a + 4));
   addr_text(a + 8, h + "Server_Address");
   d.number(a + 12, h + "Server_Port", d.u16(a + 12));
-  d.text(a + 14, h + "Connect_Data.Struct_ID", d.b_.substr(a + 14, 4));
+  d.text(a + 14, h + "Connect_Data.Struct_ID", d.byte_text(a + 14, 4));
   d.number(a + 22, h + "Connect_Data.MQTTVersion", d.u8(a + 22));
   ref(a + 23, h + "Connect_Data.ClientID");
   d.number(a + 35, h + "Connect_Data.KeepAliveInterval", d.u16(a + 35));
   d.number(a + 37, h + "Connect_Data.CleanSession", d.u8(a + 37));
   d.number(a + 38, h + "Connect_Data.WillFlag", d.u8(a + 38));
-  d.text(a + 39, h + "Connect_Data.Will.Struct_ID", d.b_.substr(a + 39, 4));
+  d.text(a + 39, h + "Connect_Data.Will.Struct_ID", d.byte_text(a + 39, 4));
   ref(a + 47, h + "Connect_Data.Will.TopicName");
   ref(a + 59, h + "Connect_Data.Will.WillMessage");
   d.number(a + 71, h + "Connect_Data.Will.Retained", d.u8(a + 71));

@@ -50,14 +50,24 @@ std::optional<ByteRange> Template_Byte_Range(std::string_view text) {
     if (close == std::string_view::npos)
       break; // an at sign without its closing one opens no reference
     // The character right after the opening at sign names the area; skip it.
-    std::string_view ref =
-        close >= open + 2 ? text.substr(open + 2, close - open - 2) : std::string_view{};
+    // Characters count as UTF-16 code units: a letter such as "é" is skipped
+    // whole, while of a character outside the BMP only the first half goes
+    // and the second half spoils the number behind it.
+    std::string_view ref;
+    bool spoiled = false;
+    if (close > open + 1) {
+      const auto lead = static_cast<unsigned char>(text[open + 1]);
+      std::size_t skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      skip = std::min(skip, close - open - 1);
+      spoiled = lead >= 0xF0;
+      ref = text.substr(open + 1 + skip, close - open - 1 - skip);
+    }
     std::int64_t first = 0, second = 0;
     std::size_t dot = ref.find('.');
     if (dot == std::string_view::npos) {
-      second = to_int_or(trim(ref), 0);
+      second = spoiled ? 0 : to_int_or(trim(ref), 0);
     } else {
-      first = to_int_or(trim(ref.substr(0, dot)), 0);
+      first = spoiled ? 0 : to_int_or(trim(ref.substr(0, dot)), 0);
       second = to_int_or(trim(ref.substr(dot + 1)), 0);
     }
     if (second > 0) {

@@ -212,6 +212,12 @@ TEST(TemplateByteRange, References) {
       {"@I24@", true, 0, 4},           // no full stop: first 0, second 24
       {"@I40.8@@I40.16@", true, 5, 2}, // a tie keeps the first reference
       {"@I8.8@x@I0.8@", true, 0, 3},
+      // The skipped character is one UTF-16 code unit: "é" goes whole; of
+      // a character outside the BMP the second half stays and is no digit.
+      {"@\303\25116.8@", true, 2, 2},         // "é", two UTF-8 bytes
+      {"@\342\202\25416.8@", true, 2, 2},     // the euro sign, three
+      {"@\360\237\230\20016.8@", true, 0, 2}, // outside the BMP, four
+      {"@\360\237\230\20024@", false, 0, 0},
   };
   for (const auto &c : cases) {
     auto r = Template_Byte_Range(c.text);
