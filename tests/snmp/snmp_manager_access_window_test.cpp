@@ -193,6 +193,18 @@ private slots:
     QCOMPARE(f.window->findChildren<QPushButton *>().size(), qsizetype(6));
   }
 
+  void every_showing_puts_the_focus_in_the_grid() {
+    Fixture f;
+    QVERIFY(f.show(document(2)));
+    f.button("Btn_Cancel")->setFocus();
+    f.window->table()->set_current_cell(2, rq_oid);
+    f.click("Btn_Cancel");
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(f.show());
+    QVERIFY(f.window->table()->hasFocus());
+    QCOMPARE(f.window->table()->current_row(), 1);
+  }
+
   void load_shows_missing_values() {
     Fixture f;
     QVERIFY(f.show("<SNMP_Manager_Access><row IP_Address=\"1.2.3.4\" Enable=\"N\"/>"
