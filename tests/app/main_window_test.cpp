@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,7 +78,7 @@ private slots:
     QVERIFY(messages.last_text().rfind("Error! The settings could not be saved: ", 0) == 0);
   }
 
-  void layout_of_the_steps() {
+  void positions_captions_and_hints() {
     test::TempDir dir;
     ScriptedMessages messages;
     TFTessitoreFirmWare window(dir.path(), messages);
@@ -92,6 +93,41 @@ private slots:
     QCOMPARE(child<QPushButton>(&window, "Btn_Open")->pos(), QPoint(258, 112));
     QCOMPARE(child<QPushButton>(&window, "Btn_Close")->geometry(), QRect(632, 8, 50, 50));
     QCOMPARE(child<QLabel>(&window, "L_Veltrix")->pos(), QPoint(565, 304));
+    QCOMPARE(child<QLabel>(&window, "L_SW_Code")->pos(), QPoint(16, 8));
+    QCOMPARE(child<QLabel>(&window, "L_SW_Desc")->pos(), QPoint(16, 42));
+    QCOMPARE(child<QLabel>(&window, "L_Begin")->pos(), QPoint(16, 84));
+    QCOMPARE(child<QFrame>(&window, "conf_frame")->geometry(), QRect(80, 70, 348, 36));
+    QCOMPARE(child<QLabel>(&window, "L_Name_Conf")->pos(), QPoint(87, 75));
+    QCOMPARE(child<QLabel>(&window, "L_Name_Conf_L2")->pos(), QPoint(87, 88));
+    QCOMPARE(child<QFrame>(&window, "line")->geometry(), QRect(10, 339, 674, 1));
+    QVERIFY(!child<QLabel>(&window, "LL_Update")->isVisibleTo(&window));
+
+    // Captions and hints of every button, and the step labels.
+    const struct {
+      const char *button;
+      int left;
+      const char *caption, *hint;
+    } texts[] = {
+        {"Btn_Info", 516, "", "Information"},
+        {"Btn_Opz", 574, "", "Options"},
+        {"Btn_Close", 632, "", "Close Configurator"},
+        {"Btn_New", 80, "New Configuration", "Create a new configuration for the device"},
+        {"Btn_Open", 258, "Open Configuration", "Open an exists configuration"},
+        {"Btn_Prm_Gen", 80, "Set Communication", "Set the main parameters of Protocols"},
+        {"Btn_MQTT_Set_Topic", 80, "MQTT Set Topic", "Set the Topics for MQTT"},
+        {"Btn_SNMP_Manager_Access", 80, "SNMP Manager", "Set the SNMP Manager Access Rules"},
+        {"Btn_CreateBin", 80, "Update Device UDP",
+         "Update the actual Firmware and/or Configuration in the device"},
+    };
+    for (const auto &t : texts) {
+      auto *b = child<QPushButton>(&window, t.button);
+      QCOMPARE(b->x(), t.left);
+      QCOMPARE(b->text(), QString(t.caption));
+      QCOMPARE(b->toolTip(), QString(t.hint));
+    }
+    QCOMPARE(label(&window, "L_Begin"), QString("Begin"));
+    for (int i = 1; i <= 5; ++i)
+      QCOMPARE(label(&window, qPrintable(QString("L_Step_%1").arg(i))), QString("Step %1").arg(i));
   }
 
   void remembered_configuration_whose_folder_was_deleted() {
