@@ -284,6 +284,16 @@ private slots:
     TFTessitoreFirmWare window(dir.path(), messages);
     TFNew_Project *dlg = window.new_project_dialog();
     QCOMPARE(dlg->size(), QSize(331, 162));
+    QCOMPARE(dlg->windowTitle(), QString("Create New Configuration"));
+    QCOMPARE(label(dlg, "L_SW_Desc"), QString("Create New Configuration"));
+    QCOMPARE(label(dlg, "Label1"), QString("Name of the new Configuration"));
+    QCOMPARE(child<QLineEdit>(dlg, "E_New_Proj")->toolTip(),
+             QString("Insert here the name of new configuration"));
+    auto *ok = child<QPushButton>(dlg, "Btn_OK");
+    auto *cancel = child<QPushButton>(dlg, "Btn_Cancel");
+    QCOMPARE(ok->text() + "|" + ok->toolTip(), QString("OK|Confirm the Name of new Configuration"));
+    QCOMPARE(cancel->text() + "|" + cancel->toolTip(),
+             QString("Cancel|Cancel the New Configuration"));
     dlg->show();
     auto *edit = child<QLineEdit>(dlg, "E_New_Proj");
 
@@ -334,6 +344,24 @@ private slots:
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->currentItem()->text(), QString("BETA"));
     QCOMPARE(dlg->Name_Conf(), std::string("BETA"));
+
+    // Texts, and the list grows with the window while the buttons keep to
+    // the bottom right.
+    QCOMPARE(dlg->windowTitle(), QString("Open Configuration"));
+    QCOMPARE(label(dlg, "L_SW_Desc"), QString("Open an Existing Configuration"));
+    QCOMPARE(label(dlg, "Label1"), QString("List of Avaliable Configurations"));
+    QCOMPARE(list->toolTip(), QString("Select from this list the configuration to open"));
+    auto *ok = child<QPushButton>(dlg, "Btn_OK");
+    auto *cancel = child<QPushButton>(dlg, "Btn_Cancel");
+    QCOMPARE(ok->text() + "|" + ok->toolTip(), QString("OK|Open the Selected Configuration"));
+    QCOMPARE(cancel->text() + "|" + cancel->toolTip(),
+             QString("Cancel|Cancel open of Configuration"));
+    QCOMPARE(dlg->size(), QSize(377, 351));
+    const QPoint from_corner = QPoint(dlg->width(), dlg->height()) - cancel->pos();
+    const QSize list_size = list->size();
+    dlg->resize(477, 451);
+    QCOMPARE(QPoint(dlg->width(), dlg->height()) - cancel->pos(), from_corner);
+    QCOMPARE(list->size(), list_size + QSize(100, 100));
     dlg->hide();
   }
 };
