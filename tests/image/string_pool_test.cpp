@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "image/bank_files.h"
 #include "image/snmp_area.h"
 #include "image/string_pool.h"
 
 using namespace tessitor;
+using namespace tessitor::test;
 
 namespace {
 
@@ -45,6 +47,23 @@ TEST(StringPool, TextAddressesFollowThePoolOrder) {
   EXPECT_EQ(le32(image, 36 + 12), 0x84800u);
   EXPECT_EQ(std::string(image.begin() + 0x4800, image.begin() + 0x4809),
             std::string("\0abc\0ABC\0", 9));
+}
+
+// The same through a build: texts differing only in letter case are two
+// strings, an equal text is stored once, and the records point at them.
+TEST_F(ImageTest, RequestTextsAreInternedExactly) {
+  requests(
+      {{{"IP_Address", "10.0.0.1"}, {"Version", "2"}, {"OID", "abc"}, {"Community_String", "ABC"}},
+       {{"IP_Address", "10.0.0.2"},
+        {"Version", "2"},
+        {"OID", "abc"},
+        {"Community_String", "ABC"}}});
+  Banks b = build();
+  for (std::size_t rec : {0u, 36u}) {
+    EXPECT_EQ(b.s32(rec + 32), 0x84801u) << rec;
+    EXPECT_EQ(b.s32(rec + 12), 0x84805u) << rec;
+  }
+  EXPECT_EQ(b.bank2.substr(0x4800, 10), std::string("\0abc\0ABC\0\0", 10));
 }
 
 } // namespace
