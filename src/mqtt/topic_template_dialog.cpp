@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 
 #include "common/window_header_widget.h"
 #include "mqtt/topic_validation.h"
@@ -99,9 +100,25 @@ void TFTopicTemplate::set_text(const std::string &text) {
 }
 
 std::string TFTopicTemplate::text() const {
-  QString s = RE_TopicTemplate->toPlainText();
-  s.replace(QChar('\n'), QStringLiteral("\r\n"));
-  return s.toStdString();
+  // toPlainText() would also turn a no-break space into a plain one; the raw
+  // text keeps every character and only its line separators are converted.
+  QString s = RE_TopicTemplate->document()->toRawText();
+  QString out;
+  out.reserve(s.size() + 16);
+  for (QChar c : s) {
+    switch (c.unicode()) {
+    case QChar::ParagraphSeparator:
+    case QChar::LineSeparator:
+    case 0xfdd0: // frame start and end marks of the document
+    case 0xfdd1:
+    case u'\n':
+      out += QStringLiteral("\r\n");
+      break;
+    default:
+      out += c;
+    }
+  }
+  return out.toStdString();
 }
 
 } // namespace tessitor

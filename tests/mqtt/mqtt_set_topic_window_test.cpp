@@ -155,6 +155,18 @@ private slots:
     QVERIFY(file.find("Port=\"502\"") != std::string::npos);
   }
 
+  void template_editor_gives_back_the_text_as_typed() {
+    TFTopicTemplate *editor = w->template_editor();
+    // Lines come back joined by CR LF; every other character, a no-break
+    // space and a tab included, comes back unchanged.
+    editor->set_text("a\xC2\xA0"
+                     "b\nc\r\n\td\re");
+    QCOMPARE(editor->text(), std::string("a\xC2\xA0"
+                                         "b\r\nc\r\n\td\r\ne"));
+    editor->set_text("");
+    QCOMPARE(editor->text(), std::string());
+  }
+
   void a_failed_check_or_write_keeps_the_window_open() {
     open(two_rows);
     std::string before = saved();
