@@ -47,6 +47,88 @@ TEST_F(ImageTest, EmptyConnectionTextsGiveThe221ByteArea) {
   EXPECT_EQ(b.t8(220), 0u);
 }
 
+// Every header field from ParGen.xml at its offset, and the fifteen header
+// texts in their order, each text of its own length so a swap shows.
+TEST_F(ImageTest, HeaderFieldsAndTextsInOrder) {
+  par_gen({{"MQTT_Server_URL", "s"},
+           {"MQTT_Server_Port", "1884"},
+           {"MQTT_Client_ID", "cc"},
+           {"MQTT_Keep_Alive", "300"},
+           {"MQTT_Clean_Session", "3"},
+           {"MQTT_WillFlag", "4"},
+           {"MQTT_Will_Topic_Name", "ttt"},
+           {"MQTT_Will_Message", "mmmm"},
+           {"MQTT_Will_Retained", "5"},
+           {"MQTT_Will_QoS", "6"},
+           {"MQTT_PublishTopicConnection", "7"},
+           {"MQTT_Connection_Topic_Name", "on/t"},
+           {"MQTT_Connection_Message", "hello"},
+           {"MQTT_Connection_Retained", "8"},
+           {"MQTT_Username", "uuuuu"},
+           {"MQTT_Password", "pppppp"},
+           {"MQTT_ASync_Send_Time", "25"},
+           {"TLS_Enable", "9"},
+           {"TLS_En_Server_Auth", "10"},
+           {"TLS_Server_Auth_Certificate", "S.pem"},
+           {"TLS_En_Client_Auth", "11"},
+           {"TLS_Client_CA_Certificate", "CA.pem"},
+           {"TLS_Client_Auth_Certificate", "CC.pem"},
+           {"TLS_Client_Auth_Key", "KKK.pem"},
+           {"TLS_Client_Auth_Key_Password", "kp"},
+           {"NTP_Server_URL", "ntp"},
+           {"NTP_Poll_Time", "77"}});
+  Banks b = build();
+  auto ref = [&](std::size_t off, std::uint32_t text, std::uint32_t len) {
+    EXPECT_EQ(b.t32(off), 0x90000u + text) << off;
+    EXPECT_EQ(b.t32(off + 4), len) << off;
+    EXPECT_EQ(b.t32(off + 8), 0x90000u + text) << off;
+  };
+  EXPECT_EQ(b.t32(0), 2u);
+  EXPECT_EQ(b.t32(4), 25u);
+  EXPECT_EQ(b.t32(8), 0x90000u + 221);
+  EXPECT_EQ(b.t16(12), 1884u);
+  EXPECT_EQ(b.tbytes(14, 4), "MQTC");
+  EXPECT_EQ(b.t32(18), 0u);
+  EXPECT_EQ(b.t8(22), 4u);
+  ref(23, 223, 2);
+  EXPECT_EQ(b.t16(35), 300u);
+  EXPECT_EQ(b.t8(37), 3u);
+  EXPECT_EQ(b.t8(38), 4u);
+  EXPECT_EQ(b.tbytes(39, 4), "MQTW");
+  EXPECT_EQ(b.t32(43), 0u);
+  ref(47, 226, 3);
+  ref(59, 230, 4);
+  EXPECT_EQ(b.t8(71), 5u);
+  EXPECT_EQ(b.t8(72), 6u);
+  ref(73, 235, 5);
+  ref(85, 241, 6);
+  EXPECT_EQ(b.t32(121), 9u);
+  EXPECT_EQ(b.t32(125), 10u);
+  EXPECT_EQ(b.t32(129), 0x90000u + 248);
+  EXPECT_EQ(b.t32(133), 5u);
+  EXPECT_EQ(b.t32(137), 11u);
+  EXPECT_EQ(b.t32(141), 0x90000u + 254);
+  EXPECT_EQ(b.t32(145), 6u);
+  EXPECT_EQ(b.t32(149), 0x90000u + 261);
+  EXPECT_EQ(b.t32(153), 7u);
+  EXPECT_EQ(b.t32(157), 0u);
+  EXPECT_EQ(b.t32(161), 0x90000u + 269);
+  EXPECT_EQ(b.t32(165), 0x90000u + 272);
+  EXPECT_EQ(b.t32(169), 77u);
+  EXPECT_EQ(b.t8(173), 7u);
+  ref(174, 276, 4);
+  ref(186, 281, 5);
+  EXPECT_EQ(b.t8(198), 8u);
+  EXPECT_EQ(b.t8(199), 0u);
+  EXPECT_EQ(b.tbytes(200, 12), std::string(12, '\0'));
+  EXPECT_EQ(b.t32(212), 0x90000u + 287);
+  EXPECT_EQ(b.t32(216), 6u);
+  EXPECT_EQ(b.tbytes(220, 74), raw("\0s\0cc\0ttt\0mmmm\0uuuuu\0pppppp\0S.pem\0CC.pem\0KKK.pem\0kp\0"
+                                   "ntp\0on/t\0hello\0CA.pem\0",
+                                   74));
+  EXPECT_EQ(b.topic_length(), 294u);
+}
+
 TEST_F(ImageTest, ServerAddressAloneGivesThe228ByteArea) {
   par_gen({{"MQTT_Server_URL", "broker"}});
   Banks b = build();
