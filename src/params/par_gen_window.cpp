@@ -848,7 +848,9 @@ bool TFParGen::dot_jump(QWidget *field) {
 
 bool TFParGen::wheel_scroll(QWheelEvent *event) {
   QPoint at = CPG->mapFromGlobal(event->globalPosition().toPoint());
-  if (!CPG->viewport()->geometry().contains(at))
+  // A sideways turn (tilt wheel, touchpad swipe) has no vertical part; it
+  // must not scroll the panels down.
+  if (!CPG->viewport()->geometry().contains(at) || event->angleDelta().y() == 0)
     return false;
   QScrollBar *bar = CPG->verticalScrollBar();
   auto action = event->angleDelta().y() > 0 ? QAbstractSlider::SliderSingleStepSub

@@ -476,6 +476,12 @@ private slots:
     QCOMPARE(bar->value(), 0);
     turn(f.child<QLabel>("L_SW_Desc"), -120);
     QCOMPARE(bar->value(), 0);
+    // A sideways turn over the panels leaves them where they are.
+    QPoint local(10, 10);
+    QWheelEvent sideways(local, area->viewport()->mapToGlobal(local), QPoint(), QPoint(-120, 0),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &sideways);
+    QCOMPARE(bar->value(), 0);
   }
 
   void language_change_refills_the_translated_lists_only() {
