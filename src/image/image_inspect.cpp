@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 #include "common/text.h"
 #include "image/image_builder.h"
@@ -19,6 +20,16 @@ std::string hex(std::uint32_t v, int digits = 0) {
   std::snprintf(buf, sizeof buf, "0x%0*X", digits, v);
   return buf;
 }
+
+// A code with its name: "2 WPA2"; a code without one stays a bare number.
+std::string named(std::uint32_t code, std::initializer_list<const char *> names) {
+  std::string s = std::to_string(code);
+  if (code < names.size())
+    s += std::string(" ") + names.begin()[code];
+  return s;
+}
+
+const std::initializer_list<const char *> data_types = {"String", "Int", "Float", "Base64", "SInt"};
 
 class Decoder {
 public:
@@ -111,12 +122,13 @@ void inspect_bank1(Decoder &d, InspectReport &r) {
   d.text(o::DHCP_Flags, "DHCP_Flags",
          hex(dhcp) + ((dhcp & 1) ? " cable" : "") + ((dhcp & 2) ? " wifi" : ""));
   d.number(o::AP_DHCP_Enable, "AP_DHCP_Enable", d.u8(o::AP_DHCP_Enable));
-  d.number(o::AP_Security, "AP_Security", d.u8(o::AP_Security));
+  d.text(o::AP_Security, "AP_Security",
+         named(d.u8(o::AP_Security), {"Unsecured", "WPA", "WPA2", "WEP"}));
   d.quad(o::AP_DHCP_First_IP, "AP_DHCP_First_IP");
   d.quad(o::AP_DHCP_Mask, "AP_DHCP_Mask");
   d.number(o::AP_Lease_Time, "AP_Lease_Time", d.u32(o::AP_Lease_Time));
   d.number(o::AP_Max_Clients, "AP_Max_Clients", d.u8(o::AP_Max_Clients));
-  d.number(o::WiFi_Mode, "WiFi_Mode", d.u8(o::WiFi_Mode));
+  d.text(o::WiFi_Mode, "WiFi_Mode", named(d.u8(o::WiFi_Mode), {"access point", "station"}));
   d.number(o::AP_Channel, "AP_Channel", d.u8(o::AP_Channel));
   d.number(o::AP_Auto_Channel, "AP_Auto_Channel", d.u8(o::AP_Auto_Channel));
   d.quad(o::WiFi_IP, "WiFi_IP");
@@ -293,7 +305,7 @@ void inspect_topics(Decoder &d, InspectReport &r, std::size_t &subscribe, std::s
         const std::size_t rec = file_off(subs) + std::size_t{27} * i;
         d.number(rec, p + "Position", d.u32(rec));
         d.number(rec + 4, p + "Length", d.u32(rec + 4));
-        d.number(rec + 8, p + "Type_SubData", d.u32(rec + 8));
+        d.text(rec + 8, p + "Type_SubData", named(d.u32(rec + 8), data_types));
         addr_text(rec + 12, p + "Input_Template");
       }
     }
@@ -313,7 +325,7 @@ void inspect_topics(Decoder &d, InspectReport &r, std::size_t &subscribe, std::s
         addr_text(rec + 25, p + "Output_Template");
         d.number(rec + 33, p + "Position", d.u32(rec + 33));
         d.number(rec + 37, p + "Length", d.u16(rec + 37));
-        d.number(rec + 39, p + "Type_Data", d.u16(rec + 39));
+        d.text(rec + 39, p + "Type_Data", named(d.u16(rec + 39), data_types));
         d.number(rec + 41, p + "Timer", d.u32(rec + 41));
         const std::uint32_t opt = d.u32(rec + 45);
         d.text(rec + 45, p + "Options",
