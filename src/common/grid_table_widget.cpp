@@ -1,5 +1,7 @@
 #include "common/grid_table_widget.h"
 
+#include <limits>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
@@ -146,13 +148,23 @@ const GridColumn *column_of(const QModelIndex &index) {
   return c > 0 ? &model->grid().column(c) : nullptr;
 }
 
+// A line edit cuts its text at 32767 characters by default; a longer cell
+// would be shortened just by opening and leaving its editor.
+void lift_length_limit(QLineEdit *line) {
+  if (line)
+    line->setMaxLength(std::numeric_limits<int>::max());
+}
+
 } // namespace
 
 QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const {
   const GridColumn *col = column_of(index);
-  if (!col || col->kind == ColumnKind::text)
-    return QStyledItemDelegate::createEditor(parent, option, index);
+  if (!col || col->kind == ColumnKind::text) {
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    lift_length_limit(qobject_cast<QLineEdit *>(editor));
+    return editor;
+  }
   if (col->kind == ColumnKind::check_box)
     return nullptr;
   auto *combo = new QComboBox(parent);
@@ -162,6 +174,7 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
   if (col->kind == ColumnKind::edit_combo) {
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    lift_length_limit(combo->lineEdit());
   }
   return combo;
 }

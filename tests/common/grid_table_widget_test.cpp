@@ -81,6 +81,16 @@ private slots:
     QCOMPARE(grid.cell(1, 5), std::string("$VALUE$ x"));
 
     QVERIFY(!delegate.createEditor(&parent, opt, m->index(0, 1)));
+
+    // A text longer than a line edit's default limit is not cut.
+    const std::string long_text(40000, 'x');
+    for (int mc : {0, 3}) {
+      grid.cell(1, m->grid_column(mc)) = long_text;
+      QWidget *editor = delegate.createEditor(&parent, opt, m->index(0, mc));
+      delegate.setEditorData(editor, m->index(0, mc));
+      delegate.setModelData(editor, m, m->index(0, mc));
+      QCOMPARE(grid.cell(1, m->grid_column(mc)).size(), long_text.size());
+    }
   }
 
   void enter_jumps_only_with_the_option() {
