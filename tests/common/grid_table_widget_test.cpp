@@ -52,6 +52,15 @@ private slots:
     QCOMPARE(grid.cell(2, 3), std::string("Y"));
     QVERIFY(m->setData(on, Qt::Unchecked, Qt::CheckStateRole));
     QCOMPARE(grid.cell(2, 3), std::string("N"));
+
+    // Toggled by the user through the view.
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.set_current_cell(3, 3);
+    QTest::keyClick(&view, Qt::Key_Space);
+    QCOMPARE(grid.cell(3, 3), std::string("Y"));
+    QTest::keyClick(&view, Qt::Key_Space);
+    QCOMPARE(grid.cell(3, 3), std::string("N"));
   }
 
   void editors_by_kind_keep_unchanged_text() {
