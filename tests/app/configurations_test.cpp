@@ -44,9 +44,17 @@ TEST_F(ConfigurationsTest, RefusedNames) {
     std::string name;
     int text;
   } cases[] = {
-      {"", 107},           {"beta", 106},    {"a/b", 105},
-      {"a\\b", 105},       {".", 105},       {"..", 105},
-      {"../outside", 105}, {"../evil", 105}, {std::string("a\0b", 3), 105},
+      {"", 107},
+      {"beta", 106},
+      {"a/b", 105},
+      {"a\\b", 105},
+      {".", 105},
+      {"..", 105},
+      {"../outside", 105},
+      {"../evil", 105},
+      {std::string("a\0b", 3), 105},
+      // Longer than any file system allows for one name: refused by it.
+      {std::string(300, 'x'), 105},
   };
   for (const auto &c : cases) {
     Workspace w{dir.path()};
