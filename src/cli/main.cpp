@@ -18,7 +18,9 @@ int main(int argc, char **argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
-    return app.exit(e);
+    // A wrong call (unknown option, a folder or file that is not there) ends
+    // like any other input the command cannot read, so scripts test one code.
+    return app.exit(e) == 0 ? 0 : 2;
   }
   for (auto &[sub, run] : commands)
     if (sub->parsed())

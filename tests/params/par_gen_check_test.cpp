@@ -97,4 +97,10 @@ TEST(ParGenCheck, CommandLineChecksEveryPresentDocumentInOrder) {
   EXPECT_EQ(r.out, topic_line + request_line);
   EXPECT_EQ(r.err.rfind("ParGen.xml: ", 0), 0u) << r.err;
   EXPECT_EQ(r.err.find("MQTT_Set_Topic"), std::string::npos);
+
+  // A folder that is not there cannot be read either; nothing on stdout.
+  r = tessitor::test::run_cli("check " + tessitor::test::shell_quote(dir / "absent"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err, "");
 }
