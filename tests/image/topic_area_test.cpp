@@ -205,6 +205,59 @@ TEST_F(ImageTest, PublishRecord) {
   EXPECT_EQ(b.topic_length(), texts + 17);
 }
 
+// With two rows on each side: the filter texts follow the whole filter
+// table, the templates follow the whole record table, and each publish
+// record's texts come together in record order. Texts of different lengths
+// make any swap or wrong stride show.
+TEST_F(ImageTest, TwoRowsPerTableKeepTheBodyOrder) {
+  par_gen({});
+  topics({pub_row("p", {{"Mnemonic", "d"}, {"Template", "o"}}),
+          pub_row("pp", {{"Mnemonic", "dd"}, {"Template", "oo"}})},
+         {{{"Topic", "a"}, {"QoS", "1"}, {"Template", "x"}},
+          {{"Topic", "bb"}, {"QoS", "2"}, {"Template", "yy"}}});
+  Banks b = build();
+  const struct {
+    std::size_t offset;
+    std::uint32_t value;
+  } fields[] = {
+      {97, 2},
+      {101, 0x90000 + 221},
+      {105, 0x90000 + 250},
+      {109, 0x90000 + 258},
+      {113, 2},
+      {117, 0x90000 + 317},
+      // Filter references, then the two QoS values.
+      {221, 0x90000 + 245},
+      {225, 1},
+      {229, 0x90000 + 245},
+      {233, 0x90000 + 247},
+      {237, 2},
+      {241, 0x90000 + 247},
+      {250, 1},
+      {254, 2},
+      // Subscribe records at 258 and 285: input and output template.
+      {270, 0x90000 + 312},
+      {274, 0x900DC},
+      {297, 0x90000 + 314},
+      {301, 0x900DC},
+      // Publish records at 317 and 366: description, topic, output template.
+      {317, 0x90000 + 415},
+      {321, 0x90000 + 417},
+      {325, 1},
+      {342, 0x90000 + 419},
+      {366, 0x90000 + 421},
+      {370, 0x90000 + 424},
+      {374, 2},
+      {391, 0x90000 + 427},
+  };
+  for (const auto &f : fields)
+    EXPECT_EQ(b.t32(f.offset), f.value) << f.offset;
+  EXPECT_EQ(b.tbytes(245, 5), raw("a\0bb\0", 5));
+  EXPECT_EQ(b.tbytes(312, 5), raw("x\0yy\0", 5));
+  EXPECT_EQ(b.tbytes(415, 15), raw("d\0p\0o\0dd\0pp\0oo\0", 15));
+  EXPECT_EQ(b.topic_length(), 430u);
+}
+
 TEST_F(ImageTest, PublishTimerOnlyWithOnTimer) {
   par_gen({});
   topics({pub_row("a", {{"OnTimer", "N"}, {"Time", "500"}, {"OnCMD", "y"}}),
