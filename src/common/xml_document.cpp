@@ -143,26 +143,36 @@ std::optional<std::string> write_file_atomic(const std::filesystem::path &path,
   std::FILE *f = std::fopen(tmp.string().c_str(), "wb");
   if (!f)
     return "cannot write " + path.string() + ": " + std::strerror(errno);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fflush(f) == 0) && ok;
-  int err = errno;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
+  // The first failure's reason is the one worth showing; errno is cleared
+  // before each step so a reason left over from earlier is never reported.
+  int err = 0;
+  auto note_failure = [&err](bool failed) {
+    if (failed && err == 0)
+      err = errno != 0 ? errno : EIO;
+  };
+  errno = 0;
+  note_failure(std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size());
+  errno = 0;
+  note_failure(std::fflush(f) != 0);
+  errno = 0;
+  note_failure(std::fclose(f) != 0);
+  if (err != 0) {
     std::remove(tmp.string().c_str());
-    return "cannot write " + path.string() + ": " + std::strerror(err ? err : EIO);
+    return "cannot write " + path.string() + ": " + std::strerror(err);
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return "cannot write " + path.string() + ": " + ec.message();
+  std::error_code rename_error;
+  std::filesystem::rename(tmp, path, rename_error);
+  if (rename_error) {
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+    return "cannot write " + path.string() + ": " + rename_error.message();
   }
   return std::nullopt;
 }
 
 std::optional<std::string> save_document_atomic(const pugi::xml_document &doc,
-                                                const std::filesystem::path &path,
-                                                unsigned flags, const char *indent) {
+                                                const std::filesystem::path &path, unsigned flags,
+                                                const char *indent) {
   std::ostringstream ss;
   doc.save(ss, indent, flags, pugi::encoding_utf8);
   return write_file_atomic(path, ss.str());

@@ -55,3 +55,17 @@ TEST(XmlDocument, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
   EXPECT_EQ(files, 1);
   EXPECT_NE(write_file_atomic(dir / "missing-folder" / "f.xml", "x"), std::nullopt);
 }
+
+TEST(XmlDocument, FailedAtomicWriteSaysWhyAndLeavesNoTemporaryFile) {
+  test::TempDir dir;
+  // A folder in the target's place makes the final rename fail.
+  std::filesystem::create_directories(dir / "bank2.bin" / "inner");
+  auto error = write_file_atomic(dir / "bank2.bin", "x");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->rfind("cannot write ", 0), 0u) << *error;
+  EXPECT_EQ(error->find("Success"), std::string::npos) << *error;
+  int files = 0;
+  for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(dir.path()))
+    ++files;
+  EXPECT_EQ(files, 1);
+}
