@@ -8,9 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "common/text.h"
+
 namespace tessitor {
 
 enum class ColumnKind { text, edit_combo, drop_down, check_box };
+
+// How a check-box cell reads: the grid shows it ticked, the checks treat it as
+// on and the image builder sends it by this one rule ("y" and " Y" included).
+inline bool is_ticked(std::string_view cell) {
+  return to_upper_ascii(trim(cell)) == "Y";
+}
 
 struct GridColumn {
   std::string name; // attribute name in the document

@@ -24,10 +24,6 @@ QString qs(const std::string &s) {
   return QString::fromStdString(s);
 }
 
-bool is_ticked(const std::string &cell) {
-  return to_upper_ascii(trim(cell)) == "Y";
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- model

@@ -42,7 +42,7 @@ int check_row(const Grid &g, int r, const Rules &k, int bound) {
     return k.position;
   if (Error_In_Topic_Template(trim(g.cell(r, k.c_template))))
     return k.template_keywords;
-  if (k.c_on_timer && trim(to_upper_ascii(g.cell(r, k.c_on_timer))) == "Y") {
+  if (k.c_on_timer && is_ticked(g.cell(r, k.c_on_timer))) {
     int time = to_int_or(g.cell(r, k.c_time), -1);
     if (time < 1 || time > 999999999)
       return k.time;

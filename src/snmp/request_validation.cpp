@@ -54,15 +54,10 @@ int Check_V3_Text(std::string_view text, bool is_user) {
 
 namespace {
 
-// A check box counts as ticked by the same rule the grid shows it and the
-// image builder sends it ("y" and " Y" included), so no row or timer that
-// reaches the device escapes its checks.
-bool ticked(const std::string &cell) {
-  return to_upper_ascii(trim(cell)) == "Y";
-}
-
+// A check box counts as ticked by the rule the grid and the image builder use,
+// so no row or timer that reaches the device escapes its checks.
 bool enabled(const Grid &grid, int row) {
-  return ticked(grid.cell(row, rq_enable));
+  return is_ticked(grid.cell(row, rq_enable));
 }
 
 // The image builder sends every version that reads as a number other than 1
@@ -95,7 +90,7 @@ int row_fault(const Grid &grid, int r) {
   if (int code = Check_OID(cell(rq_oid)))
     return 4038 + code;
 
-  if (ticked(cell(rq_on_timer))) {
+  if (is_ticked(cell(rq_on_timer))) {
     int time = to_int_or(cell(rq_time), -1);
     if (time < 1 || time > 100000000)
       return 4045;
