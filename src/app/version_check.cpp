@@ -1,0 +1,60 @@
+#include "app/version_check.h"
+
+#include "app/workspace.h"
+#include "common/text.h"
+
+#ifndef TESSITOR_VERSION_SERVER
+#define TESSITOR_VERSION_SERVER "http://www.veltrix.example"
+#endif
+
+namespace tessitor {
+
+std::string Version_Server() {
+  return TESSITOR_VERSION_SERVER;
+}
+
+namespace {
+std::string join(std::string_view base, std::string_view path) {
+  std::string out(base);
+  while (!out.empty() && out.back() == '/')
+    out.pop_back();
+  out += path;
+  return out;
+}
+} // namespace
+
+std::string Version_Request_Url(std::string_view base) {
+  return join(base,
+              std::string(Version_Path) + "?" + Version_Query_Key + "=" + Workspace::Software_Code);
+}
+
+std::string Download_Page_Url(std::string_view base) {
+  return join(base, "/Home/download/download.asp#GW40210");
+}
+
+std::string Home_Page_Url(std::string_view base) {
+  return join(base, std::string("/HOME/default.asp?frompg=") + Workspace::Software_Code);
+}
+
+int Conv_Version(std::string_view text) {
+  const auto blank = text.find(' ');
+  const std::string v = trim(blank == std::string_view::npos ? text : text.substr(blank + 1));
+  if (v.size() < 5)
+    return -1;
+  const std::string digits{v[0], v[2], v[3], v[4]};
+  for (char c : digits)
+    if (c < '0' || c > '9')
+      return -1;
+  return std::stoi(digits);
+}
+
+bool Is_Newer_Version(std::string_view answer, std::string_view local) {
+  const std::string a = to_upper_ascii(trim(answer));
+  if (a.empty() || a == "VER. 0.000")
+    return false;
+  const int here = Conv_Version(local);
+  const int there = Conv_Version(trim(answer));
+  return here != -1 && there != -1 && here < there;
+}
+
+} // namespace tessitor

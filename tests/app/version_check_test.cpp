@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "app/version_check.h"
+
+namespace tessitor {
+namespace {
+
+struct AnswerCase {
+  const char *answer;
+  int version; // Conv_Version of the answer
+  bool newer;  // against this build's 1.004
+};
+
+const AnswerCase answer_cases[] = {
+    {"VER. 1.005", 1005, true},
+    {"VER. 1.004", 1004, false},
+    {"VER. 0.000", 0, false},
+    {"", -1, false},
+    {"garbage", -1, false},
+    {"VER. 10.05", -1, false},       // two digits before the dot do not read as a version
+    {"ver. 2.000 \r\n", 2000, true}, // lower case and a line end from the server
+    {"1.010", 1010, true},           // no blank: the whole text
+    {"VER. 1.0x5", -1, false},
+    {"VER. 1.00", -1, false},
+};
+
+TEST(VersionCheck, AnswersReadAndComparedWithThisBuild) {
+  for (const auto &c : answer_cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(Conv_Version(c.answer), c.version);
+    EXPECT_EQ(Is_Newer_Version(c.answer), c.newer);
+  }
+  EXPECT_EQ(Conv_Version(Software_Version), 1004);
+  // "VER. 0.000" means the service knows no version, even for an older build.
+  EXPECT_FALSE(Is_Newer_Version("VER. 0.000", "VER. 0.000"));
+}
+
+TEST(VersionCheck, AddressesOnTheServerBase) {
+  EXPECT_EQ(Version_Request_Url("http://127.0.0.1:8080/"),
+            "http://127.0.0.1:8080/home/download/GetversionSW.asp?nomesw=CT40210");
+  EXPECT_EQ(Download_Page_Url("http://h"), "http://h/Home/download/download.asp#GW40210");
+  EXPECT_EQ(Home_Page_Url("http://h"), "http://h/HOME/default.asp?frompg=CT40210");
+  // The default names no real third party's server.
+  EXPECT_NE(Version_Server().find(".example"), std::string::npos);
+}
+
+} // namespace
+} // namespace tessitor
