@@ -9,10 +9,12 @@
 namespace tessitor::cli {
 
 Run add_check_command(CLI::App &app) {
-  auto *sub = app.add_subcommand(
-      "check", "Validate a configuration's documents as their windows do on OK");
+  auto *sub =
+      app.add_subcommand("check", "Validate a configuration's documents as their windows do on OK");
   auto dir = std::make_shared<std::string>();
-  sub->add_option("CONFIG_DIR", *dir, "Configuration folder")->required()->check(CLI::ExistingDirectory);
+  sub->add_option("CONFIG_DIR", *dir, "Configuration folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
   return [dir] {
     TextTable texts;
     Fill_English_Texts(texts);

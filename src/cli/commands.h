@@ -11,6 +11,7 @@ namespace tessitor::cli {
 using Run = std::function<int()>;
 
 Run add_texts_command(CLI::App &app);
+Run add_lng_check_command(CLI::App &app);
 Run add_check_command(CLI::App &app);
 Run add_build_command(CLI::App &app);
 Run add_inspect_command(CLI::App &app);

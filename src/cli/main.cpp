@@ -12,6 +12,7 @@ int main(int argc, char **argv) {
     commands.emplace_back(app.get_subcommands({}).back(), std::move(run));
   };
   add(tessitor::cli::add_texts_command(app));
+  add(tessitor::cli::add_lng_check_command(app));
   add(tessitor::cli::add_check_command(app));
   add(tessitor::cli::add_build_command(app));
   add(tessitor::cli::add_inspect_command(app));

@@ -47,39 +47,76 @@ void Fill_English_Texts(TextTable &table) {
   table.entries() = builtin_english_texts();
 }
 
-void Apply_Language_Text(TextTable &table, const std::string &text) {
-  auto &entries = table.entries();
+std::vector<Language_Line> Read_Language_Lines(const std::string &text) {
+  std::vector<Language_Line> out;
+  int number = 0;
   for (const auto &raw : split_lines(text)) {
+    Language_Line l;
+    l.line = ++number;
     const std::string line = trim(raw);
-    if (line.rfind("STR", 0) != 0)
+    auto ignore = [&](const char *why) {
+      l.ignored = why;
+      out.push_back(std::move(l));
+    };
+    if (line.rfind("STR", 0) != 0) {
+      // Headings and remarks are no concern, but a counting line written in
+      // lower case is a translator's slip worth naming.
+      if (line.size() >= 3 && iequals_ascii(std::string_view(line).substr(0, 3), "STR"))
+        ignore("a counting line begins with capital \"STR\"");
+      else
+        out.push_back(std::move(l));
       continue;
+    }
     const auto eq = line.find('=');
-    if (eq == std::string::npos)
+    if (eq == std::string::npos) {
+      ignore("no \"=\"");
       continue;
+    }
     // The index ends one character before the "=": that character is the
     // blank of "STR0012 = ...", so "STR12=..." names entry 1.
     const std::size_t index_end = eq - 1;
-    if (index_end < 3)
+    if (index_end < 3) {
+      ignore("no index before \"=\"");
       continue;
+    }
     const auto index = parse_int32(trim(std::string_view(line).substr(3, index_end - 3)));
-    if (!index || *index < 0 || *index >= language_file_bound ||
-        static_cast<std::size_t>(*index) >= entries.size())
+    if (!index) {
+      ignore("the index is not a number");
       continue;
-
+    }
+    if (*index < 0 || *index >= language_file_bound) {
+      ignore("the index is not between 0 and 5099");
+      continue;
+    }
     std::string value = trim(std::string_view(line).substr(eq + 1));
-    if (value.empty())
+    if (value.empty()) {
+      ignore("the text is empty");
       continue;
+    }
     if (const auto remark = value.find(remark_mark); remark != std::string::npos) {
       value = trim(std::string_view(value).substr(0, remark));
-      if (value.empty())
+      if (value.empty()) {
+        ignore("the text is only a remark");
         continue;
+      }
     }
     if (value.rfind(pilcrow, 0) == 0)
       value.erase(0, pilcrow.size());
     if (const auto end = value.find(pilcrow); end != std::string::npos)
       value.erase(end);
-    entries[static_cast<std::size_t>(*index)] = std::move(value);
+    l.index = *index;
+    l.text = std::move(value);
+    l.index_cut = static_cast<unsigned char>(line[index_end]) > ' ';
+    out.push_back(std::move(l));
   }
+  return out;
+}
+
+void Apply_Language_Text(TextTable &table, const std::string &text) {
+  auto &entries = table.entries();
+  for (auto &l : Read_Language_Lines(text))
+    if (l.index >= 0 && static_cast<std::size_t>(l.index) < entries.size())
+      entries[static_cast<std::size_t>(l.index)] = std::move(l.text);
 }
 
 bool Load_Language_File(TextTable &table, const std::filesystem::path &path) {
@@ -103,6 +140,36 @@ void Select_Language(TextTable &table, const std::filesystem::path &language_dir
   const auto english = language_dir / "English.lng";
   if (file_exists(english))
     Load_Language_File(table, english);
+}
+
+std::string Qt_Locale_Of_Language(const std::string &language) {
+  // Language files are named after the language in its own tongue.
+  static const struct {
+    const char *name, *locale;
+  } known[] = {
+      {"DEUTSCH", "de"},
+      {"GERMAN", "de"},
+      {"ITALIANO", "it"},
+      {"ITALIAN", "it"},
+      {"FRANCAIS", "fr"},
+      {"FRAN\xC3\x87"
+       "AIS",
+       "fr"},
+      {"FRENCH", "fr"},
+      {"ESPANOL", "es"},
+      {"ESPA\xC3\x91OL", "es"},
+      {"SPANISH", "es"},
+      {"NEDERLANDS", "nl"},
+      {"POLSKI", "pl"},
+      {"PORTUGUES", "pt"},
+      {"CESKY", "cs"},
+      {"DANSK", "da"},
+  };
+  const std::string upper = to_upper_ascii(trim(language));
+  for (const auto &k : known)
+    if (upper == k.name)
+      return k.locale;
+  return {};
 }
 
 std::string Language_File_Template(const TextTable &table) {

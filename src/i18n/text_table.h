@@ -29,6 +29,23 @@ const std::vector<std::string> &builtin_english_texts();
 // Empties the table and adds the 5300 built-in texts in index order.
 void Fill_English_Texts(TextTable &table);
 
+// What the reader makes of one line of a language file.
+struct Language_Line {
+  int line = 0;     // from 1
+  int index = -1;   // the entry the line sets; -1 when the line is ignored
+  std::string text; // the text it sets
+  // Why a line that begins like a counting line is ignored; empty for a
+  // counting line and for headings, remarks and blank lines.
+  std::string ignored;
+  // A counting line without a blank before "=", whose last index character
+  // is dropped ("STR12=..." sets entry 1).
+  bool index_cut = false;
+};
+
+// Reads the lines of a language file's decoded text, in order; the later of
+// two lines for one entry wins when applied.
+std::vector<Language_Line> Read_Language_Lines(const std::string &text);
+
 // Applies the counting lines of a language file's decoded text.
 void Apply_Language_Text(TextTable &table, const std::string &text);
 
@@ -40,6 +57,10 @@ bool Load_Language_File(TextTable &table, const std::filesystem::path &path);
 // to "English" (and loads English.lng when there is one).
 void Select_Language(TextTable &table, const std::filesystem::path &language_dir,
                      std::string &language);
+
+// The locale of Qt's own translation for a language name ("Deutsch" gives
+// "de"); empty for English and for names it does not know.
+std::string Qt_Locale_Of_Language(const std::string &language);
 
 // A language-file template (UTF-8 with a byte-order mark) with one counting
 // line for each entry below 5100 that is not a single blank, which the reader
