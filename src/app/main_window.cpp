@@ -7,10 +7,14 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "app/about_dialog.h"
 #include "app/configurations.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/settings.h"
+#include "app/soft_options_dialog.h"
+#include "app/version_check.h"
+#include "common/message_box_dialog.h"
 #include "common/paths.h"
 #include "common/window_header_widget.h"
 #include "image/image_builder.h"
@@ -68,7 +72,15 @@ void TFTessitoreFirmWare::FormCreate() {
   Btn_Info = icon_button("Btn_Info", 516, QStyle::SP_MessageBoxInformation);
   Btn_Opz = icon_button("Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
   Btn_Close = icon_button("Btn_Close", 632, QStyle::SP_DialogCloseButton);
-  LL_Update = make_label(this, "LL_Update", 300, 30, false);
+  // Between the header and the icon buttons, wrapped onto two lines when the
+  // language makes the link long.
+  LL_Update = make_label(this, "LL_Update", 250, 10, false);
+  LL_Update->setGeometry(250, 10, 256, 48);
+  LL_Update->setWordWrap(true);
+  LL_Update->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  connect(LL_Update, &QLabel::linkActivated, this,
+          [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
   LL_Update->hide();
   L_Begin = make_label(this, "L_Begin", 16, 84, true);
   conf_frame = new QFrame(this);
@@ -119,6 +131,7 @@ void TFTessitoreFirmWare::FormCreate() {
 
   // 8. Texts for the remembered language.
   Select_Language(ws_.Text_Table, ws_.Language_Dir, ws_.Language);
+  Use_Qt_Translation(ws_.Language);
 
   // 9. The remembered configuration is active only while its folder exists;
   // its name is kept either way and saved again at exit. A hand-edited name
@@ -142,6 +155,9 @@ void TFTessitoreFirmWare::Create_Windows() {
   par_gen_ = new TFParGen(ws_, messages_, this);
   new_project_ = new TFNew_Project(ws_, messages_, this);
   open_conf_ = new TFOpenConf(ws_, this);
+  about_ = new TFAbout(this);
+  options_ = new TFSoftOptions(
+      ws_, messages_, [this] { Change_Language(); }, this);
   topics_ = new TFMQTT_Set_Topic(ws_, messages_, this);
   requests_ = new TFSNMPManagerAccess(ws_, messages_, this);
 }
@@ -183,14 +199,19 @@ void TFTessitoreFirmWare::Set_Lang() {
   set_configuration_labels();
 }
 
+// Every window that shows texts from the table takes them again here; a new
+// window adds its line.
 void TFTessitoreFirmWare::Change_Language() {
   Set_Lang();
   new_project_->Set_Lang();
   open_conf_->Set_Lang();
+  options_->Set_Lang();
   par_gen_->Set_Lang();
   topics_->Set_Lang();
   topics_->template_editor()->Set_Lang();
   requests_->Set_Lang();
+  if (LL_Update->isVisible())
+    show_update_link();
 }
 
 void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
@@ -201,9 +222,12 @@ void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
   } else if (button == Btn_Close) {
     close();
   } else if (button == Btn_Info) {
-    messages_.information(std::string(Workspace::Software_Code) + " - " + Workspace::Software_Desc);
+    about_->exec();
   } else if (button == Btn_Opz) {
-    // The options dialog is not part of this build yet.
+    if (options_->exec() == QDialog::Accepted) {
+      Save_Setting();
+      enable_update_timer();
+    }
   } else if (!ws_.active()) {
     messages_.error(ws_.Text_Table[18]);
   } else if (button == Btn_Prm_Gen) {
@@ -259,10 +283,24 @@ void TFTessitoreFirmWare::enable_update_timer() {
     Timer_Update->stop();
 }
 
+void TFTessitoreFirmWare::show_update_link() {
+  Set_Link(LL_Update, qtext(ws_.Text_Table, 19),
+           QString::fromStdString(Download_Page_Url(options_->version_server().toStdString())));
+  LL_Update->setGeometry(250, 10, 256, 48);
+  LL_Update->show();
+}
+
 void TFTessitoreFirmWare::Timer_UpdateTimer() {
   Timer_Update->stop();
+  // The answer comes later, without holding up the window.
+  options_->Check_Version([this](bool newer) {
+    if (newer)
+      show_update_link();
+    else
+      LL_Update->hide();
+  });
   Timer_Update->setInterval(7200000);
-  Timer_Update->start();
+  enable_update_timer();
 }
 
 void TFTessitoreFirmWare::L_VeltrixClick() {

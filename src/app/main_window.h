@@ -17,7 +17,9 @@
 
 namespace tessitor {
 
+class TFAbout;
 class TFNew_Project;
+class TFSoftOptions;
 class TFOpenConf;
 class TFParGen;
 class TFMQTT_Set_Topic;
@@ -44,6 +46,8 @@ public:
   QTimer *timer() const { return Timer_Update; }
   TFNew_Project *new_project_dialog() const { return new_project_; }
   TFOpenConf *open_conf_dialog() const { return open_conf_; }
+  TFAbout *about_dialog() const { return about_; }
+  TFSoftOptions *options_dialog() const { return options_; }
   TFParGen *par_gen_window() const { return par_gen_; }
   TFMQTT_Set_Topic *topic_window() const { return topics_; }
   TFSNMPManagerAccess *request_window() const { return requests_; }
@@ -57,6 +61,7 @@ private:
   void set_configuration_labels();
   void enable_update_timer();
   void Timer_UpdateTimer();
+  void show_update_link();
   void L_VeltrixClick();
   QPushButton *step_button(const char *name, int left, int top);
   QPushButton *icon_button(const char *name, int left, QStyle::StandardPixmap icon);
@@ -89,6 +94,8 @@ private:
   TFSNMPManagerAccess *requests_ = nullptr;
   TFNew_Project *new_project_ = nullptr;
   TFOpenConf *open_conf_ = nullptr;
+  TFAbout *about_ = nullptr;
+  TFSoftOptions *options_ = nullptr;
 };
 
 } // namespace tessitor

@@ -1,7 +1,11 @@
 #include "common/message_box_dialog.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
+
+#include "i18n/text_table.h"
 
 namespace tessitor {
 
@@ -44,6 +48,26 @@ Answer MessageBoxDialog::ask_yes_no_cancel(const std::string &text) {
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                  QMessageBox::Cancel);
   return r == QMessageBox::Yes ? Answer::yes : r == QMessageBox::No ? Answer::no : Answer::cancel;
+}
+
+void Use_Qt_Translation(const std::string &language) {
+  static QTranslator *installed = nullptr;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    installed = nullptr;
+  }
+  const std::string locale = Qt_Locale_Of_Language(language);
+  if (locale.empty())
+    return;
+  auto *translator = new QTranslator;
+  if (translator->load(QString("qtbase_") + QString::fromStdString(locale),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+  } else {
+    delete translator;
+  }
 }
 
 } // namespace tessitor

@@ -1,6 +1,8 @@
 // The program's side of the Messages seam: modal message boxes.
 #pragma once
 
+#include <string>
+
 #include <QWidget>
 
 #include "common/messages.h"
@@ -21,5 +23,10 @@ private:
   QWidget *owner() const;
   QWidget *parent_;
 };
+
+// Makes Qt's own texts (the buttons of message boxes, the file dialog)
+// follow the program's language through Qt's shipped translations. A
+// language without a Qt translation, or English, uses Qt's English texts.
+void Use_Qt_Translation(const std::string &language);
 
 } // namespace tessitor
