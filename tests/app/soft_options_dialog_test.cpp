@@ -307,6 +307,29 @@ private slots:
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Yes"));
   }
 
+  void a_language_file_gone_since_listing_switches_to_english() {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "LANGUAGE");
+    std::filesystem::copy_file(shipped / "Deutsch.lng", dir / "LANGUAGE" / "Deutsch.lng");
+    test::write_file(dir / "Tessitor.xml", "<Conf_Settings><lastlang><language>Deutsch</language>"
+                                           "</lastlang></Conf_Settings>");
+    ScriptedMessages messages;
+    messages.fallback = Answer::yes;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    QCOMPARE(text(&window, "L_Begin"), QString("Beginn"));
+    TFSoftOptions *d = window.options_dialog();
+    test::write_file(dir / "LANGUAGE" / "Francais.lng", "STR0000 = Commencer\r\n");
+    d->show(); // lists Deutsch and Francais
+    std::filesystem::remove(dir / "LANGUAGE" / "Francais.lng");
+    QTest::mouseClick(child<QLabel>(d, "L_L2"), Qt::LeftButton);
+    // English texts, and the selection says so rather than naming a language
+    // that is not in effect.
+    QCOMPARE(text(&window, "L_Begin"), QString("Begin"));
+    QCOMPARE(text(d, "L_Sel_Lang"), QString("Selected Language : English"));
+    QCOMPARE(d->Language_In_Use(), std::string("English"));
+    d->hide();
+  }
+
   void about() {
     test::TempDir dir;
     ScriptedMessages messages;
