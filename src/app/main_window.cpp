@@ -210,7 +210,7 @@ void TFTessitoreFirmWare::Change_Language() {
   topics_->Set_Lang();
   topics_->template_editor()->Set_Lang();
   requests_->Set_Lang();
-  if (LL_Update->isVisible())
+  if (!LL_Update->isHidden())
     show_update_link();
 }
 

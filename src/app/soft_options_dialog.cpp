@@ -1,5 +1,7 @@
 #include "app/soft_options_dialog.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
