@@ -187,6 +187,7 @@ void TFSoftOptions::Update_Lang_Page() {
       // Slot 1 stays on the page even without a language, showing nothing.
       I_L[k]->clear();
       L_L[k]->clear();
+      L_L[k]->unsetCursor();
       I_L[k]->setVisible(false);
       L_L[k]->setVisible(k == 0);
       continue;
