@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #ifndef _WIN32
 #include <csignal>
@@ -62,6 +63,8 @@ int main(int argc, char **argv) {
   // Names the per-user data folder (AppDataLocation), shared with tessitor-cli.
   QApplication::setApplicationName(tessitor::data_folder_name);
   QApplication::setApplicationDisplayName("Tessitor");
+  // The installed icon (hicolor theme); none when run from the build folder.
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessitor")));
   tessitor::MessageBoxDialog messages;
   // The same decision as tessitor-cli's: next to the program when its folder
   // is writable, else the per-user data folder (Qt's AppDataLocation).
