@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth libxml2-utils
 )
+# The Debian package and its checks (scripts/package.sh).
+packages+=(dpkg-dev desktop-file-utils appstream lintian)
 
 missing=()
 for p in "${packages[@]}"; do
