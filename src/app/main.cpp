@@ -45,6 +45,8 @@ void close_on_term(QWidget &window) {
   auto *notifier = new QSocketNotifier(term_pipe[1], QSocketNotifier::Read, &window);
   QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
     notifier->setEnabled(false);
+    // A second SIGTERM ends the program at once, should closing hang.
+    std::signal(SIGTERM, SIG_DFL);
     char byte = 0;
     [[maybe_unused]] auto got = ::read(term_pipe[1], &byte, 1);
     window.close();

@@ -273,6 +273,7 @@ private slots:
     std::filesystem::create_directories(dir / "usr/bin");
     test::write_file(dir / "usr/share/tessitor/LANGUAGE/Deutsch.lng", "STR0000 = Anfang\n");
     const QByteArray old_xdg = qgetenv("XDG_DATA_HOME"), old_home = qgetenv("HOME");
+    const bool had_xdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     const QString old_name = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(data_folder_name);
     qputenv("HOME", QByteArray((dir / "home").c_str()));
@@ -284,7 +285,10 @@ private slots:
     const DataPlace place = Data_Place_For(dir / "usr/bin");
     QCOMPARE(QString::fromStdString(place.data_dir.string()),
              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    qputenv("XDG_DATA_HOME", old_xdg);
+    if (had_xdg)
+      qputenv("XDG_DATA_HOME", old_xdg);
+    else
+      qunsetenv("XDG_DATA_HOME");
     qputenv("HOME", old_home);
     QCoreApplication::setApplicationName(old_name);
 
