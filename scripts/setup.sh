@@ -12,6 +12,8 @@ packages=(
   xvfb xauth libxml2-utils
   qt6-translations-l10n
 )
+# The Debian package and its checks (scripts/package.sh).
+packages+=(dpkg-dev desktop-file-utils appstream lintian)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "i18n/language_folders.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -63,6 +64,22 @@ std::vector<std::string> Create_Lang_List(const std::filesystem::path &language_
   return names;
 }
 
+std::vector<std::string> Create_Lang_List(const std::vector<std::filesystem::path> &dirs) {
+  if (dirs.empty())
+    return {};
+  std::vector<std::string> names = Create_Lang_List(dirs.front());
+  for (std::size_t i = 1; i < dirs.size(); ++i)
+    for (const auto &file : List_Language_Files({dirs[i]}))
+      if (std::none_of(names.begin(), names.end(),
+                       [&](const std::string &n) { return n == file.file_name; }))
+        names.push_back(file.file_name);
+  std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+    const std::string ua = to_upper_ascii(a), ub = to_upper_ascii(b);
+    return ua != ub ? ua < ub : a < b;
+  });
+  return names;
+}
+
 Lang_Page Update_Lang_Page(const std::vector<std::string> &languages, int page) {
   const int count = static_cast<int>(languages.size());
   Lang_Page p;
@@ -102,6 +119,19 @@ std::optional<std::filesystem::path> Flag_Picture(const std::filesystem::path &l
        {language_dir / path_from_utf8(language + ".bmp"), language_dir / "DefaultFlag.bmp"})
     if (std::filesystem::is_regular_file(candidate, ec))
       return candidate;
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Flag_Picture(const std::vector<std::filesystem::path> &dirs,
+                                                  const std::string &language) {
+  std::error_code ec;
+  for (const auto &dir : dirs)
+    if (auto own = dir / path_from_utf8(language + ".bmp");
+        std::filesystem::is_regular_file(own, ec))
+      return own;
+  for (const auto &dir : dirs)
+    if (auto fallback = dir / "DefaultFlag.bmp"; std::filesystem::is_regular_file(fallback, ec))
+      return fallback;
   return std::nullopt;
 }
 

@@ -18,6 +18,12 @@ constexpr int languages_per_page = 6;
 // offered: read-only files and folders are left out.
 std::vector<std::string> Create_Lang_List(const std::filesystem::path &language_dir);
 
+// The same over the user's folder (first, with the rule above) and the folders
+// installed with the program after it. Installed files are read-only by
+// nature, so they are offered without that rule; a user's file of the same
+// name hides the installed one.
+std::vector<std::string> Create_Lang_List(const std::vector<std::filesystem::path> &dirs);
+
 struct Lang_Page {
   int page = 1;
   int pages = 0;
@@ -39,6 +45,10 @@ std::optional<std::string> Slot_Language(const std::vector<std::string> &languag
 
 // "<language>.bmp", else "DefaultFlag.bmp", when either exists.
 std::optional<std::filesystem::path> Flag_Picture(const std::filesystem::path &language_dir,
+                                                  const std::string &language);
+// The same over several folders: the language's own picture from the first
+// folder that has it, else the first DefaultFlag.bmp.
+std::optional<std::filesystem::path> Flag_Picture(const std::vector<std::filesystem::path> &dirs,
                                                   const std::string &language);
 
 // "Do you want to change the Language from English to Deutsch?"

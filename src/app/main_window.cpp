@@ -17,6 +17,7 @@
 #include "common/message_box_dialog.h"
 #include "common/paths.h"
 #include "common/window_header_widget.h"
+#include "i18n/language_folders.h"
 #include "image/image_builder.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
@@ -33,7 +34,11 @@ constexpr int step_pitch = 44;
 
 TFTessitoreFirmWare::TFTessitoreFirmWare(const std::filesystem::path &exe_dir, Messages &messages,
                                          QWidget *parent)
-    : QWidget(parent), ws_(exe_dir), messages_(messages) {
+    : TFTessitoreFirmWare(Portable_Data_Place(exe_dir), messages, parent) {}
+
+TFTessitoreFirmWare::TFTessitoreFirmWare(const DataPlace &place, Messages &messages,
+                                         QWidget *parent)
+    : QWidget(parent), ws_(place), messages_(messages) {
   setObjectName("TFTessitoreFirmWare");
   FormCreate();
   Create_Windows();
@@ -114,7 +119,7 @@ void TFTessitoreFirmWare::FormCreate() {
   Timer_Update->setInterval(60000);
   connect(Timer_Update, &QTimer::timeout, this, &TFTessitoreFirmWare::Timer_UpdateTimer);
 
-  // 3. Folders next to the executable.
+  // 3. Working folders (next to the executable, or the per-user folder).
   Create_Workspace_Folders(ws_);
 
   // 4-5. Remembered values.
@@ -130,7 +135,7 @@ void TFTessitoreFirmWare::FormCreate() {
   set_label_text(L_SW_Desc, QString::fromLatin1(Workspace::Software_Desc));
 
   // 8. Texts for the remembered language.
-  Select_Language(ws_.Text_Table, ws_.Language_Dir, ws_.Language);
+  Select_Language(ws_.Text_Table, ws_.language_dirs(), ws_.Language);
   Use_Qt_Translation(ws_.Language);
 
   // 9. The remembered configuration is active only while its folder exists;

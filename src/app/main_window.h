@@ -30,8 +30,10 @@ class TFSNMPManagerAccess;
 class TFTessitoreFirmWare : public QWidget {
   Q_OBJECT
 public:
+  // Everything next to exe_dir (the portable place).
   TFTessitoreFirmWare(const std::filesystem::path &exe_dir, Messages &messages,
                       QWidget *parent = nullptr);
+  TFTessitoreFirmWare(const DataPlace &place, Messages &messages, QWidget *parent = nullptr);
   ~TFTessitoreFirmWare() override;
 
   Workspace &workspace() { return ws_; }

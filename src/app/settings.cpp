@@ -8,8 +8,6 @@ namespace tessitor {
 
 namespace {
 
-constexpr const char *settings_file = "Tessitor.xml";
-
 struct FlagKey {
   const char *name;
   bool Workspace::*field;
@@ -43,6 +41,10 @@ std::optional<std::string> value_of(pugi::xml_node root, const char *container, 
 } // namespace
 
 void Create_Workspace_Folders(const Workspace &ws) {
+  std::error_code data_ec;
+  // The per-user folder, and the folders above it, may not exist yet.
+  if (!ws.Data_Dir.empty() && !std::filesystem::is_directory(ws.Data_Dir, data_ec))
+    std::filesystem::create_directories(ws.Data_Dir, data_ec);
   for (const auto *dir : {&ws.Master_Dir, &ws.Projects_Dir, &ws.Language_Dir}) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*dir, ec))
@@ -52,7 +54,7 @@ void Create_Workspace_Folders(const Workspace &ws) {
 
 SettingsRead Read_Settings(Workspace &ws) {
   set_defaults(ws);
-  LoadedDocument d = load_document(ws.Exe_Dir / settings_file);
+  LoadedDocument d = load_document(ws.settings_file());
   if (d.status == LoadStatus::missing)
     return SettingsRead::missing;
   if (!d.ok())
@@ -80,7 +82,7 @@ std::optional<std::string> Save_Setting(const Workspace &ws) {
   pugi::xml_node flags = root.append_child("lastinternet");
   for (const auto &f : flag_keys)
     flags.append_child(f.name).text().set(ws.*f.field ? "1" : "0");
-  return save_document_atomic(doc, ws.Exe_Dir / settings_file);
+  return save_document_atomic(doc, ws.settings_file());
 }
 
 } // namespace tessitor

@@ -1,4 +1,5 @@
-// The folders next to the executable and the settings file Tessitor.xml.
+// The working folders and the settings file Tessitor.xml, in the workspace's
+// data folder (next to the executable, or the per-user folder).
 #pragma once
 
 #include <optional>
@@ -8,8 +9,9 @@
 
 namespace tessitor {
 
-// Creates MASTER, PROJECTS and LANGUAGE when missing; a folder that cannot be
-// created is not reported (the program works on without it).
+// Creates the data folder, MASTER, PROJECTS and LANGUAGE when missing; a
+// folder that cannot be created is not reported (the program works on
+// without it).
 void Create_Workspace_Folders(const Workspace &ws);
 
 enum class SettingsRead { read, missing, malformed };

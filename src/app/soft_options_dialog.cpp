@@ -16,6 +16,7 @@
 #include "common/message_box_dialog.h"
 #include "common/paths.h"
 #include "common/window_header_widget.h"
+#include "i18n/language_folders.h"
 
 namespace tessitor {
 
@@ -169,7 +170,7 @@ void TFSoftOptions::showEvent(QShowEvent *event) {
 }
 
 void TFSoftOptions::Create_Lang_List() {
-  SL_Languages = tessitor::Create_Lang_List(ws_.Language_Dir);
+  SL_Languages = tessitor::Create_Lang_List(ws_.language_dirs());
   show_page_ = 1;
   Update_Lang_Page();
 }
@@ -196,7 +197,7 @@ void TFSoftOptions::Update_Lang_Page() {
     set_label_text(L_L[k], QString::fromStdString(name));
     L_L[k]->setCursor(Qt::PointingHandCursor);
     L_L[k]->show();
-    const auto flag = Flag_Picture(ws_.Language_Dir, name);
+    const auto flag = Flag_Picture(ws_.language_dirs(), name);
     QPixmap picture;
     if (flag)
       picture.load(QString::fromStdString(utf8_from_path(*flag)));
@@ -237,7 +238,7 @@ void TFSoftOptions::LangClick(int slot) {
   // A file that has gone since the list was made gives the English texts;
   // the selection then says so instead of naming a language not in effect.
   std::string chosen = *name;
-  Select_Language(ws_.Text_Table, ws_.Language_Dir, chosen);
+  Select_Language(ws_.Text_Table, ws_.language_dirs(), chosen);
   language_in_use_ = chosen;
   Use_Qt_Translation(language_in_use_);
   if (change_language_)

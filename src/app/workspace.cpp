@@ -2,12 +2,27 @@
 
 namespace tessitor {
 
-Workspace::Workspace(std::filesystem::path exe_dir) : Exe_Dir(std::move(exe_dir)) {
-  if (!Exe_Dir.empty()) {
-    Master_Dir = Exe_Dir / "MASTER";
-    Projects_Dir = Exe_Dir / "PROJECTS";
-    Language_Dir = Exe_Dir / "LANGUAGE";
+Workspace::Workspace(std::filesystem::path exe_dir)
+    : Workspace(Portable_Data_Place(std::move(exe_dir))) {}
+
+Workspace::Workspace(const DataPlace &place)
+    : Exe_Dir(place.exe_dir), Data_Dir(place.data_dir), Data_Layout(place.layout) {
+  if (!place.shipped_dir.empty())
+    Shipped_Language_Dir = place.shipped_dir / "LANGUAGE";
+  if (!Data_Dir.empty()) {
+    Master_Dir = Data_Dir / "MASTER";
+    Projects_Dir = Data_Dir / "PROJECTS";
+    Language_Dir = Data_Dir / "LANGUAGE";
   }
+}
+
+std::vector<std::filesystem::path> Workspace::language_dirs() const {
+  std::vector<std::filesystem::path> dirs;
+  if (!Language_Dir.empty())
+    dirs.push_back(Language_Dir);
+  if (!Shipped_Language_Dir.empty() && Shipped_Language_Dir != Language_Dir)
+    dirs.push_back(Shipped_Language_Dir);
+  return dirs;
 }
 
 void Workspace::Set_Files() {

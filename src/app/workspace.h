@@ -1,12 +1,13 @@
-// The process-wide record every window reads: the folders next to the
-// executable, the active configuration and its document paths, the
-// remembered values and the shared text table and row clipboard.
+// The process-wide record every window reads: the program's folders, the
+// active configuration and its document paths, the remembered values and the
+// shared text table and row clipboard.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/data_place.h"
 #include "i18n/text_table.h"
 
 namespace tessitor {
@@ -18,6 +19,13 @@ struct Workspace {
   static constexpr const char *Software_Desc = "SNMP Manager / MQTT - Converter";
 
   std::filesystem::path Exe_Dir;
+  // Where MASTER, PROJECTS, LANGUAGE and Tessitor.xml live: Exe_Dir, or the
+  // per-user data folder of an installed copy.
+  std::filesystem::path Data_Dir;
+  DataLayout Data_Layout = DataLayout::next_to_program;
+  // Language files installed with the program; empty when there are none.
+  // The user's own LANGUAGE folder comes first.
+  std::filesystem::path Shipped_Language_Dir;
   std::filesystem::path Master_Dir;
   std::filesystem::path Projects_Dir;
   std::filesystem::path Language_Dir;
@@ -44,8 +52,13 @@ struct Workspace {
 
   bool active() const { return !Project_Dir.empty(); }
 
-  // Folders derived from the executable's folder (nothing is created here).
+  // Folders derived from the place (nothing is created here). A bare folder
+  // is the portable place: everything next to it.
   explicit Workspace(std::filesystem::path exe_dir = {});
+  explicit Workspace(const DataPlace &place);
+  std::filesystem::path settings_file() const { return Data_Dir / "Tessitor.xml"; }
+  // The folders searched for language files and flag pictures, in order.
+  std::vector<std::filesystem::path> language_dirs() const;
   void Set_Files();
   std::filesystem::path certificates_dir() const { return Project_Dir / "Certificates"; }
 };

@@ -2,11 +2,50 @@
 #include <utility>
 #include <vector>
 
+#include "app/data_place.h"
+#include "app/program_info.h"
+#include "app/workspace.h"
 #include "cli/commands.h"
+#include "common/paths.h"
+
+namespace {
+
+// The version, and where this copy of the program keeps its working folders
+// (the configurator beside it decides the same way).
+std::string version_text(const char *argv0) {
+  const tessitor::DataPlace place = tessitor::Data_Place_For(tessitor::Executable_Dir(argv0));
+  std::string text = std::string("tessitor-cli ") + tessitor::program_version() + "\n";
+  text += std::string("Software ") + tessitor::Workspace::Software_Code + " " +
+          tessitor::Workspace::Software_Desc + ", version " + tessitor::Software_Version + "\n";
+  text += std::string("Data folder (") + tessitor::data_layout_text(place.layout) +
+          "): " + tessitor::utf8_from_path(place.data_dir);
+  if (!place.shipped_dir.empty())
+    text += "\nShipped data: " + tessitor::utf8_from_path(place.shipped_dir);
+  return text;
+}
+
+constexpr const char *examples =
+    "Examples:\n"
+    "  tessitor-cli check ~/.local/share/tessitor/PROJECTS/Line1\n"
+    "  tessitor-cli build ~/.local/share/tessitor/PROJECTS/Line1 --out /tmp/line1\n"
+    "  tessitor-cli inspect --summary /tmp/line1/bank1.bin\n"
+    "  tessitor-cli inspect --json /tmp/line1/bank2.bin\n"
+    "  tessitor-cli texts --lng --out Deutsch.lng\n"
+    "  tessitor-cli --version\n"
+    "\n"
+    "check exits 0 when every document passes, 1 when one fails, 2 when one cannot be read.";
+
+} // namespace
 
 int main(int argc, char **argv) {
-  CLI::App app{"tessitor-cli: headless front of the Tessitor configurator"};
+  CLI::App app{"tessitor-cli: headless front of the Tessitor configurator for the CT40210 "
+               "\"SNMP Manager / MQTT - Converter\"."};
   app.require_subcommand(1);
+  const char *argv0 = argc > 0 ? argv[0] : nullptr;
+  app.set_version_flag(
+      "--version", [argv0] { return version_text(argv0); },
+      "Show the version and the data folder in use, then exit");
+  app.footer(examples);
   std::vector<std::pair<CLI::App *, tessitor::cli::Run>> commands;
   auto add = [&](tessitor::cli::Run run) {
     commands.emplace_back(app.get_subcommands({}).back(), std::move(run));

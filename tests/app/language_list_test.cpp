@@ -31,6 +31,26 @@ TEST(LanguageList, OffersWritableLanguageFilesSortedWithoutRegardToCase) {
   EXPECT_TRUE(Create_Lang_List(dir / "missing").empty());
 }
 
+TEST(LanguageList, InstalledLanguagesAreOfferedBesideTheUsersOwn) {
+  TempDir user, shipped;
+  write_file(user / "Deutsch.lng", "STR0000 = Anfang\r\n");
+  write_file(shipped / "Deutsch.lng", "STR0000 = Beginn\r\n");
+  write_file(shipped / "Italiano.lng", "STR0000 = Inizio\r\n");
+  // Installed files are read-only, yet they are what an installed copy offers.
+  std::filesystem::permissions(shipped / "Italiano.lng", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
+  const std::vector<std::filesystem::path> dirs{user.path(), shipped.path()};
+  EXPECT_EQ(Create_Lang_List(dirs), (std::vector<std::string>{"Deutsch.lng", "Italiano.lng"}));
+
+  write_file(shipped / "Italiano.bmp", "BM");
+  write_file(shipped / "DefaultFlag.bmp", "BM");
+  EXPECT_EQ(Flag_Picture(dirs, "Italiano"), shipped / "Italiano.bmp");
+  EXPECT_EQ(Flag_Picture(dirs, "Deutsch"), shipped / "DefaultFlag.bmp");
+  write_file(user / "DefaultFlag.bmp", "BM");
+  EXPECT_EQ(Flag_Picture(dirs, "Deutsch"), user / "DefaultFlag.bmp");
+}
+
 TEST(LanguageList, PagesOfSix) {
   const struct {
     int count, page;

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
+#include "app/data_place.h"
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
@@ -261,6 +263,53 @@ private slots:
       QCOMPARE(opened, QString(step.window));
     }
     QVERIFY(messages.shown.empty());
+  }
+
+  // An installed copy: its folders, its settings and the languages it was
+  // shipped with, all in the places a desktop program uses, and the same
+  // per-user folder as Qt's own AppDataLocation.
+  void installed_copy_works_in_the_per_user_folder() {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "usr/bin");
+    test::write_file(dir / "usr/share/tessitor/LANGUAGE/Deutsch.lng", "STR0000 = Anfang\n");
+    const QByteArray old_xdg = qgetenv("XDG_DATA_HOME"), old_home = qgetenv("HOME");
+    const bool had_xdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QString old_name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(data_folder_name);
+    qputenv("HOME", QByteArray((dir / "home").c_str()));
+    qunsetenv("XDG_DATA_HOME");
+    const DataPlace via_home = Data_Place_For(dir / "usr/bin");
+    QCOMPARE(QString::fromStdString(via_home.data_dir.string()),
+             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    qputenv("XDG_DATA_HOME", QByteArray((dir / "xdg").c_str()));
+    const DataPlace place = Data_Place_For(dir / "usr/bin");
+    QCOMPARE(QString::fromStdString(place.data_dir.string()),
+             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (had_xdg)
+      qputenv("XDG_DATA_HOME", old_xdg);
+    else
+      qunsetenv("XDG_DATA_HOME");
+    qputenv("HOME", old_home);
+    QCoreApplication::setApplicationName(old_name);
+
+    test::write_file(dir / "xdg/tessitor/Tessitor.xml",
+                     "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
+                     "</Conf_Settings>");
+    ScriptedMessages messages;
+    {
+      TFTessitoreFirmWare window(place, messages);
+      for (const char *name : {"MASTER", "PROJECTS", "LANGUAGE"})
+        QVERIFY(std::filesystem::is_directory(dir / "xdg/tessitor" / name));
+      QCOMPARE(label(&window, "L_Begin"), QString("Anfang"));
+      window.workspace().Project_Name = "Line 1";
+      window.close();
+    }
+    QVERIFY(messages.shown.empty());
+    auto d = load_document(dir / "xdg/tessitor/Tessitor.xml");
+    QVERIFY(d.ok());
+    QCOMPARE(QString(d.root().child("lastproj").child("projectname").text().get()),
+             QString("Line 1"));
+    QVERIFY(std::filesystem::is_empty(dir / "usr/bin"));
   }
 
   void change_language_reapplies_every_window() {
