@@ -10,6 +10,8 @@ packages=(
   libpugixml-dev libcli11-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth libxml2-utils
+  libmosquitto-dev libsnmp-dev libssl-dev
+  mosquitto snmpd openssl
 )
 
 missing=()
