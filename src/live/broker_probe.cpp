@@ -254,6 +254,8 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
     Context ctx = make_context(m, error);
     if (!ctx)
       return failed(BrokerCheck::Outcome::tls_files, error);
+    // The context is complete as it is: the library must not add its defaults.
+    mosquitto_int_option(mosq.get(), MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
     mosquitto_void_option(mosq.get(), MOSQ_OPT_SSL_CTX, ctx.get()); // takes its own reference
   }
 

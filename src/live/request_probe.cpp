@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -74,7 +75,11 @@ void init_library() {
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_PERSIST_STATE, 1);
-    netsnmp_set_mib_directory("");
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_ERRORS, 0);
+    netsnmp_ds_set_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_WARNINGS, 0);
+    // Numeric OIDs need no MIB: an empty module list keeps the library from
+    // reading (and complaining about) the system's MIB files.
+    setenv("MIBS", "", 1);
     snmp_disable_log();
     init_snmp("tessitor");
   });
@@ -240,6 +245,14 @@ RequestCheck check_request(const SnmpRequestSpec &spec, const std::optional<std:
   std::size_t name_len = 0;
   if (!parse_oid(spec.oid, name, name_len))
     return error(O::snmp_error, "the OID \"" + spec.oid + "\" is not a dotted number");
+
+  // One check at a time: the library keeps its version 3 users process-wide.
+  static std::mutex one_at_a_time;
+  std::lock_guard lock(one_at_a_time);
+  // The library would reuse the keys of a user it met before under the same
+  // name, so a corrected (or wrong) password would not be tried at all.
+  while (struct usmUser *cached = usm_get_userList())
+    usm_free_user(usm_remove_user(cached));
 
   netsnmp_session session;
   snmp_sess_init(&session);
