@@ -305,6 +305,7 @@ constexpr Builtin_Text builtin_texts[] = {
     {1215, "Row %1 holds no request to test: it needs an IP address and an OID."},
     {1216, "The answer cannot be converted: %1 is not a number."},
     {1217, "Test Result"},
+    {1218, "Cancel"},
     {1700, "Set Topic"},
     {1701, "Set Template"},
     {1702, "Set Topic"},
