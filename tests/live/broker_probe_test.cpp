@@ -2,6 +2,11 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "i18n/text_table.h"
 #include "live/broker_probe.h"
 #include "params/par_gen_document.h"
@@ -110,6 +115,21 @@ TEST_F(BrokerCheckTest, UnreachableBrokersAreToldApart) {
   auto [c2, t2] = check(unknown);
   EXPECT_EQ(c2.outcome, BrokerCheck::Outcome::not_resolved) << t2;
   EXPECT_EQ(t2, "The name no-such-host.invalid could not be resolved.");
+
+  // A port that takes the connection and never answers the CONNECT.
+  int silent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+  listen(silent, 4);
+  socklen_t len = sizeof a;
+  getsockname(silent, reinterpret_cast<sockaddr *>(&a), &len);
+  auto [c3, t3] = check(configuration(ntohs(a.sin_port)), 1);
+  close(silent);
+  EXPECT_EQ(c3.outcome, BrokerCheck::Outcome::no_answer) << t3;
+  EXPECT_EQ(t3, "No answer from 127.0.0.1 on port " + std::to_string(ntohs(a.sin_port)) +
+                    " within 1 seconds.");
 }
 
 TEST_F(BrokerCheckTest, AnUnreadableClientKeyIsReportedBeforeConnecting) {
