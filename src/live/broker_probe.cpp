@@ -217,6 +217,8 @@ BrokerCheck classify_loop_error(int rc, int err, const Session &s, bool tls) {
 BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<bool> *cancel) {
   init_library();
   const auto &cd = m.Connect_Data;
+  if (m.Server_Address.empty())
+    return failed(BrokerCheck::Outcome::failed, "no Server URL");
   // An empty identifier is only allowed with a clean session; the broker
   // answers such a CONNECT with "identifier rejected".
   if (cd.ClientID.CString.empty() && cd.CleanSession == 0) {
