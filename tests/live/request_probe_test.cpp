@@ -139,6 +139,21 @@ TEST_F(RequestCheckTest, ErrorsOfTheAgentAreNamed) {
   }
 }
 
+TEST_F(RequestCheckTest, AVersion3PasswordIsTriedAfreshOnEveryCheck) {
+  Row user{.version = "3",
+           .user = "md5user",
+           .auth = "md5auth01",
+           .priv = "md5priv01",
+           .level = "Auth Priv",
+           .auth_mode = "MD5",
+           .priv_mode = "DES"};
+  EXPECT_EQ(check(user).first.outcome, RequestCheck::Outcome::answered);
+  Row wrong = user;
+  wrong.auth = "md5auth02";
+  EXPECT_EQ(check(wrong, std::nullopt, 1).first.outcome, RequestCheck::Outcome::auth_failed);
+  EXPECT_EQ(check(user).first.outcome, RequestCheck::Outcome::answered);
+}
+
 TEST_F(RequestCheckTest, ASetTheAgentRefusesIsReported) {
   auto [result, text] = check({.oid = sys_location, .type = "String", .mode = "Set"}, "Lab 2");
   EXPECT_EQ(result.outcome, RequestCheck::Outcome::set_refused) << text;
