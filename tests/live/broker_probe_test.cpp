@@ -22,7 +22,7 @@ protected:
   static void TearDownTestSuite() { broker_.reset(); }
   void SetUp() override {
     if (!broker_->error.empty())
-      GTEST_SKIP() << broker_->error;
+      GTEST_FAIL() << broker_->error; // scripts/setup.sh installs mosquitto
     Fill_English_Texts(texts_);
   }
 
@@ -101,6 +101,15 @@ TEST_F(BrokerCheckTest, TlsWithTheSigningCaConnectsAndAnotherCaFailsTheHandshake
   EXPECT_EQ(bad.outcome, BrokerCheck::Outcome::tls_failed) << bad_text;
   EXPECT_EQ(bad_text,
             "TLS handshake failed: the broker's certificate is not signed by the configured CA.");
+}
+
+TEST_F(BrokerCheckTest, ACertificateForAnotherAddressFailsTheHandshake) {
+  ParGenDocument d = tls_configuration("ca.crt");
+  d.set("MQTT_Server_Port", std::to_string(broker_->other_name_port));
+  auto [c, text] = check(d);
+  EXPECT_EQ(c.outcome, BrokerCheck::Outcome::tls_failed) << text;
+  EXPECT_EQ(text,
+            "TLS handshake failed: the broker's certificate is not issued for the name 127.0.0.1.");
 }
 
 TEST_F(BrokerCheckTest, UnreachableBrokersAreToldApart) {

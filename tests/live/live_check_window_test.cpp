@@ -82,7 +82,7 @@ private slots:
   void broker_check_uses_the_values_on_screen_and_writes_nothing() {
     test::TestBroker broker;
     if (!broker.error.empty())
-      QSKIP(broker.error.c_str());
+      QFAIL(broker.error.c_str());
     Configuration c;
     ASSERT_SAVE(c, broker_document(broker.plain_port, "wrong"));
     const std::string saved = test::read_file_bytes(c.ws.ParGen_File);
@@ -121,7 +121,7 @@ private slots:
   void request_check_sends_the_selected_row_and_asks_before_a_set() {
     test::TestAgent agent;
     if (!agent.error.empty())
-      QSKIP(agent.error.c_str());
+      QFAIL(agent.error.c_str());
     Configuration c;
     Grid g = make_request_grid();
     for (int r : {1, 2}) {

@@ -48,7 +48,7 @@ protected:
   static void TearDownTestSuite() { agent_.reset(); }
   void SetUp() override {
     if (!agent_->error.empty())
-      GTEST_SKIP() << agent_->error;
+      GTEST_FAIL() << agent_->error; // scripts/setup.sh installs snmpd
     Fill_English_Texts(texts_);
   }
   std::pair<RequestCheck, std::string>

@@ -127,40 +127,36 @@ TestBroker::TestBroker() {
       !run("openssl x509 -req -in " + q(d / "server.csr") + " -CA " + q(d / "ca.crt") + " -CAkey " +
            q(d / "ca.key") + " -CAcreateserial -days 2 -extfile " + q(d / "san.ext") + " -out " +
            q(d / "server.crt") + quiet) ||
+      !run("openssl req -newkey rsa:2048 -nodes -subj /CN=elsewhere -keyout " +
+           q(d / "elsewhere.key") + " -out " + q(d / "elsewhere.csr") + quiet) ||
+      !run("printf 'subjectAltName=IP:192.0.2.7\\n' > " + q(d / "elsewhere.ext")) ||
+      !run("openssl x509 -req -in " + q(d / "elsewhere.csr") + " -CA " + q(d / "ca.crt") +
+           " -CAkey " + q(d / "ca.key") + " -CAcreateserial -days 2 -extfile " +
+           q(d / "elsewhere.ext") + " -out " + q(d / "elsewhere.crt") + quiet) ||
       !run("mosquitto_passwd -b -c " + q(d / "passwd") + " " + user + " " + password + quiet)) {
     error = "openssl or mosquitto_passwd failed";
     return;
   }
   plain_port = free_port(false);
   tls_port = free_port(false);
-  write_file(d / "mosquitto.conf", "per_listener_settings true\n"
-                                   "user root\n"
-                                   "persistence false\n"
-                                   "log_dest none\n"
-                                   "listener " +
-                                       std::to_string(plain_port) +
-                                       " 127.0.0.1\n"
-                                       "allow_anonymous false\n"
-                                       "password_file " +
-                                       (d / "passwd").string() +
-                                       "\n"
-                                       "listener " +
-                                       std::to_string(tls_port) +
-                                       " 127.0.0.1\n"
-                                       "allow_anonymous false\n"
-                                       "password_file " +
-                                       (d / "passwd").string() +
-                                       "\n"
-                                       "cafile " +
-                                       (d / "ca.crt").string() +
-                                       "\n"
-                                       "certfile " +
-                                       (d / "server.crt").string() +
-                                       "\n"
-                                       "keyfile " +
-                                       (d / "server.key").string() + "\n");
-  if (!process.start({"mosquitto", "-c", (d / "mosquitto.conf").string()}) ||
-      !wait_for([&] { return accepts_tcp(plain_port) && accepts_tcp(tls_port); })) {
+  other_name_port = free_port(false);
+  auto listener = [&](int port, const char *cert, const char *key) {
+    std::string text = "listener " + std::to_string(port) + " 127.0.0.1\n" +
+                       "allow_anonymous false\n" + "password_file " + (d / "passwd").string() +
+                       "\n";
+    if (cert)
+      text += "cafile " + (d / "ca.crt").string() + "\ncertfile " + (d / cert).string() +
+              "\nkeyfile " + (d / key).string() + "\n";
+    return text;
+  };
+  write_file(d / "mosquitto.conf",
+             "per_listener_settings true\nuser root\npersistence false\nlog_dest none\n" +
+                 listener(plain_port, nullptr, nullptr) +
+                 listener(tls_port, "server.crt", "server.key") +
+                 listener(other_name_port, "elsewhere.crt", "elsewhere.key"));
+  if (!process.start({"mosquitto", "-c", (d / "mosquitto.conf").string()}) || !wait_for([&] {
+        return accepts_tcp(plain_port) && accepts_tcp(tls_port) && accepts_tcp(other_name_port);
+      })) {
     error = "mosquitto did not start";
     process.stop();
   }

@@ -32,11 +32,12 @@ private:
 };
 
 // mosquitto with a password file: `plain_port` without TLS, `tls_port` with a
-// server certificate for 127.0.0.1 signed by ca.crt. The folder also holds
+// server certificate for 127.0.0.1 signed by ca.crt, `other_name_port` with
+// one signed by ca.crt for another address. The folder also holds
 // other_ca.crt, a CA that signed nothing the broker shows.
 struct TestBroker {
   TempDir dir;
-  int plain_port = 0, tls_port = 0;
+  int plain_port = 0, tls_port = 0, other_name_port = 0;
   ChildProcess process;
   std::string error; // why it could not start; empty when it runs
   static constexpr const char *user = "meter", *password = "s3cret-Pass";
