@@ -141,13 +141,27 @@ TEST_F(BrokerCheckTest, UnreachableBrokersAreToldApart) {
                     " within 1 seconds.");
 }
 
-TEST_F(BrokerCheckTest, AnUnreadableClientKeyIsReportedBeforeConnecting) {
+TEST_F(BrokerCheckTest, TheClientCertificateGoesAlongWithItsKeyPassword) {
   ParGenDocument d = tls_configuration("ca.crt");
+  d.set("MQTT_Server_Port", std::to_string(broker_->client_auth_port));
   d.set_flag("TLS_En_Client_Auth", true);
-  d.set("TLS_Client_Auth_Certificate", "server.crt");
-  d.set("TLS_Client_Auth_Key", "ca.crt");
-  auto [c, text] = check(d);
-  EXPECT_EQ(c.outcome, BrokerCheck::Outcome::tls_files) << text;
+  d.set("TLS_Client_CA_Certificate", "ca.crt");
+  d.set("TLS_Client_Auth_Certificate", "client.crt");
+  d.set("TLS_Client_Auth_Key", "client.key");
+  d.set("TLS_Client_Auth_Key_Password", test::TestBroker::key_password);
+  auto [good, good_text] = check(d);
+  EXPECT_TRUE(good.ok()) << good_text;
+
+  d.set("TLS_Client_Auth_Key_Password", "wrong");
+  auto [bad, bad_text] = check(d);
+  EXPECT_EQ(bad.outcome, BrokerCheck::Outcome::tls_files) << bad_text;
+  EXPECT_EQ(bad_text, "The TLS files cannot be used: the client key cannot be read (wrong key or "
+                      "key password)");
+
+  // Without its certificate the broker ends the handshake.
+  d.set_flag("TLS_En_Client_Auth", false);
+  auto [none, none_text] = check(d);
+  EXPECT_FALSE(none.ok()) << none_text;
 }
 
 TEST_F(BrokerCheckTest, CliExitsByOutcome) {

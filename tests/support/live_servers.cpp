@@ -116,23 +116,26 @@ void ChildProcess::stop() {
 TestBroker::TestBroker() {
   const auto d = dir.path();
   const std::string quiet = " >/dev/null 2>&1";
+  const std::string new_key = "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 ";
   auto ca = [&](const std::string &name) {
-    return run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=" + name + " -keyout " +
+    return run(new_key + "-x509 -nodes -days 2 -subj /CN=" + name + " -keyout " +
                q(d / (name + ".key")) + " -out " + q(d / (name + ".crt")) + quiet);
   };
-  if (!ca("ca") || !ca("other_ca") ||
-      !run("openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout " +
-           q(d / "server.key") + " -out " + q(d / "server.csr") + quiet) ||
-      !run("printf 'subjectAltName=IP:127.0.0.1\\n' > " + q(d / "san.ext")) ||
-      !run("openssl x509 -req -in " + q(d / "server.csr") + " -CA " + q(d / "ca.crt") + " -CAkey " +
-           q(d / "ca.key") + " -CAcreateserial -days 2 -extfile " + q(d / "san.ext") + " -out " +
-           q(d / "server.crt") + quiet) ||
-      !run("openssl req -newkey rsa:2048 -nodes -subj /CN=elsewhere -keyout " +
-           q(d / "elsewhere.key") + " -out " + q(d / "elsewhere.csr") + quiet) ||
-      !run("printf 'subjectAltName=IP:192.0.2.7\\n' > " + q(d / "elsewhere.ext")) ||
-      !run("openssl x509 -req -in " + q(d / "elsewhere.csr") + " -CA " + q(d / "ca.crt") +
-           " -CAkey " + q(d / "ca.key") + " -CAcreateserial -days 2 -extfile " +
-           q(d / "elsewhere.ext") + " -out " + q(d / "elsewhere.crt") + quiet) ||
+  // A key and a certificate signed by ca.crt; `key_option` is -nodes or the
+  // key's password.
+  auto issue = [&](const std::string &name, const std::string &extension,
+                   const std::string &key_option) {
+    return run(new_key + key_option + " -subj /CN=" + name + " -keyout " + q(d / (name + ".key")) +
+               " -out " + q(d / (name + ".csr")) + quiet) &&
+           run("printf '" + extension + "\\n' > " + q(d / (name + ".ext"))) &&
+           run("openssl x509 -req -in " + q(d / (name + ".csr")) + " -CA " + q(d / "ca.crt") +
+               " -CAkey " + q(d / "ca.key") + " -CAcreateserial -days 2 -extfile " +
+               q(d / (name + ".ext")) + " -out " + q(d / (name + ".crt")) + quiet);
+  };
+  if (!ca("ca") || !ca("other_ca") || !issue("server", "subjectAltName=IP:127.0.0.1", "-nodes") ||
+      !issue("elsewhere", "subjectAltName=IP:192.0.2.7", "-nodes") ||
+      !issue("client", "extendedKeyUsage=clientAuth",
+             std::string("-passout pass:") + key_password) ||
       !run("mosquitto_passwd -b -c " + q(d / "passwd") + " " + user + " " + password + quiet)) {
     error = "openssl or mosquitto_passwd failed";
     return;
@@ -140,22 +143,27 @@ TestBroker::TestBroker() {
   plain_port = free_port(false);
   tls_port = free_port(false);
   other_name_port = free_port(false);
-  auto listener = [&](int port, const char *cert, const char *key) {
+  client_auth_port = free_port(false);
+  auto listener = [&](int port, const char *cert, const char *key, bool client_cert = false) {
     std::string text = "listener " + std::to_string(port) + " 127.0.0.1\n" +
                        "allow_anonymous false\n" + "password_file " + (d / "passwd").string() +
                        "\n";
     if (cert)
       text += "cafile " + (d / "ca.crt").string() + "\ncertfile " + (d / cert).string() +
               "\nkeyfile " + (d / key).string() + "\n";
+    if (client_cert)
+      text += "require_certificate true\n";
     return text;
   };
   write_file(d / "mosquitto.conf",
              "per_listener_settings true\nuser root\npersistence false\nlog_dest none\n" +
                  listener(plain_port, nullptr, nullptr) +
                  listener(tls_port, "server.crt", "server.key") +
-                 listener(other_name_port, "elsewhere.crt", "elsewhere.key"));
+                 listener(other_name_port, "elsewhere.crt", "elsewhere.key") +
+                 listener(client_auth_port, "server.crt", "server.key", true));
   if (!process.start({"mosquitto", "-c", (d / "mosquitto.conf").string()}) || !wait_for([&] {
-        return accepts_tcp(plain_port) && accepts_tcp(tls_port) && accepts_tcp(other_name_port);
+        return accepts_tcp(plain_port) && accepts_tcp(tls_port) && accepts_tcp(other_name_port) &&
+               accepts_tcp(client_auth_port);
       })) {
     error = "mosquitto did not start";
     process.stop();

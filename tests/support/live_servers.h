@@ -33,14 +33,17 @@ private:
 
 // mosquitto with a password file: `plain_port` without TLS, `tls_port` with a
 // server certificate for 127.0.0.1 signed by ca.crt, `other_name_port` with
-// one signed by ca.crt for another address. The folder also holds
+// one signed by ca.crt for another address, `client_auth_port` like
+// `tls_port` but asking for a client certificate signed by ca.crt (client.crt,
+// its key client.key encrypted with `key_password`). The folder also holds
 // other_ca.crt, a CA that signed nothing the broker shows.
 struct TestBroker {
   TempDir dir;
-  int plain_port = 0, tls_port = 0, other_name_port = 0;
+  int plain_port = 0, tls_port = 0, other_name_port = 0, client_auth_port = 0;
   ChildProcess process;
   std::string error; // why it could not start; empty when it runs
   static constexpr const char *user = "meter", *password = "s3cret-Pass";
+  static constexpr const char *key_password = "key-Pass1";
   TestBroker();
 };
 
