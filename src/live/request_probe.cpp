@@ -251,8 +251,10 @@ RequestCheck check_request(const SnmpRequestSpec &spec, const std::optional<std:
   std::lock_guard lock(one_at_a_time);
   // The library would reuse the keys of a user it met before under the same
   // name, so a corrected (or wrong) password would not be tried at all.
-  while (struct usmUser *cached = usm_get_userList())
-    usm_free_user(usm_remove_user(cached));
+  while (struct usmUser *cached = usm_get_userList()) {
+    usm_remove_user(cached); // answers the new head of the list, not the user
+    usm_free_user(cached);
+  }
 
   netsnmp_session session;
   snmp_sess_init(&session);
