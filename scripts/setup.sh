@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth libxml2-utils
   qt6-translations-l10n
+  libmosquitto-dev libsnmp-dev libssl-dev
+  mosquitto snmpd openssl
 )
 # The Debian package and its checks (scripts/package.sh).
 packages+=(dpkg-dev desktop-file-utils appstream lintian)
@@ -19,11 +21,20 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The live-check tests start their own broker and agent on free ports of
+# 127.0.0.1; the system-wide services the packages may have started are not
+# used and must not hold the ports.
+for service in mosquitto snmpd; do
+  if command -v service >/dev/null && service "$service" status >/dev/null 2>&1; then
+    "${sudo[@]}" service "$service" stop >/dev/null 2>&1 || true
+  fi
+done

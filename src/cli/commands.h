@@ -15,5 +15,7 @@ Run add_lng_check_command(CLI::App &app);
 Run add_check_command(CLI::App &app);
 Run add_build_command(CLI::App &app);
 Run add_inspect_command(CLI::App &app);
+Run add_test_broker_command(CLI::App &app);
+Run add_test_request_command(CLI::App &app);
 
 } // namespace tessitor::cli

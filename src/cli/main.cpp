@@ -55,6 +55,8 @@ int main(int argc, char **argv) {
   add(tessitor::cli::add_check_command(app));
   add(tessitor::cli::add_build_command(app));
   add(tessitor::cli::add_inspect_command(app));
+  add(tessitor::cli::add_test_broker_command(app));
+  add(tessitor::cli::add_test_request_command(app));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {

@@ -1,5 +1,8 @@
 #include "params/par_gen_window.h"
 
+#include "live/broker_probe.h"
+#include "live/live_check_dialog.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -309,6 +312,9 @@ void TFParGen::FormCreate() {
   edit_row(b, "L_MQTT_Username", "E_MQTT_Username", 404, 449, 450);
   edit_row(b, "L_MQTT_Password", "E_MQTT_Password", 432, 451, 452);
   check_row(b, "CB_MQTT_Single_Subsribe_for_Topics", 460, 4269, 4270);
+  Btn_MQTT_Test = make_button(b, "Btn_MQTT_Test", 191, 485, 238, 26);
+  controls_.insert("Btn_MQTT_Test", Btn_MQTT_Test);
+  connect(Btn_MQTT_Test, &QPushButton::clicked, this, &TFParGen::Btn_MQTT_TestClick);
   // Kept for other converter models: loaded and saved, never shown here.
   edit_row(b, "L_MQTT_ASync_Send_Time", "E_MQTT_ASync_Send_Time", 488, 453, 454);
   edit_row(b, "L_MQTT_TopicDALIAns", "E_MQTT_TopicDALIAns", 516, 4234, 4235);
@@ -489,6 +495,8 @@ void TFParGen::Set_Lang() {
   Btn_OK->setToolTip(qtext(t, 404));
   Btn_Cancel->setText(qtext(t, 403));
   Btn_Cancel->setToolTip(qtext(t, 405));
+  Btn_MQTT_Test->setText(qtext(t, 1180));
+  Btn_MQTT_Test->setToolTip(qtext(t, 1181));
   for (const auto &[w, n] : captions_) {
     if (auto *l = qobject_cast<QLabel *>(w))
       set_label_text(l, qtext(t, n));
@@ -597,6 +605,29 @@ void TFParGen::Btn_OKClick() {
   accept();
 }
 
+// Connects to the broker with the values on screen, saved or not, on a
+// thread of its own; the configuration and its files stay untouched.
+void TFParGen::Btn_MQTT_TestClick() {
+  const TextTable &t = ws_.Text_Table;
+  TMQTT mqtt;
+  if (auto error = broker_model(document(), ws_.certificates_dir(), mqtt)) {
+    messages_.error(*error);
+    return;
+  }
+  LiveCheckDialog wait(
+      t,
+      [&](const std::atomic<bool> &cancel) {
+        BrokerCheck c = check_broker(mqtt, broker_check_timeout_seconds, &cancel);
+        return LiveCheckResult{c.ok(), broker_check_text(c, mqtt, t)};
+      },
+      this);
+  LiveCheckResult r = wait.run();
+  if (r.ok)
+    messages_.information(r.text);
+  else
+    messages_.warning(r.text);
+}
+
 // ---------------------------------------------------------------- re-layout
 
 void TFParGen::place(const char *name, int top) {
@@ -701,12 +732,13 @@ void TFParGen::RePosition_Object_MQTT() {
   place("L_MQTT_Username", w);
   place("L_MQTT_Password", w + 28);
   place("CB_MQTT_Single_Subsribe_for_Topics", w + 56);
+  Btn_MQTT_Test->move(Btn_MQTT_Test->x(), w + 84 - 3);
   for (const char *r : {"L_MQTT_Username", "L_MQTT_Password", "CB_MQTT_Single_Subsribe_for_Topics"})
     show_row(r, true);
   for (const char *r : {"L_MQTT_ASync_Send_Time", "L_MQTT_TopicDALIAns", "CB_MQTT_Enable_ReProgram",
                         "L_MQTT_Reprogram_Topic", "L_MQTT_Reproram_Value"})
     show_row(r, false);
-  finish_panel(3, "CB_MQTT_Single_Subsribe_for_Topics");
+  finish_panel(3, "Btn_MQTT_Test");
 }
 
 void TFParGen::RePosition_Object_TLS() {

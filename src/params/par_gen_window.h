@@ -39,6 +39,7 @@ public:
   bool FormShow();
   void Move_GroupBoxs();
   void Btn_OKClick();
+  void Btn_MQTT_TestClick();
 
   // The values of the controls, and filling the controls from values.
   ParGenDocument document() const;
@@ -115,6 +116,7 @@ private:
   QLabel *L_SW_Desc = nullptr;
   QPushButton *Btn_OK = nullptr;
   QPushButton *Btn_Cancel = nullptr;
+  QPushButton *Btn_MQTT_Test = nullptr;
   QScrollArea *CPG = nullptr;
   QWidget *CPG_content = nullptr;
   std::vector<CollapsiblePanelWidget *> panels_;

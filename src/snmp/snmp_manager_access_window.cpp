@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,6 +14,9 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/window_header_widget.h"
+#include "live/live_check_dialog.h"
+#include "live/live_text.h"
+#include "live/request_probe.h"
 #include "snmp/request_document.h"
 #include "snmp/request_validation.h"
 
@@ -79,9 +83,10 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   Btn_InsRow = button("Btn_InsRow");
   Btn_CopyRow = button("Btn_CopyRow");
   Btn_PasteRow = button("Btn_PasteRow");
+  Btn_TestRequest = button("Btn_TestRequest");
   Btn_OK = button("Btn_OK");
   Btn_Cancel = button("Btn_Cancel");
-  for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+  for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow, Btn_TestRequest})
     row->addWidget(b);
   row->addStretch(1);
   row->addWidget(Btn_OK);
@@ -100,6 +105,10 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   connect(Btn_InsRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_InsRowClick);
   connect(Btn_CopyRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_CopyRowClick);
   connect(Btn_PasteRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_PasteRowClick);
+  connect(Btn_TestRequest, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_TestRequestClick);
+  Ask_Set_Value = [this](const QString &title, const QString &label, bool &ok) {
+    return QInputDialog::getText(this, title, label, QLineEdit::Normal, QString(), &ok);
+  };
 
   resize(client_width, client_height);
   Set_Lang();
@@ -116,8 +125,9 @@ void TFSNMPManagerAccess::Set_Lang() {
   setWindowTitle(qtext(t, 4000));
   set_label_text(L_SW_Desc, qtext(t, 4001));
   const std::pair<QPushButton *, std::pair<int, int>> captions[] = {
-      {Btn_OK, {4002, 4048}},     {Btn_Cancel, {4003, 4049}},  {Btn_DelRow, {4004, 4050}},
-      {Btn_InsRow, {4005, 4051}}, {Btn_CopyRow, {4006, 4052}}, {Btn_PasteRow, {4007, 4053}},
+      {Btn_OK, {4002, 4048}},          {Btn_Cancel, {4003, 4049}},  {Btn_DelRow, {4004, 4050}},
+      {Btn_InsRow, {4005, 4051}},      {Btn_CopyRow, {4006, 4052}}, {Btn_PasteRow, {4007, 4053}},
+      {Btn_TestRequest, {1203, 1204}},
   };
   for (const auto &[b, texts] : captions) {
     b->setText(qtext(t, texts.first));
@@ -181,6 +191,42 @@ void TFSNMPManagerAccess::Btn_DelRowClick() {
     return;
   Delete_Grid_Row(row, grid_);
   ACG_SNMP->grid_model()->refresh();
+}
+
+// Sends the selected row's request as the converter would, on a thread of its
+// own; a SET goes out only with a typed value and after a confirmation.
+void TFSNMPManagerAccess::Btn_TestRequestClick() {
+  ACG_SNMP->commit_open_editor();
+  const TextTable &t = ws_.Text_Table;
+  const int row = ACG_SNMP->current_row();
+  std::string error;
+  std::optional<SnmpRequestSpec> spec = request_spec(grid_, row, &error);
+  if (!spec || trim(grid_.cell(row, rq_ip_address)).empty() || spec->oid.empty()) {
+    messages_.error(error.empty() ? fill_text(t[1215], {std::to_string(row)}) : error);
+    return;
+  }
+  std::optional<std::string> value;
+  if (spec->record.Mode == 1) {
+    bool ok = false;
+    QString typed = Ask_Set_Value(
+        qtext(t, 1217), QString::fromStdString(fill_text(t[1205], {spec->oid, spec->agent()})), ok);
+    if (!ok || !messages_.ask_yes_no(fill_text(t[1206], {spec->agent()})))
+      return;
+    value = typed.toStdString();
+  }
+  const int port = Agent_Port;
+  LiveCheckDialog wait(
+      t,
+      [&](const std::atomic<bool> &cancel) {
+        RequestCheck c = check_request(*spec, value, port, request_check_timeout_seconds, &cancel);
+        return LiveCheckResult{c.ok(), request_check_text(c, *spec, t)};
+      },
+      this);
+  LiveCheckResult r = wait.run();
+  if (r.ok)
+    messages_.information(r.text);
+  else
+    messages_.warning(r.text);
 }
 
 void TFSNMPManagerAccess::Btn_InsRowClick() {

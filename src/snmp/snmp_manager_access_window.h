@@ -2,6 +2,8 @@
 // loaded from SNMP_Manager.xml each time it is shown and written back on OK.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,12 @@ public:
   void Btn_InsRowClick();
   void Btn_CopyRowClick();
   void Btn_PasteRowClick();
+  void Btn_TestRequestClick();
+
+  // Asks for the value of a SET (tests answer it without a dialog).
+  std::function<QString(const QString &title, const QString &label, bool &ok)> Ask_Set_Value;
+  // The agents' UDP port; tests point it at their own agent.
+  int Agent_Port = 161;
 
 private:
   void size_columns();
@@ -63,6 +71,7 @@ private:
   QPushButton *Btn_InsRow;
   QPushButton *Btn_CopyRow;
   QPushButton *Btn_PasteRow;
+  QPushButton *Btn_TestRequest;
 };
 
 } // namespace tessitor

@@ -143,7 +143,11 @@ private slots:
     QCOMPARE(f.top("CB_MQTT_Connection_Retained"), 376);
     QCOMPARE(f.top("L_MQTT_Username"), 404);
     QCOMPARE(f.top("CB_MQTT_Single_Subsribe_for_Topics"), 460);
-    QCOMPARE(f.window->panel(3)->height(), 460 + 17 + 24 + 12);
+    // The broker check's button takes the next row, under the last option.
+    auto *test_button = f.window->findChild<QPushButton *>("Btn_MQTT_Test");
+    QCOMPARE(test_button->y(), 460 + 28 - 3);
+    QCOMPARE(test_button->text(), QString("Test Connection"));
+    QCOMPARE(f.window->panel(3)->height(), 485 + 26 + 24 + 12);
   }
 
   void tls_rows_follow_the_options() {

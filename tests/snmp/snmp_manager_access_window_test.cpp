@@ -185,12 +185,14 @@ private slots:
         {"Btn_InsRow", "Insert Row", "Insert a new row"},
         {"Btn_CopyRow", "Copy Row", "Copy all the fields of the selected row"},
         {"Btn_PasteRow", "Paste Row", "Paste the fields in the selected row"},
+        {"Btn_TestRequest", "Test Request",
+         "Send the request of the selected row to its agent and show the answer"},
     };
     for (const auto &b : buttons) {
       QCOMPARE(f.button(b[0])->text(), QString(b[1]));
       QCOMPARE(f.button(b[0])->toolTip(), QString(b[2]));
     }
-    QCOMPARE(f.window->findChildren<QPushButton *>().size(), qsizetype(6));
+    QCOMPARE(f.window->findChildren<QPushButton *>().size(), qsizetype(7));
   }
 
   void every_showing_puts_the_focus_in_the_grid() {

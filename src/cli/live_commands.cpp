@@ -1,0 +1,103 @@
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "cli/commands.h"
+#include "common/xml_document.h"
+#include "i18n/text_table.h"
+#include "live/broker_probe.h"
+#include "live/live_text.h"
+#include "live/request_probe.h"
+
+namespace tessitor::cli {
+
+namespace {
+
+// Loads a document of the configuration; prints why and answers nothing when
+// it cannot be read.
+std::unique_ptr<LoadedDocument> load_config_document(const std::filesystem::path &path) {
+  auto loaded = std::make_unique<LoadedDocument>(load_document(path));
+  if (loaded->status == LoadStatus::missing) {
+    std::cerr << path.string() << ": no such file\n";
+    return nullptr;
+  }
+  if (!loaded->ok()) {
+    std::cerr << path.string() << ": " << loaded->error << '\n';
+    return nullptr;
+  }
+  return loaded;
+}
+
+} // namespace
+
+Run add_test_broker_command(CLI::App &app) {
+  auto *sub = app.add_subcommand(
+      "test-broker",
+      "Connect to the configured MQTT broker as the converter will, then disconnect");
+  auto dir = std::make_shared<std::string>();
+  auto timeout = std::make_shared<int>(broker_check_timeout_seconds);
+  sub->add_option("CONFIG_DIR", *dir, "Configuration folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  sub->add_option("--timeout", *timeout, "Seconds to wait for the broker's answer")
+      ->check(CLI::Range(1, 3600));
+  return [dir, timeout] {
+    const std::filesystem::path folder(*dir);
+    auto loaded = load_config_document(folder / "ParGen.xml");
+    if (!loaded)
+      return 2;
+    TMQTT mqtt;
+    if (auto error = broker_model(loaded->root(), folder / "Certificates", mqtt)) {
+      std::cerr << *error << '\n';
+      return 2;
+    }
+    TextTable texts;
+    Fill_English_Texts(texts);
+    BrokerCheck check = check_broker(mqtt, *timeout);
+    std::cout << broker_check_text(check, mqtt, texts, *timeout) << '\n';
+    return check.ok() ? 0 : 1;
+  };
+}
+
+Run add_test_request_command(CLI::App &app) {
+  auto *sub = app.add_subcommand("test-request",
+                                 "Send one row's SNMP request to its agent as the converter will");
+  auto dir = std::make_shared<std::string>();
+  auto row = std::make_shared<int>(0);
+  auto set = std::make_shared<std::string>();
+  auto port = std::make_shared<int>(snmp_agent_port);
+  sub->add_option("CONFIG_DIR", *dir, "Configuration folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  sub->add_option("--row", *row, "Row of the request table, counted from 1")
+      ->required()
+      ->check(CLI::PositiveNumber);
+  auto *set_option = sub->add_option(
+      "--set", *set, "Send a SET of this value instead of a GET (changes the agent)");
+  sub->add_option("--port", *port, "UDP port of the agent")->check(CLI::Range(1, 65535));
+  return [dir, row, set, set_option, port] {
+    const std::filesystem::path folder(*dir);
+    auto loaded = load_config_document(folder / "SNMP_Manager.xml");
+    if (!loaded)
+      return 2;
+    TextTable texts;
+    Fill_English_Texts(texts);
+    pugi::xml_node node = loaded->root().child("row");
+    for (int i = 1; node && i < *row; ++i)
+      node = node.next_sibling("row");
+    std::string error;
+    auto spec = node ? request_spec(node, &error) : std::nullopt;
+    if (!spec || spec->oid.empty() || trim(node.attribute("IP_Address").value()).empty()) {
+      std::cerr << (error.empty() ? fill_text(texts[1215], {std::to_string(*row)}) : error) << '\n';
+      return 2;
+    }
+    std::optional<std::string> value;
+    if (set_option->count() > 0)
+      value = *set;
+    RequestCheck check = check_request(*spec, value, *port);
+    std::cout << request_check_text(check, *spec, texts) << '\n';
+    return check.ok() ? 0 : 1;
+  };
+}
+
+} // namespace tessitor::cli

@@ -1,0 +1,89 @@
+// A trial SNMP request to one agent, made the way the converter sends the
+// request of one row: the row is read by the image builder's own request pass
+// (defaults, version, credentials and security bits included) and sent with
+// net-snmp to the agent's address. It blocks the calling thread (at most the
+// time-out) and can be cancelled from another thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "common/grid.h"
+#include "i18n/text_table.h"
+#include "image/snmp_area.h"
+
+namespace tessitor {
+
+constexpr int request_check_timeout_seconds = 5;
+constexpr int snmp_agent_port = 161;
+
+// One request as the converter holds it, with its texts.
+struct SnmpRequestSpec {
+  SNMP_Request record;
+  std::string oid, credential, auth_pass, priv_pass;
+  std::string agent() const; // the dotted address the converter sends to
+  bool is_int() const { return (record.Flags & snmp_flag::Type_Int) != 0; }
+};
+
+// The request of a `row` element of SNMP_Manager.xml, or of row `row`
+// (1-based) of the request grid. The row is taken as enabled: the check is
+// for the request itself. An error text when the request pass refuses it.
+std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, std::string *error = nullptr);
+std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row,
+                                            std::string *error = nullptr);
+
+struct SnmpValue {
+  std::string type;   // "INTEGER", "OCTET STRING", "Counter32", ...
+  std::string text;   // the value as shown
+  std::string octets; // the bytes of a string value
+  std::optional<double> number;
+};
+
+struct RequestCheck {
+  enum class Outcome {
+    answered,       // GET: a value came back
+    set_done,       // SET: the agent took the value
+    no_answer,      // time-out (also a wrong community: agents stay silent)
+    no_such_object, // unknown OID
+    auth_failed,    // version 3 user, authentication or privacy refused
+    set_refused,    // the agent answered the SET with an error
+    snmp_error,     // any other error, in detail
+    cancelled,
+  };
+  Outcome outcome = Outcome::snmp_error;
+  SnmpValue value;
+  std::string detail;
+  bool ok() const { return outcome == Outcome::answered || outcome == Outcome::set_done; }
+};
+
+// Sends the GET, or the SET of `set_value` when given, to the request's
+// agent on `port`.
+RequestCheck check_request(const SnmpRequestSpec &spec,
+                           const std::optional<std::string> &set_value = std::nullopt,
+                           int port = snmp_agent_port,
+                           int timeout_seconds = request_check_timeout_seconds,
+                           const std::atomic<bool> *cancel = nullptr);
+
+struct StoredValue {
+  std::vector<std::uint8_t> bytes; // what lands in the internal data array
+  bool truncated = false;          // the value needs more bytes than the row has
+  bool not_number = false;         // a conversion or Int row got text that is no number
+};
+
+// The bytes the converter stores for an answer, after the row's conversion
+// and byte count: integers and converted values little-endian in Num Bytes
+// bytes ("Float" as a 4-byte IEEE single, "Float * 10" and "Float * 100" as
+// the rounded integer), strings as their first Num Bytes bytes, zero-padded.
+StoredValue stored_value(const SnmpValue &value, const SnmpRequestSpec &spec);
+
+// The outcome in the program's words, one sentence per line.
+std::string request_check_text(const RequestCheck &check, const SnmpRequestSpec &spec,
+                               const TextTable &texts,
+                               int timeout_seconds = request_check_timeout_seconds);
+
+} // namespace tessitor

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "i18n/text_table.h"
+#include "live/broker_probe.h"
+#include "params/par_gen_document.h"
+#include "support/cli_runner.h"
+#include "support/live_servers.h"
+
+namespace tessitor {
+namespace {
+
+class BrokerCheckTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { broker_ = std::make_unique<test::TestBroker>(); }
+  static void TearDownTestSuite() { broker_.reset(); }
+  void SetUp() override {
+    if (!broker_->error.empty())
+      GTEST_FAIL() << broker_->error; // scripts/setup.sh installs mosquitto
+    Fill_English_Texts(texts_);
+  }
+
+  // A configuration for the test broker as the window would hold it.
+  ParGenDocument configuration(int port, const char *password = test::TestBroker::password) {
+    ParGenDocument d = ParGenDocument::new_configuration();
+    d.set("MQTT_Server_URL", "127.0.0.1");
+    d.set("MQTT_Server_Port", std::to_string(port));
+    d.set("MQTT_Client_ID", "tessitor-check");
+    d.set("MQTT_Keep_Alive", "30");
+    d.set_flag("MQTT_Clean_Session", true);
+    d.set("MQTT_Username", test::TestBroker::user);
+    d.set("MQTT_Password", password);
+    return d;
+  }
+  ParGenDocument tls_configuration(const char *trusted) {
+    ParGenDocument d = configuration(broker_->tls_port);
+    d.set_flag("TLS_Enable", true);
+    d.set_flag("TLS_En_Server_Auth", true);
+    d.set("TLS_Server_Auth_Certificate", trusted);
+    return d;
+  }
+  std::pair<BrokerCheck, std::string> check(const ParGenDocument &d, int timeout = 10) {
+    TMQTT mqtt;
+    EXPECT_FALSE(broker_model(d, broker_->dir.path(), mqtt));
+    BrokerCheck c = check_broker(mqtt, timeout);
+    return {c, broker_check_text(c, mqtt, texts_, timeout)};
+  }
+
+  static std::unique_ptr<test::TestBroker> broker_;
+  TextTable texts_;
+};
+std::unique_ptr<test::TestBroker> BrokerCheckTest::broker_;
+
+TEST_F(BrokerCheckTest, ConnectsWithTheConfiguredUserAndPublishesTheConnectionMessage) {
+  ParGenDocument d = configuration(broker_->plain_port);
+  d.set_flag("MQTT_WillFlag", true);
+  d.set("MQTT_Will_Topic_Name", "converter/status");
+  d.set("MQTT_Will_Message", "offline");
+  d.set_flag("MQTT_PublishTopicConnection", true);
+  d.set("MQTT_Connection_Topic_Name", "converter/status");
+  d.set("MQTT_Connection_Message", "online");
+  auto [c, text] = check(d);
+  EXPECT_EQ(c.outcome, BrokerCheck::Outcome::connected) << text;
+  EXPECT_TRUE(c.published);
+  EXPECT_FALSE(c.session_present);
+  EXPECT_EQ(text, "Connected to the MQTT broker 127.0.0.1 on port " +
+                      std::to_string(broker_->plain_port) +
+                      ".\nThe broker started a new session (no session present)."
+                      "\nThe connection message was published on topic converter/status.");
+}
+
+TEST_F(BrokerCheckTest, AKeptSessionIsReportedOnTheSecondConnection) {
+  ParGenDocument d = configuration(broker_->plain_port);
+  d.set_flag("MQTT_Clean_Session", false);
+  d.set("MQTT_Client_ID", "tessitor-kept");
+  check(d);
+  auto [c, text] = check(d);
+  EXPECT_TRUE(c.ok()) << text;
+  EXPECT_TRUE(c.session_present);
+}
+
+TEST_F(BrokerCheckTest, AWrongPasswordIsRefusedByTheBroker) {
+  auto [c, text] = check(configuration(broker_->plain_port, "wrong"));
+  EXPECT_EQ(c.outcome, BrokerCheck::Outcome::refused);
+  EXPECT_TRUE(text == "The broker refused the connection: not authorised." ||
+              text == "The broker refused the connection: bad user name or password.")
+      << text;
+}
+
+TEST_F(BrokerCheckTest, TlsWithTheSigningCaConnectsAndAnotherCaFailsTheHandshake) {
+  auto [good, good_text] = check(tls_configuration("ca.crt"));
+  EXPECT_TRUE(good.ok()) << good_text;
+
+  auto [bad, bad_text] = check(tls_configuration("other_ca.crt"));
+  EXPECT_EQ(bad.outcome, BrokerCheck::Outcome::tls_failed) << bad_text;
+  EXPECT_EQ(bad_text,
+            "TLS handshake failed: the broker's certificate is not signed by the configured CA.");
+}
+
+TEST_F(BrokerCheckTest, ACertificateForAnotherAddressFailsTheHandshake) {
+  ParGenDocument d = tls_configuration("ca.crt");
+  d.set("MQTT_Server_Port", std::to_string(broker_->other_name_port));
+  auto [c, text] = check(d);
+  EXPECT_EQ(c.outcome, BrokerCheck::Outcome::tls_failed) << text;
+  EXPECT_EQ(text,
+            "TLS handshake failed: the broker's certificate is not issued for the name 127.0.0.1.");
+}
+
+TEST_F(BrokerCheckTest, UnreachableBrokersAreToldApart) {
+  ParGenDocument nothing = configuration(test::free_port(false));
+  auto [c1, t1] = check(nothing);
+  EXPECT_EQ(c1.outcome, BrokerCheck::Outcome::not_listening) << t1;
+  EXPECT_EQ(t1, "Nothing accepts connections at 127.0.0.1 on port " +
+                    nothing.value("MQTT_Server_Port") + ".");
+
+  ParGenDocument unknown = configuration(broker_->plain_port);
+  unknown.set("MQTT_Server_URL", "no-such-host.invalid");
+  auto [c2, t2] = check(unknown);
+  EXPECT_EQ(c2.outcome, BrokerCheck::Outcome::not_resolved) << t2;
+  EXPECT_EQ(t2, "The name no-such-host.invalid could not be resolved.");
+
+  // A port that takes the connection and never answers the CONNECT.
+  int silent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+  listen(silent, 4);
+  socklen_t len = sizeof a;
+  getsockname(silent, reinterpret_cast<sockaddr *>(&a), &len);
+  auto [c3, t3] = check(configuration(ntohs(a.sin_port)), 1);
+  close(silent);
+  EXPECT_EQ(c3.outcome, BrokerCheck::Outcome::no_answer) << t3;
+  EXPECT_EQ(t3, "No answer from 127.0.0.1 on port " + std::to_string(ntohs(a.sin_port)) +
+                    " within 1 seconds.");
+}
+
+TEST_F(BrokerCheckTest, TheClientCertificateGoesAlongWithItsKeyPassword) {
+  ParGenDocument d = tls_configuration("ca.crt");
+  d.set("MQTT_Server_Port", std::to_string(broker_->client_auth_port));
+  d.set_flag("TLS_En_Client_Auth", true);
+  d.set("TLS_Client_CA_Certificate", "ca.crt");
+  d.set("TLS_Client_Auth_Certificate", "client.crt");
+  d.set("TLS_Client_Auth_Key", "client.key");
+  d.set("TLS_Client_Auth_Key_Password", test::TestBroker::key_password);
+  auto [good, good_text] = check(d);
+  EXPECT_TRUE(good.ok()) << good_text;
+
+  d.set("TLS_Client_Auth_Key_Password", "wrong");
+  auto [bad, bad_text] = check(d);
+  EXPECT_EQ(bad.outcome, BrokerCheck::Outcome::tls_files) << bad_text;
+  EXPECT_EQ(bad_text, "The TLS files cannot be used: the client key cannot be read (wrong key or "
+                      "key password)");
+
+  // Without its certificate the broker ends the handshake.
+  d.set_flag("TLS_En_Client_Auth", false);
+  auto [none, none_text] = check(d);
+  EXPECT_FALSE(none.ok()) << none_text;
+}
+
+TEST_F(BrokerCheckTest, CliExitsByOutcome) {
+  SKIP_WITHOUT_CLI();
+  test::TempDir config;
+  auto write_config = [&](const ParGenDocument &d) {
+    ASSERT_FALSE(save_par_gen(d, config / "ParGen.xml"));
+  };
+  const std::string dir = test::shell_quote(config.path());
+  struct Case {
+    std::optional<ParGenDocument> document;
+    int status;
+    const char *out;
+  } cases[] = {
+      {configuration(broker_->plain_port), 0, "Connected to the MQTT broker 127.0.0.1"},
+      {configuration(test::free_port(false)), 1, "Nothing accepts connections"},
+      {std::nullopt, 2, ""},
+  };
+  for (const auto &c : cases) {
+    std::filesystem::remove(config / "ParGen.xml");
+    if (c.document)
+      write_config(*c.document);
+    test::CliRun r = test::run_cli("test-broker " + dir + " --timeout 5");
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+  }
+  EXPECT_EQ(test::run_cli("test-broker").status, 2);
+}
+
+} // namespace
+} // namespace tessitor

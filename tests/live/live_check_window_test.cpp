@@ -1,0 +1,197 @@
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/workspace.h"
+#include "common/grid_table_widget.h"
+#include "common/messages.h"
+#include "live/live_check_dialog.h"
+#include "params/par_gen_window.h"
+#include "snmp/request_document.h"
+#include "snmp/snmp_manager_access_window.h"
+#include "support/live_servers.h"
+#include "support/temp_dir.h"
+
+using namespace tessitor;
+
+namespace {
+
+struct Configuration {
+  test::TempDir dir;
+  Workspace ws{dir.path()};
+  ScriptedMessages messages;
+  Configuration() {
+    Fill_English_Texts(ws.Text_Table);
+    ws.Project_Dir = dir / "PROJECTS" / "conf";
+    std::filesystem::create_directories(ws.Project_Dir);
+    ws.Set_Files();
+  }
+};
+
+ParGenDocument broker_document(int port, const char *password) {
+  ParGenDocument d = ParGenDocument::new_configuration();
+  d.set("MQTT_Server_URL", "127.0.0.1");
+  d.set("MQTT_Server_Port", std::to_string(port));
+  d.set("MQTT_Client_ID", "window-check");
+  d.set_flag("MQTT_Clean_Session", true);
+  d.set("MQTT_Username", test::TestBroker::user);
+  d.set("MQTT_Password", password);
+  return d;
+}
+
+// A TCP port on 127.0.0.1 that accepts connections and never answers.
+struct SilentListener {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  int port = 0;
+  SilentListener() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    listen(fd, 4);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~SilentListener() { close(fd); }
+};
+
+// Clicks the wait dialog's Cancel as soon as it shows.
+void cancel_when_shown() {
+  QTimer::singleShot(300, [] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *d = qobject_cast<LiveCheckDialog *>(w); d && d->isVisible())
+        d->cancel_button()->click();
+  });
+}
+
+} // namespace
+
+class LiveCheckWindowTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void broker_check_uses_the_values_on_screen_and_writes_nothing() {
+    test::TestBroker broker;
+    if (!broker.error.empty())
+      QFAIL(broker.error.c_str());
+    Configuration c;
+    ASSERT_SAVE(c, broker_document(broker.plain_port, "wrong"));
+    const std::string saved = test::read_file_bytes(c.ws.ParGen_File);
+    TFParGen window(c.ws, c.messages);
+    QVERIFY(window.FormShow());
+    window.show();
+    auto *button = window.findChild<QPushButton *>("Btn_MQTT_Test");
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(c.messages.shown.size(), std::size_t(1));
+    QCOMPARE(c.messages.shown[0].kind, ScriptedMessages::Kind::warning);
+
+    window.findChild<QLineEdit *>("E_MQTT_Password")->setText(test::TestBroker::password);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(c.messages.shown.size(), std::size_t(2));
+    QCOMPARE(c.messages.shown[1].kind, ScriptedMessages::Kind::information);
+    QVERIFY(c.messages.last_text().starts_with("Connected to the MQTT broker 127.0.0.1"));
+    QCOMPARE(test::read_file_bytes(c.ws.ParGen_File), saved);
+  }
+
+  void a_broker_that_never_answers_can_be_cancelled() {
+    SilentListener silent;
+    Configuration c;
+    ASSERT_SAVE(c, broker_document(silent.port, "x"));
+    TFParGen window(c.ws, c.messages);
+    QVERIFY(window.FormShow());
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    cancel_when_shown();
+    QTest::mouseClick(window.findChild<QPushButton *>("Btn_MQTT_Test"), Qt::LeftButton);
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(c.messages.last_text(), std::string("The check was cancelled."));
+  }
+
+  void request_check_sends_the_selected_row_and_asks_before_a_set() {
+    test::TestAgent agent;
+    if (!agent.error.empty())
+      QFAIL(agent.error.c_str());
+    Configuration c;
+    Grid g = make_request_grid();
+    for (int r : {1, 2}) {
+      g.cell(r, rq_ip_address) = "127.0.0.1";
+      g.cell(r, rq_version) = "2";
+      g.cell(r, rq_community) = "public";
+      g.cell(r, rq_num_bytes) = "1";
+      g.cell(r, rq_conversion) = "None";
+    }
+    g.cell(1, rq_oid) = "1.3.6.1.2.1.1.7.0";
+    g.cell(1, rq_type) = "Int";
+    g.cell(1, rq_mode) = "Get";
+    g.cell(2, rq_oid) = "1.3.6.1.2.1.1.6.0";
+    g.cell(2, rq_type) = "String";
+    g.cell(2, rq_mode) = "Set";
+    QVERIFY(!save_request_document(g, c.ws.SNMP_Manager_File));
+    const std::string saved = test::read_file_bytes(c.ws.SNMP_Manager_File);
+
+    TFSNMPManagerAccess window(c.ws, c.messages);
+    window.Agent_Port = agent.port;
+    int asked = 0;
+    window.Ask_Set_Value = [&](const QString &, const QString &, bool &ok) {
+      ++asked;
+      ok = true;
+      return QString("Lab 2");
+    };
+    QVERIFY(window.FormShow());
+    window.show();
+    auto *button = window.findChild<QPushButton *>("Btn_TestRequest");
+
+    window.table()->set_current_cell(1, rq_oid);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(c.messages.shown.back().kind, ScriptedMessages::Kind::information);
+    QCOMPARE(c.messages.last_text(),
+             std::string("Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 (INTEGER)\n"
+                         "Stored by the converter from position 0 in 1 bytes: 48"));
+
+    // A SET declined at the question sends nothing.
+    window.table()->set_current_cell(2, rq_oid);
+    c.messages.answers = {Answer::no};
+    const std::size_t before = c.messages.shown.size();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(c.messages.shown.size(), before + 1);
+    QCOMPARE(c.messages.shown.back().kind, ScriptedMessages::Kind::question);
+
+    c.messages.answers = {Answer::yes};
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(asked, 2);
+    QCOMPARE(c.messages.shown.back().kind, ScriptedMessages::Kind::warning);
+    QVERIFY(c.messages.last_text().starts_with("The agent 127.0.0.1 refused the SET"));
+    QCOMPARE(test::read_file_bytes(c.ws.SNMP_Manager_File), saved);
+  }
+
+  void a_row_without_a_request_is_refused_with_its_number() {
+    Configuration c;
+    TFSNMPManagerAccess window(c.ws, c.messages);
+    QVERIFY(window.FormShow());
+    window.show();
+    window.table()->set_current_cell(3, rq_oid);
+    QTest::mouseClick(window.findChild<QPushButton *>("Btn_TestRequest"), Qt::LeftButton);
+    QCOMPARE(c.messages.last_text(),
+             std::string("Row 3 holds no request to test: it needs an IP address and an OID."));
+  }
+
+private:
+  static void ASSERT_SAVE(Configuration &c, const ParGenDocument &d) {
+    if (auto e = save_par_gen(d, c.ws.ParGen_File))
+      qFatal("%s", e->c_str());
+  }
+};
+
+QTEST_MAIN(LiveCheckWindowTest)
+#include "live_check_window_test.moc"

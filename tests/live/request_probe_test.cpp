@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "i18n/text_table.h"
+#include "live/request_probe.h"
+#include "snmp/request_document.h"
+#include "support/cli_runner.h"
+#include "support/live_servers.h"
+
+namespace tessitor {
+namespace {
+
+constexpr const char *sys_services = "1.3.6.1.2.1.1.7.0"; // INTEGER 72 on the test agent
+constexpr const char *sys_location = "1.3.6.1.2.1.1.6.0"; // "Test bench"
+
+struct Row {
+  const char *version = "2", *community = "public", *oid = sys_services, *type = "Int";
+  const char *bytes = "2", *conversion = "None", *user = "", *auth = "", *priv = "";
+  const char *level = "", *auth_mode = "", *priv_mode = "", *mode = "Get";
+};
+
+// Row 1 of a request grid filled as the window would.
+Grid grid_with(const Row &r) {
+  Grid g = make_request_grid();
+  auto set = [&](int c, const char *v) { g.cell(1, c) = v; };
+  set(rq_ip_address, "127.0.0.1");
+  set(rq_version, r.version);
+  set(rq_community, r.community);
+  set(rq_oid, r.oid);
+  set(rq_type, r.type);
+  set(rq_mode, r.mode);
+  set(rq_position, "10");
+  set(rq_num_bytes, r.bytes);
+  set(rq_conversion, r.conversion);
+  set(rq_user, r.user);
+  set(rq_auth_pass, r.auth);
+  set(rq_priv_pass, r.priv);
+  set(rq_security_level, r.level);
+  set(rq_auth_mode, r.auth_mode);
+  set(rq_priv_mode, r.priv_mode);
+  return g;
+}
+
+class RequestCheckTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { agent_ = std::make_unique<test::TestAgent>(); }
+  static void TearDownTestSuite() { agent_.reset(); }
+  void SetUp() override {
+    if (!agent_->error.empty())
+      GTEST_FAIL() << agent_->error; // scripts/setup.sh installs snmpd
+    Fill_English_Texts(texts_);
+  }
+  std::pair<RequestCheck, std::string>
+  check(const Row &row, std::optional<std::string> set = std::nullopt, int timeout = 5) {
+    auto spec = request_spec(grid_with(row), 1);
+    EXPECT_TRUE(spec);
+    if (!spec)
+      return {};
+    RequestCheck c = check_request(*spec, set, agent_->port, timeout);
+    return {c, request_check_text(c, *spec, texts_, timeout)};
+  }
+  static std::unique_ptr<test::TestAgent> agent_;
+  TextTable texts_;
+};
+std::unique_ptr<test::TestAgent> RequestCheckTest::agent_;
+
+TEST_F(RequestCheckTest, AGetShowsTheValueAndHowTheConverterStoresIt) {
+  struct Case {
+    Row row;
+    const char *text;
+  } cases[] = {
+      {{},
+       "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 (INTEGER)\n"
+       "Stored by the converter from position 10 in 2 bytes: 48 00"},
+      {{.conversion = "Float * 10"},
+       "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 "
+       "(INTEGER)\nStored by the converter from position 10 in 2 "
+       "bytes: D0 02"},
+      {{.version = "1", .oid = sys_location, .type = "String", .bytes = "4"},
+       "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.6.0 = \"Test bench\" (OCTET STRING)\n"
+       "Stored by the converter from position 10 in 4 bytes: 54 65 73 74\n"
+       "The value does not fit in 4 bytes: the converter keeps only these bytes."},
+      {{.version = "3",
+        .user = "shauser",
+        .auth = "shaauth01",
+        .priv = "shapriv01",
+        .level = "Auth Priv",
+        .auth_mode = "SHA",
+        .priv_mode = "AES"},
+       nullptr},
+      {{.version = "3",
+        .user = "md5user",
+        .auth = "md5auth01",
+        .priv = "md5priv01",
+        .level = "Auth Priv",
+        .auth_mode = "MD5",
+        .priv_mode = "DES"},
+       nullptr},
+  };
+  for (const auto &c : cases) {
+    auto [result, text] = check(c.row);
+    EXPECT_EQ(result.outcome, RequestCheck::Outcome::answered) << text;
+    if (c.text) {
+      EXPECT_EQ(text, c.text);
+    }
+  }
+}
+
+TEST_F(RequestCheckTest, ErrorsOfTheAgentAreNamed) {
+  struct Case {
+    Row row;
+    RequestCheck::Outcome outcome;
+    const char *start;
+  } cases[] = {
+      {{.oid = "1.3.6.1.2.1.1.99.0"},
+       RequestCheck::Outcome::no_such_object,
+       "The agent 127.0.0.1 has no object 1.3.6.1.2.1.1.99.0."},
+      {{.version = "1", .oid = "1.3.6.1.2.1.1.99.0"},
+       RequestCheck::Outcome::no_such_object,
+       "The agent 127.0.0.1 has no object"},
+      {{.community = "private"},
+       RequestCheck::Outcome::no_answer,
+       "No answer from the agent 127.0.0.1 within 1 seconds"},
+      {{.version = "3",
+        .user = "shauser",
+        .auth = "wrongpass1",
+        .priv = "shapriv01",
+        .level = "Auth Priv",
+        .auth_mode = "SHA",
+        .priv_mode = "AES"},
+       RequestCheck::Outcome::auth_failed,
+       "The agent 127.0.0.1 refused the version 3 user"},
+  };
+  for (const auto &c : cases) {
+    auto [result, text] = check(c.row, std::nullopt, 1);
+    EXPECT_EQ(result.outcome, c.outcome) << text;
+    EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
+  }
+}
+
+TEST_F(RequestCheckTest, AVersion3PasswordIsTriedAfreshOnEveryCheck) {
+  Row user{.version = "3",
+           .user = "md5user",
+           .auth = "md5auth01",
+           .priv = "md5priv01",
+           .level = "Auth Priv",
+           .auth_mode = "MD5",
+           .priv_mode = "DES"};
+  EXPECT_EQ(check(user).first.outcome, RequestCheck::Outcome::answered);
+  Row wrong = user;
+  wrong.auth = "md5auth02";
+  EXPECT_EQ(check(wrong, std::nullopt, 1).first.outcome, RequestCheck::Outcome::auth_failed);
+  EXPECT_EQ(check(user).first.outcome, RequestCheck::Outcome::answered);
+}
+
+TEST_F(RequestCheckTest, ASetTheAgentRefusesIsReported) {
+  auto [result, text] = check({.oid = sys_location, .type = "String", .mode = "Set"}, "Lab 2");
+  EXPECT_EQ(result.outcome, RequestCheck::Outcome::set_refused) << text;
+  EXPECT_EQ(text.rfind("The agent 127.0.0.1 refused the SET: ", 0), 0u) << text;
+}
+
+TEST_F(RequestCheckTest, CliExitsByOutcome) {
+  SKIP_WITHOUT_CLI();
+  test::TempDir config;
+  Grid g = grid_with({});
+  g.cell(2, rq_ip_address) = "127.0.0.1";
+  g.cell(2, rq_version) = "2";
+  g.cell(2, rq_community) = "public";
+  g.cell(2, rq_oid) = "1.3.6.1.2.1.1.99.0";
+  ASSERT_FALSE(save_request_document(g, config / "SNMP_Manager.xml"));
+  const std::string call = "test-request " + test::shell_quote(config.path()) + " --port " +
+                           std::to_string(agent_->port);
+  struct Case {
+    std::string arguments;
+    int status;
+    const char *out;
+  } cases[] = {
+      {" --row 1", 0, "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 (INTEGER)"},
+      {" --row 2", 1, "The agent 127.0.0.1 has no object"},
+      {" --row 1 --set 5", 1, "The agent 127.0.0.1 refused the SET"},
+      {" --row 3", 2, ""},
+      {"", 2, ""},
+  };
+  for (const auto &c : cases) {
+    test::CliRun r = test::run_cli(call + c.arguments);
+    EXPECT_EQ(r.status, c.status) << c.arguments << r.out << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+  }
+}
+
+TEST(StoredValue, ConversionAndByteCountDecideTheBytes) {
+  auto spec_for = [](const char *type, const char *conversion, const char *bytes) {
+    Grid g = make_request_grid();
+    g.cell(1, rq_ip_address) = "10.0.0.1";
+    g.cell(1, rq_oid) = "1.3.6.1";
+    g.cell(1, rq_type) = type;
+    g.cell(1, rq_conversion) = conversion;
+    g.cell(1, rq_num_bytes) = bytes;
+    return *request_spec(g, 1);
+  };
+  auto number = [](double d) {
+    SnmpValue v;
+    v.number = d;
+    return v;
+  };
+  auto text = [](const char *s) {
+    SnmpValue v;
+    v.octets = s;
+    return v;
+  };
+  struct Case {
+    SnmpRequestSpec spec;
+    SnmpValue value;
+    std::vector<std::uint8_t> bytes;
+    bool truncated, not_number;
+  } cases[] = {
+      {spec_for("Int", "None", "4"), number(-2), {0xFE, 0xFF, 0xFF, 0xFF}, false, false},
+      {spec_for("Int", "None", "1"), number(300), {0x2C}, true, false},
+      {spec_for("Int", "None", "2"), text(" 513 "), {0x01, 0x02}, false, false},
+      {spec_for("String", "Float", "4"), text("1.5"), {0x00, 0x00, 0xC0, 0x3F}, false, false},
+      {spec_for("String", "Float * 100", "2"), text("2.345"), {0xEB, 0x00}, false, false},
+      {spec_for("String", "None", "3"), text("ab"), {'a', 'b', 0}, false, false},
+      {spec_for("Int", "None", "2"), text("n/a"), {}, false, true},
+  };
+  for (const auto &c : cases) {
+    StoredValue s = stored_value(c.value, c.spec);
+    EXPECT_EQ(s.bytes, c.bytes);
+    EXPECT_EQ(s.truncated, c.truncated);
+    EXPECT_EQ(s.not_number, c.not_number);
+  }
+}
+
+} // namespace
+} // namespace tessitor
