@@ -48,6 +48,9 @@ struct Workspace {
   explicit Workspace(std::filesystem::path exe_dir = {});
   void Set_Files();
   std::filesystem::path certificates_dir() const { return Project_Dir / "Certificates"; }
+  // Where the network updater NetFlasher.exe is looked up and its operations
+  // file NetFlasher.xml is written.
+  std::filesystem::path updater_dir() const { return Exe_Dir; }
 };
 
 } // namespace tessitor
