@@ -22,6 +22,7 @@ class TFOpenConf;
 class TFParGen;
 class TFMQTT_Set_Topic;
 class TFSNMPManagerAccess;
+class TFBoot;
 
 // The main window: the five numbered steps of this converter model. It owns
 // the workspace and creates every other window once.
@@ -47,6 +48,7 @@ public:
   TFParGen *par_gen_window() const { return par_gen_; }
   TFMQTT_Set_Topic *topic_window() const { return topics_; }
   TFSNMPManagerAccess *request_window() const { return requests_; }
+  TFBoot *boot_dialog() const { return boot_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -89,6 +91,7 @@ private:
   TFSNMPManagerAccess *requests_ = nullptr;
   TFNew_Project *new_project_ = nullptr;
   TFOpenConf *open_conf_ = nullptr;
+  TFBoot *boot_ = nullptr;
 };
 
 } // namespace tessitor
