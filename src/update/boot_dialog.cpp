@@ -72,8 +72,8 @@ TFBoot::TFBoot(Workspace &ws, Messages &messages, QWidget *parent)
   CB_Update_Option_Read_Back->setObjectName("CB_Update_Option_Read_Back");
   CB_Update_Option_Read_Back->move(35, 49);
 
-  Btn_Cancel = make_button(P_Buttons, "Btn_Cancel", 175, 6, 100, 28);
-  Btn_Update = make_button(P_Buttons, "Btn_Update", 283, 6, 155, 28);
+  Btn_Cancel = make_button(P_Buttons, "Btn_Cancel", 160, 6, 100, 28);
+  Btn_Update = make_button(P_Buttons, "Btn_Update", 268, 6, 170, 28);
   connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
   connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
 
