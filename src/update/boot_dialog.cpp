@@ -194,6 +194,11 @@ bool TFBoot::Send_Ping() {
 void TFBoot::Btn_UpdateClick() {
   if (busy_)
     return;
+  // What is checked is what gets updated, whatever is typed while the check
+  // runs.
+  const std::string address = ip_text();
+  const int option = CB_Update_Options->currentIndex();
+  const bool read_back = CB_Update_Option_Read_Back->isChecked();
   set_busy(true);
   const bool answered = Send_Ping();
   set_busy(false);
@@ -207,10 +212,9 @@ void TFBoot::Btn_UpdateClick() {
     return;
   }
 
-  const std::string address = ip_text();
   ws_.Last_IP_Address = address;
-  ws_.Last_Update_Option = CB_Update_Options->currentIndex();
-  ws_.Last_Read_Back = CB_Update_Option_Read_Back->isChecked();
+  ws_.Last_Update_Option = option;
+  ws_.Last_Read_Back = read_back;
 
   // A missing updater is reported before anything is written.
   UpdaterCommand updater = Find_Updater(ws_.updater_dir(), t);

@@ -205,7 +205,9 @@ private slots:
   void missing_updater_is_reported_and_nothing_is_written() {
     Fixture f;
     TFBoot dlg(f.ws, f.messages);
-    dlg.ping_hooks = device(EchoReply::data, std::make_shared<milliseconds>(0));
+    // What is typed while the check runs does not change what was checked.
+    dlg.ping_hooks = device(EchoReply::data, std::make_shared<milliseconds>(0),
+                            [&] { ip(&dlg, 1)->setText("99"); });
     dlg.show();
     ip(&dlg, 1)->setText("10");
     QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
@@ -213,7 +215,7 @@ private slots:
     QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::error);
     QCOMPARE(f.messages.shown[0].text,
              "Error! The updater program was not found: " + (f.dir / "NetFlasher.exe").string());
-    // The address and choices are remembered all the same.
+    // The checked address and choices are remembered all the same.
     QCOMPARE(f.ws.Last_IP_Address, std::string("10.168.2.205"));
     QVERIFY(!std::filesystem::exists(f.dir / "NetFlasher.xml"));
     dlg.reject();
