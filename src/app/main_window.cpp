@@ -23,6 +23,7 @@
 #include "mqtt/topic_template_dialog.h"
 #include "params/par_gen_window.h"
 #include "snmp/snmp_manager_access_window.h"
+#include "update/boot_dialog.h"
 
 namespace tessitor {
 
@@ -164,6 +165,7 @@ void TFTessitoreFirmWare::Create_Windows() {
   options_ = new TFSoftOptions(
       ws_, messages_, [this] { Change_Language(); }, this);
   topics_ = new TFMQTT_Set_Topic(ws_, messages_, this);
+  boot_ = new TFBoot(ws_, messages_, this);
   requests_ = new TFSNMPManagerAccess(ws_, messages_, this);
 }
 
@@ -211,6 +213,7 @@ void TFTessitoreFirmWare::Change_Language() {
   new_project_->Set_Lang();
   open_conf_->Set_Lang();
   options_->Set_Lang();
+  boot_->Set_Lang();
   par_gen_->Set_Lang();
   topics_->Set_Lang();
   topics_->template_editor()->Set_Lang();
@@ -259,19 +262,20 @@ void TFTessitoreFirmWare::Open_Project() {
 }
 
 void TFTessitoreFirmWare::Update_Device() {
+  // 1. Build both images from the documents on disk.
   BuildOutcome built = Build_Images(ws_.Project_Dir);
   if (!built.ok) {
     messages_.error(built.message);
     return;
   }
-  const std::filesystem::path bin = ws_.Project_Dir / "bin";
-  if (auto error = Write_Bank_Files(built.images, bin)) {
+  // 2. Write them; the updater must never send images older than these.
+  if (auto error = Write_Bank_Files(built.images, ws_.Project_Dir / "bin")) {
     messages_.error(*error);
     return;
   }
-  // Until the device-update dialog takes over from here, the engineer at
-  // least learns where the images went.
-  messages_.information(ws_.Text_Table[91] + utf8_from_path(bin));
+  // 3. The update dialog: reachability check, operations file, updater.
+  boot_->Form_Type = 1;
+  boot_->exec();
 }
 
 void TFTessitoreFirmWare::Save_Setting() {

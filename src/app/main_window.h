@@ -24,6 +24,7 @@ class TFOpenConf;
 class TFParGen;
 class TFMQTT_Set_Topic;
 class TFSNMPManagerAccess;
+class TFBoot;
 
 // The main window: the five numbered steps of this converter model. It owns
 // the workspace and creates every other window once.
@@ -53,6 +54,7 @@ public:
   TFParGen *par_gen_window() const { return par_gen_; }
   TFMQTT_Set_Topic *topic_window() const { return topics_; }
   TFSNMPManagerAccess *request_window() const { return requests_; }
+  TFBoot *boot_dialog() const { return boot_; }
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -98,6 +100,7 @@ private:
   TFOpenConf *open_conf_ = nullptr;
   TFAbout *about_ = nullptr;
   TFSoftOptions *options_ = nullptr;
+  TFBoot *boot_ = nullptr;
 };
 
 } // namespace tessitor

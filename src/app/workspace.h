@@ -61,6 +61,9 @@ struct Workspace {
   std::vector<std::filesystem::path> language_dirs() const;
   void Set_Files();
   std::filesystem::path certificates_dir() const { return Project_Dir / "Certificates"; }
+  // Where the network updater NetFlasher.exe is looked up and its operations
+  // file NetFlasher.xml is written.
+  std::filesystem::path updater_dir() const { return Data_Dir; }
 };
 
 } // namespace tessitor

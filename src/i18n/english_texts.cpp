@@ -264,6 +264,26 @@ constexpr Builtin_Text builtin_texts[] = {
     {1035, "Start the update of Device"},
     {1036, "Device Not Found!"},
     {1037, "Error!!! Check the Ip Address"},
+    {1038, "Error! This system does not allow the configurator to send an echo request (ping) "
+           "to the device, so it cannot check that the device answers. An administrator can "
+           "allow it for every user with the setting net.ipv4.ping_group_range, for example: "
+           "sysctl -w net.ipv4.ping_group_range=\"0 2147483647\""},
+    {1039, "Error! The updater program was not found: "},
+    {1040, "Error! The updater is a Windows program and cannot be started: wine is not "
+           "installed. Install wine, or make the updater executable. Updater: "},
+    {1041, "Error! The updater program could not be started: "},
+    {1042, "Error! The operations file for the updater could not be written: "},
+    {1043, "Waiting for the Updater"},
+    {1044, "The updater is running. Seconds elapsed: "},
+    {1045, "Stop waiting"},
+    {1046, "Stop waiting for the updater; the updater keeps running"},
+    {1047, "Checking that the device answers: "},
+    {1048, "The device answers: "},
+    {1049, "Operations file written: "},
+    {1050, "Starting the updater: "},
+    {1051, "The updater has ended. Seconds waited: "},
+    {1052, "The updater is still running after 150 seconds; no longer waiting for it (it keeps "
+           "running)"},
     {1100, "Row Already used. Do you want to overwrite the values?"},
     {1101, "Error in the Copy values!!! Copy a valid row before Paste it"},
     {1102, "Error!!! Copy a valid row before Paste it"},

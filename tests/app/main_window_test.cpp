@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -15,6 +17,9 @@
 #include "app/open_conf_dialog.h"
 #include "common/xml_document.h"
 #include "support/temp_dir.h"
+#include "update/boot_dialog.h"
+#include "update/echo_request.h"
+#include "update/updater_wait_dialog.h"
 
 using namespace tessitor;
 
@@ -210,7 +215,7 @@ private slots:
              QString("English"));
   }
 
-  void update_step_builds_and_writes_the_images() {
+  void update_step_builds_and_writes_the_images_then_opens_the_update_dialog() {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "PROJECTS" / "p" / "bin");
     test::write_file(
@@ -218,21 +223,114 @@ private slots:
         "<Conf_Settings><lastproj><projectname>p</projectname></lastproj></Conf_Settings>");
     ScriptedMessages messages;
     TFTessitoreFirmWare window(dir.path(), messages);
+    window.show();
+    QString opened;
+    bool images_there = false;
+    auto close_dialog = [&] {
+      QTimer::singleShot(0, &window, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        opened = modal ? modal->objectName() : QString();
+        images_there = std::filesystem::exists(dir / "PROJECTS" / "p" / "bin" / "bank2.bin");
+        if (modal)
+          static_cast<QDialog *>(modal)->reject();
+      });
+    };
+    close_dialog();
     QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
-    QCOMPARE(messages.shown.size(), std::size_t(1));
-    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::information);
+    QCOMPARE(opened, QString("TFBoot"));
+    QVERIFY(images_there);
+    QVERIFY(messages.shown.empty());
     QCOMPARE(std::filesystem::file_size(dir / "PROJECTS" / "p" / "bin" / "bank1.bin"),
              std::uintmax_t(2048));
-    QVERIFY(std::filesystem::exists(dir / "PROJECTS" / "p" / "bin" / "bank2.bin"));
 
-    // A refused build shows its message and writes nothing.
+    // A refused build shows its message, writes nothing and opens no dialog.
     std::filesystem::remove(dir / "PROJECTS" / "p" / "bin" / "bank1.bin");
     test::write_file(dir / "PROJECTS" / "p" / "ParGen.xml", "<Par_Gen><broken></Par_Gen>");
-    messages.shown.clear();
+    opened.clear();
+    close_dialog();
     QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
+    QCoreApplication::processEvents(); // runs the check above: no dialog is open
     QCOMPARE(messages.shown.size(), std::size_t(1));
     QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
     QVERIFY(!std::filesystem::exists(dir / "PROJECTS" / "p" / "bin" / "bank1.bin"));
+    QCOMPARE(opened, QString());
+  }
+
+  // Step 5 end to end: a real echo request to 127.0.0.1 and a stand-in
+  // updater that records where it runs and what it was given.
+  void update_device_end_to_end_with_a_stand_in_updater() {
+    if (Echo_Request("127.0.0.1") != EchoReply::data)
+      QSKIP("this system does not let this user send an echo request to 127.0.0.1");
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "PROJECTS" / "p");
+    test::write_file(
+        dir / "Tessitor.xml",
+        "<Conf_Settings><lastproj><projectname>p</projectname></lastproj></Conf_Settings>");
+    const auto updater = dir / "NetFlasher.exe";
+    test::write_file(updater, "#!/bin/sh\nhere=$(dirname \"$0\")\npwd > \"$here/cwd\"\n"
+                              "cp \"$here/NetFlasher.xml\" \"$here/seen.xml\"\nsleep 0.5\n");
+    std::filesystem::permissions(updater, std::filesystem::perms::owner_all);
+    ScriptedMessages messages;
+    {
+      TFTessitoreFirmWare window(dir.path(), messages);
+      window.show();
+      TFBoot *boot = window.boot_dialog();
+      QString waiting;
+      boot->on_waiting = [&](TFWaitUpdater &w) {
+        QTimer::singleShot(200, &w, [&] {
+          if (QWidget *modal = QApplication::activeModalWidget())
+            waiting = modal->objectName();
+        });
+      };
+      QTimer::singleShot(0, [&] {
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(boot));
+        const char *parts[] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+          child<QLineEdit>(boot, qPrintable(QString("E_IP%1").arg(i + 1)))->setText(parts[i]);
+        child<QComboBox>(boot, "CB_Update_Options")->setCurrentIndex(2);
+        child<QCheckBox>(boot, "CB_Update_Option_Read_Back")->setChecked(false);
+        QTest::mouseClick(child<QPushButton>(boot, "Btn_Update"), Qt::LeftButton);
+        QVERIFY(boot->isVisible()); // the dialog stays open after the update
+        QTest::mouseClick(child<QPushButton>(boot, "Btn_Cancel"), Qt::LeftButton);
+      });
+      QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
+      QVERIFY(messages.shown.empty());
+      QCOMPARE(waiting, QString("TFWaitUpdater"));
+      QCOMPARE(test::read_file_bytes(dir / "cwd"), std::filesystem::current_path().string() + "\n");
+      auto seen = load_document(dir / "seen.xml");
+      QVERIFY(seen.ok());
+      QCOMPARE(QString(seen.root().child("IP_Address_Dev").text().get()), QString("127.0.0.1"));
+      QStringList files;
+      for (pugi::xml_node op : seen.root().child("Operations").children("Operation")) {
+        files << QString(op.child("Ope_FileName").text().get());
+        QCOMPARE(QString(op.child("Ope_Read_Back").text().get()), QString("0"));
+      }
+      const auto bin = dir / "PROJECTS" / "p" / "bin";
+      QCOMPARE(files, QStringList({QString::fromStdString((bin / "bank1.bin").string()),
+                                   QString::fromStdString((bin / "bank2.bin").string())}));
+      QCOMPARE(std::filesystem::file_size(bin / "bank1.bin"), std::uintmax_t(2048));
+
+      // Reopened, the dialog shows the choices of the last update.
+      QTimer::singleShot(0, [&] {
+        QCOMPARE(child<QComboBox>(boot, "CB_Update_Options")->currentIndex(), 2);
+        QVERIFY(!child<QCheckBox>(boot, "CB_Update_Option_Read_Back")->isChecked());
+        QCOMPARE(child<QLineEdit>(boot, "E_IP4")->text(), QString("1"));
+        boot->reject();
+      });
+      QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
+      window.close();
+    }
+    auto d = load_document(dir / "Tessitor.xml");
+    QCOMPARE(QString(d.root().child("lastipadd").child("ipaddress").text().get()),
+             QString("127.0.0.1"));
+
+    // After a restart: both parts and read back again, the address kept.
+    TFTessitoreFirmWare window(dir.path(), messages);
+    window.boot_dialog()->show();
+    QCOMPARE(child<QComboBox>(window.boot_dialog(), "CB_Update_Options")->currentIndex(), 0);
+    QVERIFY(child<QCheckBox>(window.boot_dialog(), "CB_Update_Option_Read_Back")->isChecked());
+    QCOMPARE(child<QLineEdit>(window.boot_dialog(), "E_IP1")->text(), QString("127"));
+    window.boot_dialog()->reject();
   }
 
   void steps_open_their_windows_when_a_configuration_is_active() {

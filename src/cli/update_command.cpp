@@ -1,0 +1,111 @@
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/data_place.h"
+#include "app/launcher.h"
+#include "app/workspace.h"
+#include "cli/commands.h"
+#include "common/ipv4.h"
+#include "common/paths.h"
+#include "image/image_builder.h"
+#include "update/operations_file.h"
+#include "update/reachability.h"
+#include "update/updater_launch.h"
+
+namespace tessitor::cli {
+
+namespace {
+
+struct UpdateArgs {
+  std::string dir, device, option = "firmware+configuration";
+  bool no_read_back = false;
+};
+
+} // namespace
+
+Run add_update_command(CLI::App &app) {
+  auto *sub = app.add_subcommand(
+      "update", "Build the images, check that the device answers and start the network updater");
+  auto args = std::make_shared<UpdateArgs>();
+  sub->add_option("CONFIG_DIR", args->dir, "Configuration folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  sub->add_option("--device", args->device, "IPv4 address of the device (A.B.C.D)")
+      ->required()
+      ->check([](const std::string &text) {
+        return Split_IP_Address(text).valid ? std::string() : "not an IPv4 address A.B.C.D";
+      });
+  sub->add_option("--option", args->option, "What to update (default firmware+configuration)")
+      ->check(CLI::IsMember({"firmware+configuration", "firmware", "configuration"}));
+  sub->add_flag("--no-read-back", args->no_read_back,
+                "Do not have the updater read the written data back");
+  return [args] {
+    // The updater, its operations file and the MASTER folder live in the
+    // same data folder the configurator uses.
+    Workspace ws(Data_Place_For(Executable_Dir(nullptr)));
+    Fill_English_Texts(ws.Text_Table);
+    const TextTable &t = ws.Text_Table;
+    ws.Project_Dir = std::filesystem::absolute(path_from_utf8(args->dir));
+    ws.Set_Files();
+    const int option = args->option == "firmware"        ? Update_Firmware
+                       : args->option == "configuration" ? Update_Configuration
+                                                         : Update_Firmware_And_Configuration;
+    const bool read_back = !args->no_read_back;
+
+    // 1. Build and write the images.
+    BuildOutcome built = Build_Images(ws.Project_Dir);
+    if (!built.ok) {
+      std::cerr << built.message << '\n';
+      return 1;
+    }
+    const std::filesystem::path bin = ws.Project_Dir / "bin";
+    if (auto error = Write_Bank_Files(built.images, bin)) {
+      std::cerr << *error << '\n';
+      return 1;
+    }
+    std::cout << t[91] << utf8_from_path(bin) << '\n';
+
+    // 2. Does the device answer?
+    std::cout << t[1047] << args->device << '\n' << std::flush;
+    PingOutcome ping = Send_Ping(args->device, Default_Ping_Hooks());
+    if (!ping.answered) {
+      std::cerr << Ping_Failure_Message(ping, t).text << '\n';
+      return 1;
+    }
+    std::cout << t[1048] << args->device << '\n';
+
+    // 3. The operations file, once the updater is known to be there.
+    UpdaterCommand updater = Find_Updater(ws.updater_dir(), t);
+    if (updater.command.empty()) {
+      std::cerr << updater.message << '\n';
+      return 2;
+    }
+    OperationsRequest request = Operations_Request(ws, args->device, option, read_back);
+    if (auto error = Compile_XML_Parameter_New_Boot(request, ws.updater_dir())) {
+      std::cerr << t[1042] << *error << '\n';
+      return 2;
+    }
+    std::cout << t[1049] << utf8_from_path(ws.updater_dir() / Operations_File_Name) << '\n';
+
+    // 4. Start the updater and wait for it, as the configurator does.
+    std::cout << t[1050] << utf8_from_path(updater.program) << '\n' << std::flush;
+    std::string why;
+    StartedProgram program = Start_Updater(updater, t, why);
+    if (!program.started()) {
+      std::cerr << why << '\n';
+      return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (Wait_For_Program(program, Program_Wait_Limit)) {
+      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+          std::chrono::steady_clock::now() - start);
+      std::cout << t[1051] << seconds.count() << '\n';
+    } else {
+      std::cerr << t[1052] << '\n';
+    }
+    return 0;
+  };
+}
+
+} // namespace tessitor::cli

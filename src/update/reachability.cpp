@@ -1,0 +1,69 @@
+#include "update/reachability.h"
+
+#include <thread>
+
+#include "common/text.h"
+
+namespace tessitor {
+
+PingHooks Default_Ping_Hooks() {
+  PingHooks hooks;
+  hooks.echo = [](const std::string &host) { return Echo_Request(host, Echo_Timeout); };
+  hooks.now = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+  };
+  hooks.sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
+  return hooks;
+}
+
+PingOutcome Send_Ping(const std::string &host, const PingHooks &hooks) {
+  PingOutcome out;
+  const auto start = hooks.now();
+  int count = 0;
+  // The network layer takes "192.168.2.205 " as well as "192.168.2.205";
+  // the blanks stay in what is written for the updater.
+  const std::string target = trim(host);
+  do {
+    const auto attempt = hooks.now();
+    switch (hooks.echo(target)) {
+    case EchoReply::data:
+      out.ping_res = 1;
+      break;
+    case EchoReply::no_data:
+      out.ping_res = 2;
+      break;
+    case EchoReply::error:
+      out.answered = false;
+      return out;
+    case EchoReply::not_permitted:
+      out.answered = false;
+      out.not_permitted = true;
+      return out;
+    }
+    // The reply has already been taken; this pause lets the window repaint
+    // between attempts.
+    do {
+      hooks.sleep(Ping_Pause);
+    } while (out.ping_res == 0 && hooks.now() - attempt <= Echo_Timeout);
+    if (out.ping_res == 1 && ++count >= 2)
+      break;
+  } while (hooks.now() - start <= Ping_Check_Limit);
+  out.answered = out.ping_res == 1;
+  return out;
+}
+
+PingMessage Ping_Failure_Message(const PingOutcome &outcome, const TextTable &texts) {
+  if (outcome.not_permitted)
+    return {false, texts[1038]};
+  if (outcome.ping_res == 2)
+    return {true, texts[1036]};
+  return {false, texts[1037]};
+}
+
+std::string Join_IP_Fields(const std::string &ip1, const std::string &ip2, const std::string &ip3,
+                           const std::string &ip4) {
+  return ip1 + "." + ip2 + "." + ip3 + "." + ip4;
+}
+
+} // namespace tessitor

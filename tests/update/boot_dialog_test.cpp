@@ -1,0 +1,260 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/settings.h"
+#include "support/temp_dir.h"
+#include "update/boot_dialog.h"
+#include "update/updater_wait_dialog.h"
+
+using namespace tessitor;
+using namespace std::chrono;
+
+class BootDialogTest : public QObject {
+  Q_OBJECT
+
+  template <typename T> static T *child(QWidget *w, const char *name) {
+    T *c = w->findChild<T *>(name);
+    if (!c)
+      qFatal("no control %s", name);
+    return c;
+  }
+  static QLineEdit *ip(QWidget *w, int i) {
+    return child<QLineEdit>(w, qPrintable(QString("E_IP%1").arg(i)));
+  }
+  static QStringList fields(QWidget *w) {
+    QStringList out;
+    for (int i = 1; i <= 4; ++i)
+      out << ip(w, i)->text();
+    return out;
+  }
+
+  // Types as a user does: every key goes to the field that has the focus.
+  static void type(const QString &keys) {
+    for (QChar c : keys)
+      QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  }
+
+  struct Fixture {
+    test::TempDir dir;
+    Workspace ws{dir.path()};
+    ScriptedMessages messages;
+    Fixture() {
+      Fill_English_Texts(ws.Text_Table);
+      ws.Project_Dir = ws.Projects_Dir / "p";
+      ws.Set_Files();
+    }
+  };
+
+  // A device on a simulated clock that always gives the same reply.
+  static PingHooks device(EchoReply reply, std::shared_ptr<milliseconds> clock,
+                          std::function<void()> on_sleep = {}) {
+    PingHooks h;
+    h.echo = [reply, clock](const std::string &) {
+      *clock += reply == EchoReply::no_data ? milliseconds(400) : milliseconds(1);
+      return reply;
+    };
+    h.now = [clock] { return *clock; };
+    h.sleep = [clock, on_sleep](milliseconds d) {
+      *clock += d;
+      if (on_sleep)
+        on_sleep();
+    };
+    return h;
+  }
+
+  static void write_script(const std::filesystem::path &path, const std::string &body) {
+    test::write_file(path, "#!/bin/sh\n" + body);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+
+private slots:
+  void layout_texts_and_first_showing() {
+    Fixture f;
+    TFBoot dlg(f.ws, f.messages);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QCOMPARE(dlg.size(), QSize(449, 230));
+    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+    const struct {
+      const char *name;
+      int top, height;
+    } panels[] = {
+        {"P_Title", 0, 69}, {"P_IP", 69, 49}, {"P_Options", 118, 72}, {"P_Buttons", 190, 40}};
+    for (const auto &p : panels)
+      QCOMPARE(child<QWidget>(&dlg, p.name)->geometry(), QRect(0, p.top, 449, p.height));
+    for (int i = 1; i <= 4; ++i) {
+      QCOMPARE(ip(&dlg, i)->x(), 35 + 56 * (i - 1));
+      QCOMPARE(ip(&dlg, i)->width(), 41);
+    }
+    QCOMPARE(dlg.windowTitle(), QString("Update Device by Ethernet (UDP)"));
+    QCOMPARE(child<QLabel>(&dlg, "L_SW_Code")->text(), QString("CT40210"));
+    QCOMPARE(child<QLabel>(&dlg, "L_SW_Desc")->text(),
+             QString("Update Device Using the Ethernet Port"));
+    QCOMPARE(child<QLabel>(&dlg, "L_IP_Address")->text(),
+             QString("Insert the IP Address of Device"));
+    QCOMPARE(ip(&dlg, 3)->toolTip(), QString("Insert third byte of IP Address"));
+    auto *options = child<QComboBox>(&dlg, "CB_Update_Options");
+    QCOMPARE(options->count(), 3);
+    QCOMPARE(options->itemText(2), QString("Configuration"));
+    QCOMPARE(options->toolTip(), QString("Select the operation to do in update"));
+    QCOMPARE(child<QPushButton>(&dlg, "Btn_Update")->text(), QString("Execute Update Firmware"));
+    QCOMPARE(child<QPushButton>(&dlg, "Btn_Cancel")->toolTip(),
+             QString("Exit without to do the Update"));
+
+    // First showing of a run: the remembered address, both parts, read back.
+    QCOMPARE(fields(&dlg), QStringList({"192", "168", "2", "205"}));
+    QCOMPARE(options->currentIndex(), 0);
+    QVERIFY(child<QCheckBox>(&dlg, "CB_Update_Option_Read_Back")->isChecked());
+    QCOMPARE(QApplication::focusWidget(), ip(&dlg, 1));
+    dlg.reject();
+  }
+
+  void dot_jumps_to_the_next_field_and_is_swallowed() {
+    Fixture f;
+    f.ws.Last_IP_Address = "10.0.0"; // not valid: the fields keep their texts
+    TFBoot dlg(f.ws, f.messages);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QCOMPARE(fields(&dlg), QStringList({"0", "0", "0", "0"}));
+    for (int i = 1; i <= 4; ++i)
+      ip(&dlg, i)->clear();
+    ip(&dlg, 1)->setFocus();
+    type("192.168.2.205");
+    QCOMPARE(fields(&dlg), QStringList({"192", "168", "2", "205"}));
+    // In the last field a "." goes nowhere; other keys are not filtered.
+    type(".x");
+    QCOMPARE(ip(&dlg, 4)->text(), QString("205x"));
+    QCOMPARE(QApplication::focusWidget(), ip(&dlg, 4));
+    // Typing over a field reached with "." replaces its text.
+    ip(&dlg, 1)->setFocus();
+    type(".7");
+    QCOMPARE(ip(&dlg, 2)->text(), QString("7"));
+    dlg.reject();
+  }
+
+  void failed_checks_show_their_message_and_remember_nothing() {
+    const struct {
+      EchoReply reply;
+      ScriptedMessages::Kind kind;
+      const char *text;
+    } cases[] = {
+        {EchoReply::no_data, ScriptedMessages::Kind::warning, "Device Not Found!"},
+        {EchoReply::error, ScriptedMessages::Kind::error, "Error!!! Check the Ip Address"},
+        {EchoReply::not_permitted, ScriptedMessages::Kind::error, nullptr},
+    };
+    for (const auto &c : cases) {
+      Fixture f;
+      f.ws.Last_IP_Address = "10.1.1.1";
+      TFBoot dlg(f.ws, f.messages);
+      auto clock = std::make_shared<milliseconds>(0);
+      dlg.ping_hooks = device(c.reply, clock);
+      dlg.show();
+      ip(&dlg, 4)->setText("x");
+      child<QComboBox>(&dlg, "CB_Update_Options")->setCurrentIndex(2);
+      QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
+      QCOMPARE(f.messages.shown.size(), std::size_t(1));
+      QCOMPARE(f.messages.shown[0].kind, c.kind);
+      if (c.text)
+        QCOMPARE(f.messages.shown[0].text, std::string(c.text));
+      else
+        QVERIFY(f.messages.shown[0].text.find("ping_group_range") != std::string::npos);
+      QCOMPARE(f.ws.Last_IP_Address, std::string("10.1.1.1"));
+      QCOMPARE(f.ws.Last_Update_Option, 0);
+      QVERIFY(!std::filesystem::exists(f.dir / "NetFlasher.xml"));
+      QVERIFY(dlg.isVisible());
+      dlg.reject();
+    }
+  }
+
+  void buttons_take_no_clicks_while_the_check_runs() {
+    Fixture f;
+    TFBoot dlg(f.ws, f.messages);
+    auto clock = std::make_shared<milliseconds>(0);
+    int sleeps = 0;
+    bool enabled_during_check = true;
+    bool visible_during_check = false;
+    dlg.ping_hooks = device(EchoReply::no_data, clock, [&] {
+      if (sleeps++ == 0) {
+        auto *update = child<QPushButton>(&dlg, "Btn_Update");
+        enabled_during_check =
+            update->isEnabled() || child<QPushButton>(&dlg, "Btn_Cancel")->isEnabled();
+        QTest::mouseClick(update, Qt::LeftButton);
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        dlg.close();
+        visible_during_check = dlg.isVisible();
+      }
+    });
+    dlg.show();
+    QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(!enabled_during_check);
+    QVERIFY(visible_during_check);
+    // One check only: 13 attempts, one message.
+    QCOMPARE(sleeps, 13);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QVERIFY(child<QPushButton>(&dlg, "Btn_Update")->isEnabled());
+    dlg.reject();
+    QVERIFY(!dlg.isVisible());
+  }
+
+  void missing_updater_is_reported_and_nothing_is_written() {
+    Fixture f;
+    TFBoot dlg(f.ws, f.messages);
+    // What is typed while the check runs does not change what was checked.
+    dlg.ping_hooks = device(EchoReply::data, std::make_shared<milliseconds>(0),
+                            [&] { ip(&dlg, 1)->setText("99"); });
+    dlg.show();
+    ip(&dlg, 1)->setText("10");
+    QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::error);
+    QCOMPARE(f.messages.shown[0].text,
+             "Error! The updater program was not found: " + (f.dir / "NetFlasher.exe").string());
+    // The checked address and choices are remembered all the same.
+    QCOMPARE(f.ws.Last_IP_Address, std::string("10.168.2.205"));
+    QVERIFY(!std::filesystem::exists(f.dir / "NetFlasher.xml"));
+    dlg.reject();
+  }
+
+  void waiting_stops_by_button_or_limit_and_the_updater_runs_on() {
+    Fixture f;
+    write_script(f.dir / "NetFlasher.exe",
+                 "sleep 3\ntouch \"$(dirname \"$0\")/done\" 2>/dev/null\n");
+    TFBoot dlg(f.ws, f.messages);
+    dlg.ping_hooks = device(EchoReply::data, std::make_shared<milliseconds>(0));
+    dlg.show();
+    for (bool by_button : {true, false}) {
+      QString shown_title, shown_text;
+      dlg.on_waiting = [&](TFWaitUpdater &w) {
+        QTimer::singleShot(300, &w, [&] {
+          QWidget *modal = QApplication::activeModalWidget();
+          shown_title = modal ? modal->windowTitle() : QString();
+          shown_text = child<QLabel>(&w, "L_Elapsed")->text();
+          if (by_button)
+            QTest::mouseClick(child<QPushButton>(&w, "Btn_Stop_Waiting"), Qt::LeftButton);
+        });
+        if (!by_button)
+          w.limit = milliseconds(600);
+      };
+      const auto t0 = steady_clock::now();
+      QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
+      const auto waited = steady_clock::now() - t0;
+      QVERIFY(waited >= milliseconds(300));
+      QVERIFY(waited < milliseconds(2500));
+      QCOMPARE(shown_title, QString("Waiting for the Updater"));
+      QCOMPARE(shown_text, QString("The updater is running. Seconds elapsed: 0"));
+      QVERIFY(!std::filesystem::exists(f.dir / "done"));
+      QVERIFY(f.messages.shown.empty());
+      QVERIFY(dlg.isVisible());
+    }
+    dlg.reject();
+  }
+};
+
+QTEST_MAIN(BootDialogTest)
+#include "boot_dialog_test.moc"
