@@ -9,10 +9,12 @@
 namespace tessitor::cli {
 
 Run add_check_command(CLI::App &app) {
-  auto *sub = app.add_subcommand(
-      "check", "Validate a configuration's documents as their windows do on OK");
+  auto *sub =
+      app.add_subcommand("check", "Validate a configuration's documents as their windows do on OK");
   auto dir = std::make_shared<std::string>();
-  sub->add_option("CONFIG_DIR", *dir, "Configuration folder")->required()->check(CLI::ExistingDirectory);
+  sub->add_option("CONFIG_DIR", *dir, "Configuration folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
   return [dir] {
     TextTable texts;
     Fill_English_Texts(texts);
@@ -25,8 +27,10 @@ Run add_check_command(CLI::App &app) {
     int status = 0;
     for (const auto &[name, check] : documents) {
       std::filesystem::path path = std::filesystem::path(*dir) / name;
+      // Only a name with nothing behind it is an absent document; a broken
+      // link or a link loop is there but unreadable.
       std::error_code ec;
-      if (!std::filesystem::exists(path, ec))
+      if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
         continue;
       DocumentCheck result = check(path, texts);
       for (const auto &w : result.warnings)
