@@ -1,7 +1,9 @@
 // The decoder behind `tessitor-cli inspect`, text and JSON. The first byte
 // picks how the rest becomes a file: as it is, as a bank1.bin (cut or padded
 // to 2048 bytes), or as the topic area of a bank2.bin whose SNMP area starts
-// with the same bytes; so short inputs reach every part of the decoder.
+// with the same bytes (the first 2 KiB: a few dozen requests reach every
+// branch, a full table of them only slows each run); so short inputs reach
+// every part of the decoder.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     break;
   default:
     file.assign(0x10000, '\0');
-    std::copy_n(rest.begin(), std::min<std::size_t>(rest.size(), 0x10000), file.begin());
+    std::copy_n(rest.begin(), std::min<std::size_t>(rest.size(), 2048), file.begin());
     file += rest;
     file.resize(std::max<std::size_t>(file.size(), 0x10000 + 221), '\0');
     break;

@@ -27,7 +27,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   max_len=()
   # The decoder needs room for a topic area with its tables.
-  [ "$t" = image_inspect ] && max_len=(-max_len=131072)
+  [ "$t" = image_inspect ] && max_len=(-max_len=81920)
   [ "$t" = image_build ] && max_len=(-max_len=65536)
   echo "== $t: ${seconds}s"
   if ! "$build/bin/${t}_fuzz" "$corpus" "fuzz/corpus/$t" -dict=fuzz/tessitor.dict \

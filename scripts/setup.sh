@@ -10,6 +10,7 @@ packages=(
   libpugixml-dev libcli11-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth libxml2-utils
+  clang libclang-rt-dev clang-tidy clang-format
 )
 
 missing=()
