@@ -9,9 +9,13 @@
 using namespace tessitor;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  // The first texts of the table: the reader takes the same paths, and
+  // writing and reading the whole table for every input would slow the run
+  // to a few inputs a second.
   static const TextTable english = [] {
     TextTable t;
     Fill_English_Texts(t);
+    t.entries().resize(64);
     return t;
   }();
   TextTable table = english;
