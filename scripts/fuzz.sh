@@ -36,9 +36,8 @@ for t in "${targets[@]}"; do
     failed+=("$t")
     tail -n 60 "$build/$t.log"
   fi
-  grep -E "^stat::number_of_executed_units|^stat::average_exec_per_sec|^stat::peak_rss_mb" \
-    "$build/$t.log" | tr '\n' ' ' || true
-  grep -E "^#[0-9]+ +(DONE|pulse|REDUCE|NEW)" "$build/$t.log" | tail -n 1 || true
+  # Inputs run, inputs a second and the coverage reached.
+  grep -E "^#[0-9]+[[:space:]]+DONE" "$build/$t.log" | tail -n 1 || true
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing failed: ${failed[*]} (inputs in $build/findings/)" >&2
