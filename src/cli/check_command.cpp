@@ -27,8 +27,10 @@ Run add_check_command(CLI::App &app) {
     int status = 0;
     for (const auto &[name, check] : documents) {
       std::filesystem::path path = std::filesystem::path(*dir) / name;
+      // Only a name with nothing behind it is an absent document; a broken
+      // link or a link loop is there but unreadable.
       std::error_code ec;
-      if (!std::filesystem::exists(path, ec))
+      if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
         continue;
       DocumentCheck result = check(path, texts);
       for (const auto &w : result.warnings)

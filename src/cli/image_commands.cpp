@@ -9,6 +9,14 @@
 
 namespace tessitor::cli {
 
+namespace {
+
+// The largest bank2.bin the device holds, with room to spare: more is no
+// image, and a device or a huge file must not be read into memory.
+constexpr std::uintmax_t Image_Size_Limit = Bank2_Max_Size + 0x10000;
+
+} // namespace
+
 Run add_build_command(CLI::App &app) {
   auto *sub =
       app.add_subcommand("build", "Build bank1.bin and bank2.bin from a configuration folder");
@@ -46,12 +54,12 @@ Run add_inspect_command(CLI::App &app) {
   sub->add_flag("--json", *json, "Print the decode as JSON");
   sub->add_flag("--summary", *summary, "Print only the summary");
   return [file, json, summary] {
-    auto bytes = read_file(*file);
-    if (!bytes) {
-      std::cerr << "cannot read " << *file << '\n';
-      return 1;
+    FileRead read = read_regular_file(*file, Image_Size_Limit);
+    if (!read.bytes) {
+      std::cerr << read.error << '\n';
+      return 2;
     }
-    InspectReport report = Inspect_Image(*bytes);
+    InspectReport report = Inspect_Image(*read.bytes);
     std::cout << (*json ? Format_Inspect_JSON(report, *summary)
                         : Format_Inspect_Text(report, *summary));
     return report.kind == "unknown" ? 1 : 0;

@@ -31,9 +31,7 @@ public:
 
   void error(const std::string &text) override { shown.push_back({Kind::error, text}); }
   void warning(const std::string &text) override { shown.push_back({Kind::warning, text}); }
-  void information(const std::string &text) override {
-    shown.push_back({Kind::information, text});
-  }
+  void information(const std::string &text) override { shown.push_back({Kind::information, text}); }
   bool ask_yes_no(const std::string &text) override {
     shown.push_back({Kind::question, text});
     return next_answer() == Answer::yes;

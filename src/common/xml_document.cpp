@@ -9,32 +9,121 @@
 #include <sstream>
 #include <system_error>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "common/text.h"
 
 namespace tessitor {
 
-std::optional<std::string> read_file(const std::filesystem::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad())
-    return std::nullopt;
-  return std::move(ss).str();
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reason_for(const fs::path &path, const std::string &why) {
+  return "cannot read " + path.string() + ": " + why;
+}
+
+} // namespace
+
+FileRead read_regular_file(const fs::path &path, std::uintmax_t limit) {
+  FileRead out;
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(path, ec);
+  if (link.type() == fs::file_type::not_found) {
+    out.missing = true;
+    out.error = reason_for(path, "there is no such file");
+    return out;
+  }
+  if (ec) {
+    out.error = reason_for(path, ec.message());
+    return out;
+  }
+  const fs::file_status target = fs::status(path, ec);
+  if (target.type() == fs::file_type::not_found) {
+    out.error = reason_for(path, "the link leads to nothing");
+    return out;
+  }
+  if (ec) {
+    out.error = reason_for(path, ec.message());
+    return out;
+  }
+  // A FIFO would block the reader for ever and a device may never end.
+  if (target.type() != fs::file_type::regular) {
+    out.error = reason_for(path, "it is not a regular file");
+    return out;
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) {
+    out.error = reason_for(path, ec.message());
+    return out;
+  }
+  if (size > limit) {
+    out.error = reason_for(path, "it is larger than " + std::to_string(limit) + " bytes");
+    return out;
+  }
+  std::FILE *f = std::fopen(path.string().c_str(), "rb");
+  if (!f) {
+    out.error = reason_for(path, std::strerror(errno));
+    return out;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(size));
+  char buffer[65536];
+  for (;;) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    bytes.append(buffer, n);
+    // The file may have grown since its size was taken.
+    if (bytes.size() > limit) {
+      std::fclose(f);
+      out.error = reason_for(path, "it is larger than " + std::to_string(limit) + " bytes");
+      return out;
+    }
+    if (n < sizeof buffer)
+      break;
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (failed) {
+    out.error = reason_for(path, std::strerror(err != 0 ? err : EIO));
+    return out;
+  }
+  out.bytes = std::move(bytes);
+  return out;
+}
+
+std::optional<std::string> read_file(const fs::path &path) {
+  return read_regular_file(path).bytes;
 }
 
 namespace {
 
-bool has_repeated_attribute(pugi::xml_node node, std::string &name) {
+bool valid_text(const char *text) {
+  return is_valid_utf8(text);
+}
+
+// Checks every element and attribute under node: no repeated attribute
+// names, and only valid Unicode in names and values (a character reference
+// or a UTF-16 document can carry a lone surrogate that the byte check before
+// parsing cannot see). Returns the fault, or an empty text.
+std::string tree_fault(pugi::xml_node node) {
   for (pugi::xml_node n = node; n;) {
+    if (!valid_text(n.name()) || !valid_text(n.value()))
+      return "the document holds text that is not valid Unicode";
     if (n.type() == pugi::node_element) {
       std::set<std::string_view> seen;
       for (pugi::xml_attribute a : n.attributes()) {
-        if (!seen.insert(a.name()).second) {
-          name = std::string(n.name()) + "/@" + a.name();
-          return true;
-        }
+        if (!valid_text(a.name()) || !valid_text(a.value()))
+          return "the document holds text that is not valid Unicode";
+        if (!seen.insert(a.name()).second)
+          return std::string("attribute repeated: ") + n.name() + "/@" + a.name();
       }
     }
     // Depth-first walk without recursion, so deep documents cannot overflow.
@@ -48,7 +137,25 @@ bool has_repeated_attribute(pugi::xml_node node, std::string &name) {
       break;
     n = n.next_sibling();
   }
-  return false;
+  return {};
+}
+
+// Whole UTF-16 code units, every surrogate in a pair: the parser would
+// otherwise pair a lone surrogate with whatever unit follows it.
+bool is_valid_utf16(std::string_view bytes, bool big_endian) {
+  if (bytes.size() % 2 != 0)
+    return false;
+  bool expect_low = false;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+    const unsigned unit = big_endian ? (b0 << 8) | b1 : (b1 << 8) | b0;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (expect_low != low)
+      return false;
+    expect_low = unit >= 0xD800 && unit <= 0xDBFF;
+  }
+  return !expect_low;
 }
 
 bool is_blank(const char *text) {
@@ -62,17 +169,26 @@ bool is_blank(const char *text) {
 
 LoadedDocument parse_document(std::string_view bytes) {
   LoadedDocument out;
-  bool has_bom = bytes.substr(0, 3) == "\xEF\xBB\xBF" || bytes.substr(0, 2) == "\xFF\xFE" ||
-                 bytes.substr(0, 2) == "\xFE\xFF";
-  if (!has_bom && !is_valid_utf8(bytes)) {
+  // The encoding is fixed here rather than guessed by the parser, so bytes
+  // that were checked as UTF-8 are also read as UTF-8; a UTF-8 mark does not
+  // spare the rest of the bytes the check.
+  pugi::xml_encoding encoding = pugi::encoding_utf8;
+  if (bytes.substr(0, 2) == "\xFF\xFE")
+    encoding = pugi::encoding_utf16_le;
+  else if (bytes.substr(0, 2) == "\xFE\xFF")
+    encoding = pugi::encoding_utf16_be;
+  const bool valid = encoding == pugi::encoding_utf8
+                         ? is_valid_utf8(bytes)
+                         : is_valid_utf16(bytes, encoding == pugi::encoding_utf16_be);
+  if (!valid) {
     out.status = LoadStatus::malformed;
-    out.error = "the document is not valid UTF-8";
+    out.error = encoding == pugi::encoding_utf8 ? "the document is not valid UTF-8"
+                                                : "the document is not valid UTF-16";
     return out;
   }
-  pugi::xml_parse_result r =
-      out.doc.load_buffer(bytes.data(), bytes.size(),
-                          pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
-                          pugi::encoding_auto);
+  pugi::xml_parse_result r = out.doc.load_buffer(
+      bytes.data(), bytes.size(),
+      pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment, encoding);
   if (!r) {
     out.status = LoadStatus::malformed;
     out.error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
@@ -101,10 +217,9 @@ LoadedDocument parse_document(std::string_view bytes) {
       return out;
     }
   }
-  std::string repeated;
-  if (has_repeated_attribute(root, repeated)) {
+  if (std::string fault = tree_fault(root); !fault.empty()) {
     out.status = LoadStatus::malformed;
-    out.error = "attribute repeated: " + repeated;
+    out.error = std::move(fault);
     out.doc.reset();
     return out;
   }
@@ -113,38 +228,35 @@ LoadedDocument parse_document(std::string_view bytes) {
 }
 
 LoadedDocument load_document(const std::filesystem::path &path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  FileRead read = read_regular_file(path);
+  if (!read.bytes) {
     LoadedDocument out;
-    out.status = LoadStatus::missing;
+    out.status = read.missing ? LoadStatus::missing : LoadStatus::malformed;
+    if (!read.missing)
+      out.error = read.error;
     return out;
   }
-  auto bytes = read_file(path);
-  if (!bytes) {
-    LoadedDocument out;
-    out.status = LoadStatus::malformed;
-    out.error = "cannot read " + path.string();
-    return out;
-  }
-  return parse_document(*bytes);
+  return parse_document(*read.bytes);
 }
 
 pugi::xml_node child_element(pugi::xml_node parent, const char *name) {
   return parent.child(name);
 }
 
-std::optional<std::string> write_file_atomic(const std::filesystem::path &path,
+namespace {
+
+std::string write_error(const fs::path &path, int err) {
+  return "cannot write " + path.string() + ": " + std::strerror(err != 0 ? err : EIO);
+}
+
+#ifdef _WIN32
+
+std::optional<std::string> write_and_replace(const fs::path &path, const fs::path &tmp,
                                              std::string_view bytes) {
-  static std::mt19937_64 rng{std::random_device{}()};
-  std::filesystem::path dir = path.parent_path();
-  std::filesystem::path tmp =
-      (dir.empty() ? std::filesystem::path(".") : dir) /
-      (path.filename().string() + ".tmp" + std::to_string(rng() % 1000000000));
-  std::FILE *f = std::fopen(tmp.string().c_str(), "wb");
+  std::FILE *f = _wfopen(tmp.c_str(), L"wb");
   if (!f)
-    return "cannot write " + path.string() + ": " + std::strerror(errno);
-  // The first failure's reason is the one worth showing; errno is cleared
-  // before each step so a reason left over from earlier is never reported.
+    return write_error(path, errno);
+  // The first failure's reason is the one worth showing.
   int err = 0;
   auto note_failure = [&err](bool failed) {
     if (failed && err == 0)
@@ -155,19 +267,140 @@ std::optional<std::string> write_file_atomic(const std::filesystem::path &path,
   errno = 0;
   note_failure(std::fflush(f) != 0);
   errno = 0;
+  note_failure(_commit(_fileno(f)) != 0);
+  errno = 0;
   note_failure(std::fclose(f) != 0);
   if (err != 0) {
-    std::remove(tmp.string().c_str());
-    return "cannot write " + path.string() + ": " + std::strerror(err);
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    return write_error(path, err);
   }
   std::error_code rename_error;
-  std::filesystem::rename(tmp, path, rename_error);
+  fs::rename(tmp, path, rename_error);
   if (rename_error) {
     std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
+    fs::remove(tmp, ignored);
     return "cannot write " + path.string() + ": " + rename_error.message();
   }
   return std::nullopt;
+}
+
+#else
+
+// Temporary files are named <target>.tmp<pid>_<number>, so a later save can
+// tell the leftovers of a process that was killed mid-save from the file of
+// one that is saving right now.
+std::string temporary_prefix(const fs::path &path) {
+  return path.filename().string() + ".tmp";
+}
+
+void remove_stale_temporaries(const fs::path &dir, const fs::path &path) {
+  const std::string prefix = temporary_prefix(path);
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    const std::size_t underscore = name.find('_', prefix.size());
+    if (underscore == std::string::npos)
+      continue;
+    const auto pid =
+        parse_int32(std::string_view(name).substr(prefix.size(), underscore - prefix.size()));
+    if (!pid || *pid <= 0 || *pid == static_cast<std::int32_t>(::getpid()))
+      continue;
+    if (::kill(static_cast<pid_t>(*pid), 0) == -1 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+  }
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+int fsync_folder(const fs::path &dir) {
+  // A folder the program may write in but not open is left as it is: the
+  // rename is done, only its durability is not forced.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  int err = 0;
+  // Some file systems cannot sync a folder; that is not a failed save.
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+    err = errno;
+  ::close(fd);
+  return err;
+}
+
+std::optional<std::string> write_and_replace(const fs::path &path, const fs::path &dir,
+                                             std::string_view bytes) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  remove_stale_temporaries(dir, path);
+
+  // The new file gets the permissions of the one it replaces; a new file
+  // gets the usual ones (0666 less the umask).
+  struct stat old_stat {};
+  const bool replaces = ::stat(path.c_str(), &old_stat) == 0 && S_ISREG(old_stat.st_mode);
+
+  fs::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    tmp = dir / (temporary_prefix(path) + std::to_string(::getpid()) + "_" +
+                 std::to_string(rng() % 1000000000));
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST)
+      return write_error(path, errno);
+  }
+  if (fd < 0)
+    return write_error(path, EEXIST);
+
+  int err = 0;
+  if (!write_all(fd, bytes))
+    err = errno;
+  if (err == 0 && replaces && ::fchmod(fd, old_stat.st_mode & 07777) != 0)
+    err = errno;
+  // The bytes must be on the disk before the new name points at them, or a
+  // power cut can leave the new name on an empty file.
+  if (err == 0 && ::fsync(fd) != 0)
+    err = errno;
+  if (::close(fd) != 0 && err == 0)
+    err = errno;
+  if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0)
+    err = errno;
+  if (err != 0) {
+    ::unlink(tmp.c_str());
+    return write_error(path, err);
+  }
+  // The rename itself is durable only once the folder is on the disk.
+  if (int folder_err = fsync_folder(dir); folder_err != 0)
+    return write_error(path, folder_err);
+  return std::nullopt;
+}
+
+#endif
+
+} // namespace
+
+std::optional<std::string> write_file_atomic(const fs::path &path, std::string_view bytes) {
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+#ifdef _WIN32
+  static std::mt19937_64 rng{std::random_device{}()};
+  const fs::path tmp =
+      dir / (path.filename().string() + ".tmp" + std::to_string(rng() % 1000000000));
+  return write_and_replace(path, tmp, bytes);
+#else
+  return write_and_replace(path, dir, bytes);
+#endif
 }
 
 std::optional<std::string> save_document_atomic(const pugi::xml_document &doc,

@@ -3,6 +3,7 @@
 // defaults, a malformed one carries the parser's message.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,18 +28,25 @@ struct LoadedDocument {
 
 // Reads and parses a document. Whitespace-only element text is kept, so a
 // value of blanks survives a round trip. Besides what pugixml refuses, a
-// document is malformed when its bytes are not UTF-8 (without a byte-order
-// mark), when anything but whitespace, comments and processing instructions
-// follows the root element, or when an element repeats an attribute name.
+// document is malformed when its bytes are not UTF-8 (after a UTF-8 mark or
+// without one), when a name or value it yields is not valid Unicode (a lone
+// surrogate from UTF-16 or from a character reference), when anything but
+// whitespace, comments and processing instructions follows the root element,
+// or when an element repeats an attribute name. Only a path that does not
+// exist at all is missing; a broken link, a link loop, a folder, a device or a
+// pipe, a file above Document_Size_Limit or a failed read is malformed.
 LoadedDocument load_document(const std::filesystem::path &path);
 LoadedDocument parse_document(std::string_view bytes);
 
 // First child element with that name, or null (of two, the first counts).
 pugi::xml_node child_element(pugi::xml_node parent, const char *name);
 
-// Writes bytes to a temporary file in the target's folder, then renames it
-// over the target, so an interrupted save leaves the earlier file intact.
-// Returns an error message on failure.
+// Writes bytes to a temporary file in the target's folder, flushes it to the
+// disk, renames it over the target and flushes the folder, so a crash or a
+// power cut at any moment leaves either the complete earlier file or the
+// complete new one. The new file keeps the permissions of the one it
+// replaces; the temporary file is removed on every failure. Returns an error
+// message on failure.
 std::optional<std::string> write_file_atomic(const std::filesystem::path &path,
                                              std::string_view bytes);
 
@@ -48,7 +56,24 @@ save_document_atomic(const pugi::xml_document &doc, const std::filesystem::path 
                      unsigned flags = pugi::format_default | pugi::format_no_declaration,
                      const char *indent = "  ");
 
-// Reads a whole file; nullopt when it cannot be opened.
+// Far above any real document, language file, settings file or certificate,
+// and small enough that a file linked to a device cannot exhaust memory.
+constexpr std::uintmax_t Document_Size_Limit = 64u * 1024 * 1024;
+
+struct FileRead {
+  std::optional<std::string> bytes; // the whole file, or nothing
+  bool missing = false;             // nothing at all at that path
+  std::string error;                // why not, when bytes is empty
+};
+
+// Reads a whole regular file (following links) of at most `limit` bytes.
+// Anything else - no entry, a broken link or link loop, a folder, a FIFO, a
+// device, a larger file, a read error - gives no bytes and the reason, never
+// a shortened result.
+FileRead read_regular_file(const std::filesystem::path &path,
+                           std::uintmax_t limit = Document_Size_Limit);
+
+// read_regular_file's bytes with the document limit; nullopt when unreadable.
 std::optional<std::string> read_file(const std::filesystem::path &path);
 
 } // namespace tessitor

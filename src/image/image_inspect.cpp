@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/text.h"
 #include "image/image_builder.h"
@@ -66,25 +68,95 @@ public:
       append_utf8(out, static_cast<unsigned char>(b_[off + i]));
     return out;
   }
+  // A text of bank2 as a field shows it: value is the decoded text, or its
+  // beginning with a note once the decode's budget for texts is spent;
+  // decoded_size is the length of the whole decoded text.
+  struct Text {
+    std::string value;
+    std::size_t decoded_size = 0;
+  };
+
   // The zero-terminated text at a device address of bank2 (loaded at
   // 0x80000); utf8 for the topic area, one byte per character otherwise.
-  std::string text_at(std::uint32_t address, bool utf8) {
+  // Every text is decoded once, however many fields point at it, and what the
+  // fields hold together is bounded, so a crafted file whose tables all point
+  // into one long text cannot make the report grow with rows x text length.
+  Text text_at(std::uint32_t address, bool utf8) {
     if (address < SNMP_Area_Base || address - SNMP_Area_Base >= b_.size()) {
       r_.problems.push_back("address " + hex(address) + " lies outside the file");
-      return "";
+      return {};
     }
-    std::size_t off = address - SNMP_Area_Base;
-    std::size_t end = b_.find('\0', off);
-    if (end == std::string::npos) {
+    const std::size_t off = address - SNMP_Area_Base;
+    const std::size_t end = terminator(off);
+    if (end == b_.size())
       r_.problems.push_back("the text at " + hex(address) + " has no terminating zero");
-      end = b_.size();
+    const std::size_t raw = end - off;
+    const std::uint64_t key = (std::uint64_t{address} << 1) | (utf8 ? 1u : 0u);
+    auto cached = decoded_.find(key);
+    if (cached != decoded_.end() && cached->second.size() <= text_budget_) {
+      text_budget_ -= cached->second.size();
+      return {cached->second, cached->second.size()};
     }
-    std::string raw = b_.substr(off, end - off);
-    if (utf8)
-      return is_valid_utf8(raw) ? raw : cp1252_to_utf8(raw);
-    return byte_text(off, end - off);
+    if (cached == decoded_.end() && raw <= text_budget_) {
+      std::string text = decode(off, raw, utf8);
+      if (text.size() <= text_budget_) {
+        text_budget_ -= text.size();
+        const std::size_t size = text.size();
+        return {decoded_.emplace(key, std::move(text)).first->second, size};
+      }
+    }
+    return shortened(off, raw, utf8);
   }
 
+private:
+  static constexpr std::size_t Text_Budget = 8u * 1024 * 1024;
+  static constexpr std::size_t Shortened_Length = 64;
+
+  std::string decode(std::size_t off, std::size_t raw, bool utf8) const {
+    if (!utf8)
+      return byte_text(off, raw);
+    const std::string_view bytes(b_.data() + off, raw);
+    return is_valid_utf8(bytes) ? std::string(bytes) : cp1252_to_utf8(bytes);
+  }
+
+  // The beginning of a text once the budget is spent; decoded_size counts
+  // bytes then, which is what the image's length fields count for valid text.
+  Text shortened(std::size_t off, std::size_t raw, bool utf8) {
+    text_budget_ = 0; // once one text is cut, every later one is: no decode is wasted
+    if (!budget_reported_) {
+      budget_reported_ = true;
+      r_.problems.push_back("the texts of this file exceed " + std::to_string(Text_Budget) +
+                            " bytes (tables pointing into one another?); later texts are "
+                            "shortened");
+    }
+    std::size_t cut = std::min(raw, Shortened_Length);
+    if (utf8)
+      while (cut > 0 && cut < raw && (static_cast<unsigned char>(b_[off + cut]) & 0xC0) == 0x80)
+        --cut;
+    Text t{decode(off, cut, utf8), raw};
+    if (cut < raw)
+      t.value += "... (" + std::to_string(raw) + " bytes)";
+    return t;
+  }
+
+  // Offset of the zero that ends the text at off (the file size when none),
+  // found for every offset in one pass the first time it is needed.
+  std::size_t terminator(std::size_t off) {
+    if (next_zero_.empty()) {
+      next_zero_.resize(b_.size() + 1);
+      next_zero_[b_.size()] = static_cast<std::uint32_t>(b_.size());
+      for (std::size_t i = b_.size(); i-- > 0;)
+        next_zero_[i] = b_[i] == '\0' ? static_cast<std::uint32_t>(i) : next_zero_[i + 1];
+    }
+    return next_zero_[off];
+  }
+
+  std::vector<std::uint32_t> next_zero_;
+  std::unordered_map<std::uint64_t, std::string> decoded_;
+  std::size_t text_budget_ = Text_Budget;
+  bool budget_reported_ = false;
+
+public:
   const std::string &b_;
   InspectReport &r_;
 };
@@ -203,10 +275,10 @@ std::size_t inspect_requests(Decoder &d) {
                std::to_string((ip >> 8) & 0xFF) + "." + std::to_string(ip & 0xFF));
     d.text(rec + 8, p + "Flags", request_flags(flags));
     d.text(rec + 12, p + ((flags & snmp_flag::Version_3) ? "User" : "Community"),
-           d.text_at(d.u32(rec + 12), false));
+           d.text_at(d.u32(rec + 12), false).value);
     if (flags & snmp_flag::Version_3) {
-      d.text(rec + 16, p + "Auth_Pass", d.text_at(d.u32(rec + 16), false));
-      d.text(rec + 20, p + "Priv_Pass", d.text_at(d.u32(rec + 20), false));
+      d.text(rec + 16, p + "Auth_Pass", d.text_at(d.u32(rec + 16), false).value);
+      d.text(rec + 20, p + "Priv_Pass", d.text_at(d.u32(rec + 20), false).value);
     }
     d.number(rec + 24, p + "Position", d.u16(rec + 24));
     static const char *conversions[] = {"None", "Float", "Float * 10", "Float * 100"};
@@ -218,7 +290,7 @@ std::size_t inspect_requests(Decoder &d) {
     d.text(rec + 29, p + "Mode",
            std::to_string(mode) + (mode < 3 ? std::string(" ") + modes[mode] : ""));
     d.number(rec + 30, p + "Number_Bytes", d.u8(rec + 30));
-    d.text(rec + 32, p + "OID", d.text_at(d.u32(rec + 32), false));
+    d.text(rec + 32, p + "OID", d.text_at(d.u32(rec + 32), false).value);
   }
   return count;
 }
@@ -227,7 +299,7 @@ void inspect_topics(Decoder &d, InspectReport &r, std::size_t &subscribe, std::s
   const std::size_t a = 0x10000; // file offset of the topic area
   auto addr_text = [&](std::size_t off, const std::string &name) {
     const std::uint32_t address = d.u32(off);
-    d.text(off, name, d.text_at(address, true));
+    d.text(off, name, d.text_at(address, true).value);
     return address;
   };
   auto ref = [&](std::size_t off, const std::string &name) {
@@ -237,10 +309,10 @@ void inspect_topics(Decoder &d, InspectReport &r, std::size_t &subscribe, std::s
       d.text(off, name, "");
       return;
     }
-    std::string t = d.text_at(address, true);
-    if (t.size() != len || d.u32(off + 8) != address)
+    Decoder::Text t = d.text_at(address, true);
+    if (t.decoded_size != len || d.u32(off + 8) != address)
       r.problems.push_back("the string reference " + name + " does not match its text");
-    d.text(off, name, t);
+    d.text(off, name, t.value);
   };
   const std::string h = "topic.";
   d.text(a + 0, h + "Mode", hex(d.u32(a + 0)));
@@ -292,6 +364,28 @@ void inspect_topics(Decoder &d, InspectReport &r, std::size_t &subscribe, std::s
 
   // The tables: a count the file cannot hold is a fault, not a loop bound.
   auto file_off = [&](std::uint32_t address) -> std::size_t { return address - SNMP_Area_Base; };
+  // Tables that share bytes with one another, with the topic header or with
+  // the SNMP area are no image the builder writes.
+  struct Range {
+    const char *name;
+    std::size_t begin, size;
+  };
+  const Range ranges[] = {
+      {"the SNMP area", 0, SNMP_Area_Length},
+      {"the topic header", a, Topic_Header_Size},
+      {"Topic_Filters", file_off(filters), n > 0 ? std::size_t{12} * n : 0},
+      {"Topic_Filter_QoS", file_off(qos), n > 0 ? std::size_t{4} * n : 0},
+      {"Subscribe_Data", file_off(subs), n > 0 ? std::size_t{27} * n : 0},
+      {"Publish_Data", file_off(pubs), m > 0 ? std::size_t{49} * m : 0},
+  };
+  for (std::size_t i = 0; i < std::size(ranges); ++i)
+    for (std::size_t j = i + 1; j < std::size(ranges); ++j) {
+      const Range &x = ranges[i], &y = ranges[j];
+      if (x.size == 0 || y.size == 0 || !d.has(x.begin, x.size) || !d.has(y.begin, y.size))
+        continue;
+      if (x.begin < y.begin + y.size && y.begin < x.begin + x.size)
+        r.problems.push_back(std::string("the table ") + y.name + " overlaps " + x.name);
+    }
   if (n > 0) {
     if (!d.has(file_off(filters), std::size_t{12} * n) ||
         !d.has(file_off(qos), std::size_t{4} * n) || !d.has(file_off(subs), std::size_t{27} * n)) {
@@ -341,7 +435,7 @@ void inspect_bank2(Decoder &d, InspectReport &r) {
   const std::size_t requests = inspect_requests(d);
   std::size_t subscribe = 0, publish = 0;
   inspect_topics(d, r, subscribe, publish);
-  std::string broker = d.text_at(d.u32(0x10000 + 8), true);
+  std::string broker = d.text_at(d.u32(0x10000 + 8), true).value;
   const std::uint32_t port = d.u16(0x10000 + 12);
   r.summary = {{"file", "bank2 (" + std::to_string(d.b_.size()) + " bytes)"},
                {"SNMP requests", std::to_string(requests)},

@@ -3,6 +3,8 @@
 #include "common/xml_document.h"
 #include "support/temp_dir.h"
 
+#include <sys/stat.h>
+
 using namespace tessitor;
 
 TEST(XmlDocument, RootIsTheDocumentElementAfterDeclarationAndComments) {
@@ -34,8 +36,56 @@ TEST(XmlDocument, MalformedDocuments) {
     EXPECT_EQ(d.status, LoadStatus::malformed) << text;
     EXPECT_FALSE(d.error.empty()) << text;
   }
+  // A byte-order mark, UTF-16 or a character reference must not carry bytes
+  // that are not Unicode past the check into the documents' texts.
+  const std::string not_unicode[] = {
+      "\xEF\xBB\xBF<r>\xE9</r>",                                // invalid byte after a UTF-8 mark
+      "\xEF\xBB\xBF<r a=\"\xFF\"/>",                            // in an attribute
+      "<r>&#xD800;</r>",                                        // surrogate by reference
+      "<r a=\"&#xDFFF;\"/>",                                    // the same in an attribute
+      std::string("\xFF\xFE<\0r\0>\0\x00\xD8<\0/\0r\0>\0", 18), // UTF-16LE lone surrogate
+      std::string("<\0r\0/\0>\0", 8),                           // UTF-16 without a mark
+  };
+  for (const std::string &text : not_unicode) {
+    auto d = parse_document(text);
+    EXPECT_EQ(d.status, LoadStatus::malformed) << text;
+    EXPECT_FALSE(d.error.empty()) << text;
+  }
   EXPECT_TRUE(parse_document("<r/>\n<!-- after --><?pi?>\n").ok());
   EXPECT_TRUE(parse_document("\xEF\xBB\xBF<r>\xC3\xA9</r>").ok());
+  auto utf16 = parse_document(std::string("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18));
+  ASSERT_TRUE(utf16.ok()) << utf16.error;
+  EXPECT_STREQ(utf16.root().text().get(), "\xC3\xA9");
+}
+
+// Only a name with nothing behind it is missing; everything else that is not
+// a regular file of a sane size is an error with a reason, and never blocks.
+TEST(XmlDocument, OnlyRegularFilesAreRead) {
+  test::TempDir dir;
+  namespace fs = std::filesystem;
+  test::write_file(dir / "real.xml", "<r/>");
+  fs::create_symlink(dir / "nowhere.xml", dir / "dangling.xml");
+  fs::create_symlink(dir / "loop2.xml", dir / "loop1.xml");
+  fs::create_symlink(dir / "loop1.xml", dir / "loop2.xml");
+  fs::create_directory(dir / "folder.xml");
+  ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.xml");
+  fs::create_symlink(dir / "real.xml", dir / "link.xml");
+
+  EXPECT_EQ(load_document(dir / "absent.xml").status, LoadStatus::missing);
+  EXPECT_TRUE(load_document(dir / "link.xml").ok());
+  for (const char *name : {"dangling.xml", "loop1.xml", "folder.xml", "fifo.xml", "zero.xml"}) {
+    auto d = load_document(dir / name);
+    EXPECT_EQ(d.status, LoadStatus::malformed) << name;
+    EXPECT_NE(d.error.find(name), std::string::npos) << d.error;
+    EXPECT_EQ(read_file(dir / name), std::nullopt) << name;
+  }
+
+  const FileRead small = read_regular_file(dir / "real.xml", 4);
+  EXPECT_EQ(small.bytes, "<r/>");
+  const FileRead large = read_regular_file(dir / "real.xml", 3);
+  EXPECT_EQ(large.bytes, std::nullopt);
+  EXPECT_NE(large.error.find("larger than 3 bytes"), std::string::npos) << large.error;
 }
 
 TEST(XmlDocument, MissingFileIsNotAnError) {

@@ -16,12 +16,14 @@ std::string raw(const char *bytes, std::size_t n) {
 
 Attrs pub_row(const std::string &topic, Attrs extra = {}) {
   Attrs row = {{"Topic", topic}, {"Retained", "N"}, {"QoS", "0"}, {"Mnemonic", ""}};
-  for (auto &[k, v] : extra) {
-    auto it = std::find_if(row.begin(), row.end(), [&](const auto &a) { return a.first == k; });
+  // Not a structured binding: clang 14 cannot capture one in a lambda.
+  for (auto &kv : extra) {
+    auto it =
+        std::find_if(row.begin(), row.end(), [&](const auto &a) { return a.first == kv.first; });
     if (it != row.end())
-      it->second = v;
+      it->second = kv.second;
     else
-      row.emplace_back(k, v);
+      row.push_back(kv);
   }
   return row;
 }
