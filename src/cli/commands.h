@@ -14,5 +14,6 @@ Run add_texts_command(CLI::App &app);
 Run add_check_command(CLI::App &app);
 Run add_build_command(CLI::App &app);
 Run add_inspect_command(CLI::App &app);
+Run add_diff_command(CLI::App &app);
 
 } // namespace tessitor::cli

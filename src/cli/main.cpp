@@ -15,6 +15,7 @@ int main(int argc, char **argv) {
   add(tessitor::cli::add_check_command(app));
   add(tessitor::cli::add_build_command(app));
   add(tessitor::cli::add_inspect_command(app));
+  add(tessitor::cli::add_diff_command(app));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
