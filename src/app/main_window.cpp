@@ -18,6 +18,7 @@
 #include "mqtt/topic_template_dialog.h"
 #include "params/par_gen_window.h"
 #include "snmp/snmp_manager_access_window.h"
+#include "update/update_review_dialog.h"
 
 namespace tessitor {
 
@@ -240,6 +241,10 @@ void TFTessitoreFirmWare::Update_Device() {
     messages_.error(*error);
     return;
   }
+  // Review step: what the new images change on the device since the last
+  // update. Keep it after the build and before the update dialog.
+  if (!Review_Changes_Before_Update(this, ws_.Text_Table, ws_.Project_Dir, built.images))
+    return;
   // Until the device-update dialog takes over from here, the engineer at
   // least learns where the images went.
   messages_.information(ws_.Text_Table[91] + utf8_from_path(bin));
