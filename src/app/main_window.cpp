@@ -24,6 +24,9 @@
 #include "params/par_gen_window.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "update/boot_dialog.h"
+#include "update/last_update.h"
+#include "update/operations_file.h"
+#include "update/update_review_dialog.h"
 
 namespace tessitor {
 
@@ -273,9 +276,22 @@ void TFTessitoreFirmWare::Update_Device() {
     messages_.error(*error);
     return;
   }
+  // Review step: what the new images change on the device since the last
+  // update. Keep it after the build and before the update dialog.
+  if (!Review_Changes_Before_Update(this, ws_.Text_Table, ws_.Project_Dir, built.images))
+    return;
   // 3. The update dialog: reachability check, operations file, updater.
+  // Once the updater has sent the configuration, these images are what the
+  // next review compares against.
+  boot_->on_updater_ran = [this, &built](int option) {
+    if (option == Update_Firmware)
+      return;
+    if (auto error = Store_Last_Update(ws_.Project_Dir, built.images))
+      messages_.warning(ws_.Text_Table[1244] + *error);
+  };
   boot_->Form_Type = 1;
   boot_->exec();
+  boot_->on_updater_ran = nullptr;
 }
 
 void TFTessitoreFirmWare::Save_Setting() {

@@ -18,5 +18,6 @@ Run add_inspect_command(CLI::App &app);
 Run add_test_broker_command(CLI::App &app);
 Run add_test_request_command(CLI::App &app);
 Run add_update_command(CLI::App &app);
+Run add_diff_command(CLI::App &app);
 
 } // namespace tessitor::cli

@@ -58,6 +58,7 @@ int main(int argc, char **argv) {
   add(tessitor::cli::add_test_broker_command(app));
   add(tessitor::cli::add_test_request_command(app));
   add(tessitor::cli::add_update_command(app));
+  add(tessitor::cli::add_diff_command(app));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {

@@ -9,6 +9,7 @@
 #include "common/ipv4.h"
 #include "common/paths.h"
 #include "image/image_builder.h"
+#include "update/last_update.h"
 #include "update/operations_file.h"
 #include "update/reachability.h"
 #include "update/updater_launch.h"
@@ -65,6 +66,11 @@ Run add_update_command(CLI::App &app) {
       return 1;
     }
     std::cout << t[91] << utf8_from_path(bin) << '\n';
+    // What the new images change on the device since the last update
+    // (nothing printed on a first update).
+    std::cout << Format_Last_Update_Review(
+                     Compare_With_Last_Update(ws.Project_Dir, built.images, t), t)
+              << std::flush;
 
     // 2. Does the device answer?
     std::cout << t[1047] << args->device << '\n' << std::flush;
@@ -104,6 +110,9 @@ Run add_update_command(CLI::App &app) {
     } else {
       std::cerr << t[1052] << '\n';
     }
+    if (option != Update_Firmware)
+      if (auto error = Store_Last_Update(ws.Project_Dir, built.images))
+        std::cerr << t[1244] << *error << '\n';
     return 0;
   };
 }

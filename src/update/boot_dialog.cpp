@@ -239,6 +239,8 @@ void TFBoot::Btn_UpdateClick() {
   if (on_waiting)
     on_waiting(wait);
   wait.exec();
+  if (on_updater_ran)
+    on_updater_ran(request.option);
   // The dialog stays open; the engineer closes it with Cancel.
 }
 

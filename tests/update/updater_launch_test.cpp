@@ -208,3 +208,40 @@ TEST_F(UpdateCommandTest, RefusalsAndWrongCalls) {
   EXPECT_EQ(update(shell_quote(dir / "absent") + " --device 127.0.0.1").status, 2);
   EXPECT_FALSE(fs::exists(dir / "app" / "NetFlasher.xml"));
 }
+
+TEST_F(UpdateCommandTest, KeepsTheImagesSentAndReviewsTheNextUpdateAgainstThem) {
+  if (!loopback_answers())
+    GTEST_SKIP() << "this system does not let this user send an echo request to 127.0.0.1";
+  stand_in();
+  const std::string args = shell_quote(config) + " --device 127.0.0.1 --option configuration";
+  // The first update has nothing to compare with; afterwards its images are kept.
+  CliRun first = update(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.find("Changes since the last update"), std::string::npos);
+  EXPECT_EQ(read_file(config / "bin" / "last-update" / "bank1.bin"),
+            read_file(config / "bin" / "bank1.bin"));
+  EXPECT_EQ(read_file(config / "bin" / "last-update" / "bank2.bin"),
+            read_file(config / "bin" / "bank2.bin"));
+
+  CliRun same = update(args);
+  ASSERT_EQ(same.status, 0) << same.err;
+  EXPECT_NE(same.out.find("The images are the same as those of the last update."),
+            std::string::npos);
+
+  write_file(config / "ParGen.xml",
+             "<Par_Gen><Eth_Conn_Device_Name>line-2</Eth_Conn_Device_Name></Par_Gen>");
+  CliRun changed = update(args);
+  ASSERT_EQ(changed.status, 0) << changed.err;
+  const auto review = changed.out.find("Changes since the last update:");
+  ASSERT_NE(review, std::string::npos) << changed.out;
+  EXPECT_NE(changed.out.find("Device_Name", review), std::string::npos);
+  // The review comes before the updater starts.
+  EXPECT_LT(review, changed.out.find("Starting the updater: "));
+
+  // A firmware-only update sends no images, so the copy stays as it was.
+  const auto kept = read_file(config / "bin" / "last-update" / "bank1.bin");
+  write_file(config / "ParGen.xml",
+             "<Par_Gen><Eth_Conn_Device_Name>line-3</Eth_Conn_Device_Name></Par_Gen>");
+  ASSERT_EQ(update(shell_quote(config) + " --device 127.0.0.1 --option firmware").status, 0);
+  EXPECT_EQ(read_file(config / "bin" / "last-update" / "bank1.bin"), kept);
+}
