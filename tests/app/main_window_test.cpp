@@ -310,14 +310,24 @@ private slots:
                                    QString::fromStdString((bin / "bank2.bin").string())}));
       QCOMPARE(std::filesystem::file_size(bin / "bank1.bin"), std::uintmax_t(2048));
 
-      // Reopened, the dialog shows the choices of the last update.
+      // The images sent are kept, so the next step 5 first says they are
+      // unchanged; reopened, the dialog shows the choices of the last update.
+      QVERIFY(std::filesystem::exists(bin / "last-update" / "bank2.bin"));
+      QString review;
       QTimer::singleShot(0, [&] {
-        QCOMPARE(child<QComboBox>(boot, "CB_Update_Options")->currentIndex(), 2);
-        QVERIFY(!child<QCheckBox>(boot, "CB_Update_Option_Read_Back")->isChecked());
-        QCOMPARE(child<QLineEdit>(boot, "E_IP4")->text(), QString("1"));
-        boot->reject();
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(modal);
+        review = modal->objectName();
+        QTimer::singleShot(0, [&] {
+          QCOMPARE(child<QComboBox>(boot, "CB_Update_Options")->currentIndex(), 2);
+          QVERIFY(!child<QCheckBox>(boot, "CB_Update_Option_Read_Back")->isChecked());
+          QCOMPARE(child<QLineEdit>(boot, "E_IP4")->text(), QString("1"));
+          boot->reject();
+        });
+        modal->accept();
       });
       QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
+      QCOMPARE(review, QString("TFUpdateReview"));
       window.close();
     }
     auto d = load_document(dir / "Tessitor.xml");
