@@ -329,6 +329,23 @@ private slots:
     QCOMPARE(back.cell(6, rq_enable), std::string("Y"));
   }
 
+  void ok_after_insert_row_in_the_middle_is_refused_at_the_empty_row() {
+    Fixture f;
+    QVERIFY(f.show(document(5)));
+    f.window->table()->set_current_cell(3, rq_oid);
+    f.click("Btn_InsRow");
+    f.window->table()->set_current_cell(1, rq_enable);
+    f.click("Btn_OK");
+    QCOMPARE(f.messages.last_text(),
+             std::string("Error row 3!! IP Address is empty, but rows "
+                         "below it are filled: fill in or delete this row"));
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.window->table()->current_row(), 3);
+    QCOMPARE(f.window->table()->current_grid_column(), int(rq_ip_address));
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(5));
+    QCOMPARE(f.cell(6, rq_mnemonic), std::string("m5"));
+  }
+
   void failed_write_keeps_the_window_open() {
     Fixture f;
     QVERIFY(f.show());
