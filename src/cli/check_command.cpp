@@ -1,34 +1,25 @@
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
+#include "app/configuration_check.h"
 #include "cli/commands.h"
-#include "mqtt/topic_check.h"
-#include "params/par_gen_check.h"
-#include "snmp/request_check.h"
 
 namespace tessitor::cli {
 
 Run add_check_command(CLI::App &app) {
-  auto *sub = app.add_subcommand(
-      "check", "Validate a configuration's documents as their windows do on OK");
+  auto *sub =
+      app.add_subcommand("check", "Validate a configuration's documents as their windows do on OK");
   auto dir = std::make_shared<std::string>();
-  sub->add_option("CONFIG_DIR", *dir, "Configuration folder")->required()->check(CLI::ExistingDirectory);
+  sub->add_option("CONFIG_DIR", *dir, "Configuration folder")
+      ->required()
+      ->check(CLI::ExistingDirectory);
   return [dir] {
     TextTable texts;
     Fill_English_Texts(texts);
-    using Checker = DocumentCheck (*)(const std::filesystem::path &, const TextTable &);
-    const std::pair<const char *, Checker> documents[] = {
-        {"ParGen.xml", check_par_gen_document},
-        {"MQTT_Set_Topic.xml", check_topic_document},
-        {"SNMP_Manager.xml", check_request_document},
-    };
     int status = 0;
-    for (const auto &[name, check] : documents) {
-      std::filesystem::path path = std::filesystem::path(*dir) / name;
-      std::error_code ec;
-      if (!std::filesystem::exists(path, ec))
-        continue;
-      DocumentCheck result = check(path, texts);
+    for (const auto &[name, result] :
+         check_configuration_documents(std::filesystem::path(*dir), texts)) {
       for (const auto &w : result.warnings)
         std::cerr << name << ": " << w << '\n';
       switch (result.status) {
