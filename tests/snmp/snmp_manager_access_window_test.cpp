@@ -215,6 +215,20 @@ private slots:
     QCOMPARE(f.cell(2, rq_enable), std::string("Y"));
   }
 
+  void boxes_show_what_the_device_gets() {
+    Fixture f;
+    // Enable is sent for " y "; a timer only for an untrimmed "Y" or "y".
+    QVERIFY(f.show("<SNMP_Manager_Access><row IP_Address=\"1.2.3.4\" Enable=\" y \" "
+                   "On_Timer=\" Y\" On_Change=\"y\"/></SNMP_Manager_Access>"));
+    GridTableModel *m = f.window->table()->grid_model();
+    auto state = [&](int c) {
+      return m->data(m->index(0, m->model_column(c)), Qt::CheckStateRole).toInt();
+    };
+    QCOMPARE(state(rq_enable), int(Qt::Checked));
+    QCOMPARE(state(rq_on_timer), int(Qt::Unchecked));
+    QCOMPARE(state(rq_on_change), int(Qt::Checked));
+  }
+
   void insert_row_5_moves_the_rows_below_down() {
     Fixture f;
     QVERIFY(f.show(document(512)));
