@@ -7,6 +7,7 @@
 #include "common/xml_document.h"
 #include "image/le_bytes.h"
 #include "params/par_gen_keys.h"
+#include "params/par_gen_validation.h"
 
 namespace tessitor {
 
@@ -112,26 +113,11 @@ void put_text(TParam_Block &block, std::size_t offset, std::string_view text,
     block.bytes[offset + i] = static_cast<std::uint8_t>(units[i] & 0xFF);
 }
 
+// The composition the communication check counts, plus the final zero.
 std::string mobile_settings(const Keys &keys) {
-  const std::string crlf = "\r\n";
-  auto auth = [&](const char *key) { return Auth_Type_Code(keys.text_or_default(key)); };
-  std::string s;
-  s += "PIN=" + keys.text_or_default("GSM_GPRS_PIN") + crlf;
-  s += "APN=" + keys.text_or_default("GSM_GPRS_APN") + crlf;
-  s += "AUTHTYPE=" + auth("GSM_GPRS_AUTHTYPE") + crlf;
-  s += "USERNAME=" + keys.text_or_default("GSM_GPRS_USERNAME") + crlf;
-  s += "PASSWORD=" + keys.text_or_default("GSM_GPRS_PASSWORD") + crlf;
-  if (keys.flag("GSM_GPRS_ENABLE_SECOND_SIM")) {
-    s += "PIN2=" + keys.text_or_default("GSM_GPRS_PIN_2") + crlf;
-    s += "APN2=" + keys.text_or_default("GSM_GPRS_APN_2") + crlf;
-    s += "AUTHTYPE2=" + auth("GSM_GPRS_AUTHTYPE_2") + crlf;
-    s += "USERNAME2=" + keys.text_or_default("GSM_GPRS_USERNAME_2") + crlf;
-    s += "PASSWORD2=" + keys.text_or_default("GSM_GPRS_PASSWORD_2") + crlf;
-    s += keys.text_or_default("GSM_GPRS_MAIN_SIM") == "SIM 2" ? "SIM=2" : "SIM=1";
-    s += crlf;
-  }
-  s += '\0';
-  return s;
+  return mobile_settings_text([&](const char *key) { return keys.text_or_default(key); },
+                              keys.flag("GSM_GPRS_ENABLE_SECOND_SIM")) +
+         '\0';
 }
 
 // A certificate name must stay inside the Certificates folder: no absolute
@@ -156,16 +142,7 @@ bool stays_inside(std::string_view name) {
 } // namespace
 
 std::string Auth_Type_Code(std::string_view name) {
-  std::string up = to_upper_ascii(name);
-  if (up == "NONE")
-    return "0";
-  if (up == "PAP")
-    return "1";
-  if (up == "CHAP")
-    return "2";
-  if (up == "PAP OR CHAP")
-    return "3";
-  return "0";
+  return authentication_code(std::string(name));
 }
 
 std::string Read_Certificate(const std::filesystem::path &certificates_dir, std::string_view name,

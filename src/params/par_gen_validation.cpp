@@ -39,18 +39,25 @@ std::string authentication_code(const std::string &list_text) {
   return "0";
 }
 
-std::string mobile_settings_text(const ParGenDocument &d) {
-  std::string s = "PIN=" + d.value("GSM_GPRS_PIN") + "\r\n" + "APN=" + d.value("GSM_GPRS_APN") +
-                  "\r\n" + "AUTHTYPE=" + authentication_code(d.value("GSM_GPRS_AUTHTYPE")) +
-                  "\r\n" + "USERNAME=" + d.value("GSM_GPRS_USERNAME") + "\r\n" +
-                  "PASSWORD=" + d.value("GSM_GPRS_PASSWORD") + "\r\n";
-  if (d.flag("GSM_GPRS_ENABLE_SECOND_SIM"))
-    s += "PIN2=" + d.value("GSM_GPRS_PIN_2") + "\r\n" + "APN2=" + d.value("GSM_GPRS_APN_2") +
-         "\r\n" + "AUTHTYPE2=" + authentication_code(d.value("GSM_GPRS_AUTHTYPE_2")) + "\r\n" +
-         "USERNAME2=" + d.value("GSM_GPRS_USERNAME_2") + "\r\n" +
-         "PASSWORD2=" + d.value("GSM_GPRS_PASSWORD_2") + "\r\n" +
-         (d.value("GSM_GPRS_MAIN_SIM") == "SIM 2" ? "SIM=2" : "SIM=1") + "\r\n";
+std::string mobile_settings_text(const std::function<std::string(const char *key)> &value,
+                                 bool second_sim) {
+  const std::string crlf = "\r\n";
+  std::string s = "PIN=" + value("GSM_GPRS_PIN") + crlf + "APN=" + value("GSM_GPRS_APN") + crlf +
+                  "AUTHTYPE=" + authentication_code(value("GSM_GPRS_AUTHTYPE")) + crlf +
+                  "USERNAME=" + value("GSM_GPRS_USERNAME") + crlf +
+                  "PASSWORD=" + value("GSM_GPRS_PASSWORD") + crlf;
+  if (second_sim)
+    s += "PIN2=" + value("GSM_GPRS_PIN_2") + crlf + "APN2=" + value("GSM_GPRS_APN_2") + crlf +
+         "AUTHTYPE2=" + authentication_code(value("GSM_GPRS_AUTHTYPE_2")) + crlf +
+         "USERNAME2=" + value("GSM_GPRS_USERNAME_2") + crlf +
+         "PASSWORD2=" + value("GSM_GPRS_PASSWORD_2") + crlf +
+         (value("GSM_GPRS_MAIN_SIM") == "SIM 2" ? "SIM=2" : "SIM=1") + crlf;
   return s;
+}
+
+std::string mobile_settings_text(const ParGenDocument &d) {
+  return mobile_settings_text([&](const char *key) { return d.value(key); },
+                              d.flag("GSM_GPRS_ENABLE_SECOND_SIM"));
 }
 
 namespace {

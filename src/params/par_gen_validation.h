@@ -3,6 +3,7 @@
 // check's gates depend on them, so both read them from here).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "common/check_result.h"
@@ -39,7 +40,11 @@ WiFiStationOwners Check_Device_IP_Address_WiFi();
 std::string authentication_code(const std::string &list_text);
 
 // The mobile settings text as the image stores it, without its final zero
-// ("PIN=...\r\nAPN=...", with the "SIM=" line when the second SIM is on).
+// ("PIN=...\r\nAPN=...", with the "SIM=" line when the second SIM is on),
+// composed from the values of its keys. The image builder and the check use
+// this one composition, so the length the check counts is the stored one.
+std::string mobile_settings_text(const std::function<std::string(const char *key)> &value,
+                                 bool second_sim);
 std::string mobile_settings_text(const ParGenDocument &document);
 
 // Runs the checks in their fixed order; the first failure wins. After the
