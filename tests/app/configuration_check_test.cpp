@@ -189,4 +189,14 @@ TEST_F(ConfigurationCheckTest, StopsAtTheFirstDocumentInOrder) {
   EXPECT_FALSE(check_before_build(dir, texts)); // no documents: nothing to refuse
 }
 
+TEST(ExampleConfiguration, PassesEveryCheckAndBuilds) {
+  TextTable texts;
+  Fill_English_Texts(texts);
+  const std::filesystem::path demo = std::filesystem::path(TESSITOR_EXAMPLES_DIR) / "Demo";
+  auto refusal = check_before_build(demo, texts);
+  EXPECT_FALSE(refusal) << refusal->message;
+  BuildOutcome built = Build_Images(demo);
+  EXPECT_TRUE(built.ok) << built.message;
+}
+
 } // namespace
