@@ -230,8 +230,9 @@ private slots:
                      "<Par_Gen><NTP_Poll_Time></NTP_Poll_Time></Par_Gen>");
     messages.shown.clear();
     QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
-    QCOMPARE(messages.last_text(),
-             std::string("ParGen.xml: Error NTP!! Poll Time must be between 0 and 10000000 seconds"));
+    QCOMPARE(
+        messages.last_text(),
+        std::string("ParGen.xml: Error NTP!! Poll Time must be between 0 and 10000000 seconds"));
     QVERIFY(!std::filesystem::exists(dir / "PROJECTS" / "p" / "bin" / "bank1.bin"));
 
     // A refused build shows its message and writes nothing.
