@@ -78,6 +78,7 @@ void generate(const fs::path &dir, int rows) {
   key("TLS_Client_Auth_Certificate", certs[2]);
   key("TLS_Client_Auth_Key", certs[3]);
   key("NTP_Server_URL", "ntp.bench.invalid");
+  key("NTP_Poll_Time", "3600");
   write(dir / "ParGen.xml", pg + "</Par_Gen>\n<!--SW_VERSION = 1.004-->\n");
 
   std::string t = "<MQTT_Set_Topic>\n  <MQTT_Publish>\n";

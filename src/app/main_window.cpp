@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/about_dialog.h"
+#include "app/configuration_check.h"
 #include "app/configurations.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
@@ -265,6 +266,12 @@ void TFTessitoreFirmWare::Open_Project() {
 }
 
 void TFTessitoreFirmWare::Update_Device() {
+  // The images carry only what the editors would accept: a document that
+  // fails its check stops the update with the check's message.
+  if (auto refusal = check_before_build(ws_.Project_Dir, ws_.Text_Table)) {
+    messages_.error(refusal->message);
+    return;
+  }
   // 1. Build both images from the documents on disk.
   BuildOutcome built = Build_Images(ws_.Project_Dir);
   if (!built.ok) {

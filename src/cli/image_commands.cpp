@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/configuration_check.h"
 #include "cli/commands.h"
 #include "common/xml_document.h"
 #include "image/image_builder.h"
@@ -26,12 +27,24 @@ Run add_build_command(CLI::App &app) {
       ->required()
       ->check(CLI::ExistingDirectory);
   sub->add_option("--out", *out, "Folder for the bank files (default: CONFIG_DIR/bin)");
-  return [dir, out] {
+  auto no_check = std::make_shared<bool>(false);
+  sub->add_flag("--no-check", *no_check,
+                "Build without the checks of the editors, exactly as the builder reads the "
+                "documents");
+  return [dir, out, no_check] {
     const std::filesystem::path config(*dir);
+    if (!*no_check) {
+      TextTable texts;
+      Fill_English_Texts(texts);
+      if (auto refusal = check_before_build(config, texts)) {
+        std::cerr << refusal->message << '\n';
+        return refusal->status == DocumentCheck::Status::unreadable ? 2 : 1;
+      }
+    }
     BuildOutcome built = Build_Images(config);
     if (!built.ok) {
       std::cerr << built.message << '\n';
-      return 1;
+      return built.unreadable ? 2 : 1;
     }
     const std::filesystem::path bin = out->empty() ? config / "bin" : std::filesystem::path(*out);
     if (auto error = Write_Bank_Files(built.images, bin)) {
@@ -62,7 +75,8 @@ Run add_inspect_command(CLI::App &app) {
     InspectReport report = Inspect_Image(*read.bytes);
     std::cout << (*json ? Format_Inspect_JSON(report, *summary)
                         : Format_Inspect_Text(report, *summary));
-    return report.kind == "unknown" ? 1 : 0;
+    // A file that is neither image cannot be read as one.
+    return report.kind == "unknown" ? 2 : 0;
   };
 }
 

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/configuration_check.h"
 #include "app/data_place.h"
 #include "app/launcher.h"
 #include "app/workspace.h"
@@ -54,7 +55,12 @@ Run add_update_command(CLI::App &app) {
                                                          : Update_Firmware_And_Configuration;
     const bool read_back = !args->no_read_back;
 
-    // 1. Build and write the images.
+    // 1. Check, build and write the images: the device gets only what the
+    // editors would accept, as with step 5.
+    if (auto refusal = check_before_build(ws.Project_Dir, t)) {
+      std::cerr << refusal->message << '\n';
+      return refusal->status == DocumentCheck::Status::unreadable ? 2 : 1;
+    }
     BuildOutcome built = Build_Images(ws.Project_Dir);
     if (!built.ok) {
       std::cerr << built.message << '\n';

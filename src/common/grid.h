@@ -4,6 +4,7 @@
 // are not stored here.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +15,14 @@ namespace tessitor {
 
 enum class ColumnKind { text, edit_combo, drop_down, check_box };
 
-// How a check-box cell reads: the grid shows it ticked, the checks treat it as
-// on and the image builder sends it by this one rule ("y" and " Y" included).
-inline bool is_ticked(std::string_view cell) {
-  return to_upper_ascii(trim(cell)) == "Y";
+// How a check-box cell reads. The image builder decides what the device gets,
+// so the grid shows a box ticked and the checks treat it as on by the
+// builder's own reading: a request's `Enable` is trimmed and upper-cased
+// (" y " is on), every other box is only upper-cased (" Y" is off).
+enum class TickReading { upper_cased, trimmed };
+
+inline bool is_ticked(std::string_view cell, TickReading reading = TickReading::upper_cased) {
+  return to_upper_ascii(reading == TickReading::trimmed ? trim(cell) : std::string(cell)) == "Y";
 }
 
 struct GridColumn {
@@ -27,6 +32,13 @@ struct GridColumn {
   int title_text = -1;            // text-table number of the column title, -1 when none
   int hint_text = -1;             // text-table number of the header hint, -1 when none
   std::vector<std::string> items; // list entries of combo and drop-down columns
+  TickReading tick = TickReading::upper_cased; // check-box columns: how a cell reads
+  // The value of an attribute that is absent from a document's row: what the
+  // editor loads into the cell, and what the image builder takes (nullopt:
+  // the builder cannot build such a row). Where the two differ, the
+  // document's column table says why.
+  std::string editor_default;
+  std::optional<std::string> builder_default = std::string();
 };
 
 // A shown column (braced initialisation of GridColumn trips

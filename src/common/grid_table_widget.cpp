@@ -89,7 +89,8 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const {
   case Qt::EditRole:
     return qs(cell);
   case Qt::CheckStateRole:
-    return check ? QVariant(is_ticked(cell) ? Qt::Checked : Qt::Unchecked) : QVariant();
+    return check ? QVariant(is_ticked(cell, grid_.column(c).tick) ? Qt::Checked : Qt::Unchecked)
+                 : QVariant();
   default:
     return {};
   }

@@ -293,4 +293,11 @@ std::vector<std::string> split_lines(std::string_view text) {
   return lines;
 }
 
+bool is_latin1(std::string_view text) {
+  for (char16_t u : utf8_to_utf16(text))
+    if (u > 0xFF)
+      return false;
+  return true;
+}
+
 } // namespace tessitor

@@ -30,6 +30,10 @@ std::int32_t to_int_or(std::string_view text, std::int32_t fallback);
 std::u16string utf8_to_utf16(std::string_view text);
 std::string utf16_to_utf8(std::u16string_view text);
 
+// True when every character is at most U+00FF, so a store of one byte per
+// character (the low 8 bits of each UTF-16 code unit) keeps the text.
+bool is_latin1(std::string_view text);
+
 // Length in UTF-16 code units (a character outside the BMP counts two).
 std::size_t utf16_length(std::string_view text);
 

@@ -21,8 +21,9 @@ LoadedDocument load(const std::filesystem::path &path, std::string &error) {
   return doc;
 }
 
-BuildOutcome refuse(std::string message) {
+BuildOutcome refuse(std::string message, bool unreadable = false) {
   BuildOutcome out;
+  out.unreadable = unreadable;
   out.message = "The configuration images were not built: " + std::move(message);
   return out;
 }
@@ -41,7 +42,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
   std::string error;
   LoadedDocument par_gen = load(config_dir / "ParGen.xml", error);
   if (!error.empty())
-    return refuse(error);
+    return refuse(error, true);
   if (par_gen.ok())
     if (auto e = Read_Parameters(par_gen.root(), config_dir / "Certificates", block, mqtt))
       return refuse(*e);
@@ -49,7 +50,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
 
   LoadedDocument snmp = load(config_dir / "SNMP_Manager.xml", error);
   if (!error.empty())
-    return refuse(error);
+    return refuse(error, true);
   SNMPReadResult requests =
       Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
   if (requests.error)
@@ -58,7 +59,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
 
   LoadedDocument topics = load(config_dir / "MQTT_Set_Topic.xml", error);
   if (!error.empty())
-    return refuse(error);
+    return refuse(error, true);
   if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt))
     return refuse("MQTT_Set_Topic.xml: " + *e);
 

@@ -21,7 +21,8 @@ struct BuiltImages {
 
 struct BuildOutcome {
   bool ok = false;
-  std::string message; // why the build was refused
+  bool unreadable = false; // refused because a document could not be read
+  std::string message;     // why the build was refused
   BuiltImages images;
 };
 

@@ -6,6 +6,8 @@
 #include "common/text.h"
 #include "common/xml_document.h"
 #include "image/le_bytes.h"
+#include "params/par_gen_keys.h"
+#include "params/par_gen_validation.h"
 
 namespace tessitor {
 
@@ -57,21 +59,20 @@ public:
     return out;
   }
 
-  std::string text_or(const std::string &key, std::string_view missing) const {
+  // The element's text, or the key's builder default when it is missing.
+  std::string text_or_default(const std::string &key) const {
     auto t = text(key);
-    return t ? *t : std::string(missing);
+    return t ? *t : par_gen_key(key).builder_missing;
   }
 
-  // Unreadable text gives text_default, a missing element missing_default.
-  std::int32_t integer(const std::string &key, std::int32_t text_default,
-                       std::int32_t missing_default) const {
+  // The text as a decimal integer; a missing element or a text that is not a
+  // number takes the key's builder default.
+  std::int32_t integer(const std::string &key) const {
+    const ParGenKey &k = par_gen_key(key);
     auto t = text(key);
     if (!t)
-      return missing_default;
-    return to_int_or(*t, text_default);
-  }
-  std::int32_t integer(const std::string &key, std::int32_t fallback) const {
-    return integer(key, fallback, fallback);
+      return to_int_or(k.builder_missing, 0);
+    return to_int_or(*t, to_int_or(k.builder_unreadable, 0));
   }
 
   bool flag(const std::string &key) const {
@@ -80,27 +81,19 @@ public:
   }
 
   // Four integer keys prefix1..prefix4, each kept to its low byte.
-  std::array<std::uint8_t, 4> quad(const std::string &prefix,
-                                   const std::array<std::int32_t, 4> &text_defaults,
-                                   const std::array<std::int32_t, 4> &missing_defaults) const {
+  std::array<std::uint8_t, 4> quad(const std::string &prefix) const {
     std::array<std::uint8_t, 4> q{};
     for (int i = 0; i < 4; ++i)
-      q[i] = static_cast<std::uint8_t>(
-          integer(prefix + std::to_string(i + 1), text_defaults[i], missing_defaults[i]));
+      q[static_cast<std::size_t>(i)] =
+          static_cast<std::uint8_t>(integer(prefix + std::to_string(i + 1)));
     return q;
-  }
-  std::array<std::uint8_t, 4> quad(const std::string &prefix,
-                                   const std::array<std::int32_t, 4> &defaults) const {
-    return quad(prefix, defaults, defaults);
   }
 
   // part1 + part2*256 + part3*65536 + part4*16777216, modulo 2^32.
-  std::uint32_t quad_sum(const std::string &prefix,
-                         const std::array<std::int32_t, 4> &defaults) const {
+  std::uint32_t quad_sum(const std::string &prefix) const {
     std::uint32_t sum = 0;
     for (int i = 0; i < 4; ++i)
-      sum += static_cast<std::uint32_t>(integer(prefix + std::to_string(i + 1), defaults[i]))
-             << (8 * i);
+      sum += static_cast<std::uint32_t>(integer(prefix + std::to_string(i + 1))) << (8 * i);
     return sum;
   }
 
@@ -120,29 +113,11 @@ void put_text(TParam_Block &block, std::size_t offset, std::string_view text,
     block.bytes[offset + i] = static_cast<std::uint8_t>(units[i] & 0xFF);
 }
 
+// The composition the communication check counts, plus the final zero.
 std::string mobile_settings(const Keys &keys) {
-  const std::string crlf = "\r\n";
-  auto auth = [&](const char *key) {
-    auto t = keys.text(key);
-    return t ? Auth_Type_Code(*t) : std::string("0");
-  };
-  std::string s;
-  s += "PIN=" + keys.text_or("GSM_GPRS_PIN", "") + crlf;
-  s += "APN=" + keys.text_or("GSM_GPRS_APN", "") + crlf;
-  s += "AUTHTYPE=" + auth("GSM_GPRS_AUTHTYPE") + crlf;
-  s += "USERNAME=" + keys.text_or("GSM_GPRS_USERNAME", "") + crlf;
-  s += "PASSWORD=" + keys.text_or("GSM_GPRS_PASSWORD", "") + crlf;
-  if (keys.flag("GSM_GPRS_ENABLE_SECOND_SIM")) {
-    s += "PIN2=" + keys.text_or("GSM_GPRS_PIN_2", "") + crlf;
-    s += "APN2=" + keys.text_or("GSM_GPRS_APN_2", "") + crlf;
-    s += "AUTHTYPE2=" + auth("GSM_GPRS_AUTHTYPE_2") + crlf;
-    s += "USERNAME2=" + keys.text_or("GSM_GPRS_USERNAME_2", "") + crlf;
-    s += "PASSWORD2=" + keys.text_or("GSM_GPRS_PASSWORD_2", "") + crlf;
-    s += keys.text_or("GSM_GPRS_MAIN_SIM", "") == "SIM 2" ? "SIM=2" : "SIM=1";
-    s += crlf;
-  }
-  s += '\0';
-  return s;
+  return mobile_settings_text([&](const char *key) { return keys.text_or_default(key); },
+                              keys.flag("GSM_GPRS_ENABLE_SECOND_SIM")) +
+         '\0';
 }
 
 // A certificate name must stay inside the Certificates folder: no absolute
@@ -167,16 +142,7 @@ bool stays_inside(std::string_view name) {
 } // namespace
 
 std::string Auth_Type_Code(std::string_view name) {
-  std::string up = to_upper_ascii(name);
-  if (up == "NONE")
-    return "0";
-  if (up == "PAP")
-    return "1";
-  if (up == "CHAP")
-    return "2";
-  if (up == "PAP OR CHAP")
-    return "3";
-  return "0";
+  return authentication_code(std::string(name));
 }
 
 std::string Read_Certificate(const std::filesystem::path &certificates_dir, std::string_view name,
@@ -220,7 +186,7 @@ std::optional<std::string> Read_Parameters(pugi::xml_node root,
   const Keys keys(root);
   mqtt.Mode = 2;
 
-  put_text(block, o::Device_Name, keys.text_or("Eth_Conn_Device_Name", ""), w::Device_Name - 1);
+  put_text(block, o::Device_Name, keys.text_or_default("Eth_Conn_Device_Name"), w::Device_Name - 1);
 
   std::uint16_t dhcp = 0;
   if (keys.flag("Eth_Conn_DHCP_Cable"))
@@ -230,108 +196,99 @@ std::optional<std::string> Read_Parameters(pugi::xml_node root,
   block.put_u16(o::DHCP_Flags, dhcp);
 
   if (keys.flag("Eth_Conn_Enable_DNS")) {
-    block.put_quad(o::DNS_Primary, keys.quad("Eth_Conn_Primary_DNS", {8, 8, 8, 8}));
-    block.put_quad(o::DNS_Secondary, keys.quad("Eth_Conn_Secondary_DNS", {8, 8, 4, 4}));
+    block.put_quad(o::DNS_Primary, keys.quad("Eth_Conn_Primary_DNS"));
+    block.put_quad(o::DNS_Secondary, keys.quad("Eth_Conn_Secondary_DNS"));
   }
 
-  block.put_quad(o::Manager_IP,
-                 keys.quad("SNMP_Manager_IP", {192, 168, 0, 192}, {192, 168, 0, 10}));
-  block.put_quad(o::Manager_Mask,
-                 keys.quad("SNMP_Manager_SM", {255, 255, 255, 0}, {255, 255, 255, 255}));
-  block.put_quad(o::Manager_Gateway, keys.flag("SNMP_Manager_EN_GAT")
-                                         ? keys.quad("SNMP_Manager_GAT", {192, 168, 0, 1})
-                                         : no_gateway);
-  put_text(block, o::Manager_Station_Name,
-           keys.text_or("SNMP_Manager_Name_of_Station", "devicename1"), w::Manager_Station_Name);
+  block.put_quad(o::Manager_IP, keys.quad("SNMP_Manager_IP"));
+  block.put_quad(o::Manager_Mask, keys.quad("SNMP_Manager_SM"));
+  block.put_quad(o::Manager_Gateway,
+                 keys.flag("SNMP_Manager_EN_GAT") ? keys.quad("SNMP_Manager_GAT") : no_gateway);
+  put_text(block, o::Manager_Station_Name, keys.text_or_default("SNMP_Manager_Name_of_Station"),
+           w::Manager_Station_Name);
 
   put_text(block, o::Mobile_Settings, mobile_settings(keys), w::Mobile_Settings);
 
-  mqtt.Server_Address = keys.text_or("MQTT_Server_URL", "");
-  mqtt.Server_Port = static_cast<std::uint16_t>(keys.integer("MQTT_Server_Port", 1883));
+  mqtt.Server_Address = keys.text_or_default("MQTT_Server_URL");
+  mqtt.Server_Port = static_cast<std::uint16_t>(keys.integer("MQTT_Server_Port"));
   auto &cd = mqtt.Connect_Data;
-  cd.ClientID.CString = keys.text_or("MQTT_Client_ID", "");
-  cd.KeepAliveInterval = static_cast<std::uint16_t>(keys.integer("MQTT_Keep_Alive", 0));
-  cd.CleanSession = static_cast<std::uint8_t>(keys.integer("MQTT_Clean_Session", 0));
-  cd.WillFlag = static_cast<std::uint8_t>(keys.integer("MQTT_WillFlag", 0));
-  cd.Will.TopicName.CString = keys.text_or("MQTT_Will_Topic_Name", "");
-  cd.Will.WillMessage.CString = keys.text_or("MQTT_Will_Message", "");
-  cd.Will.Retained = static_cast<std::uint8_t>(keys.integer("MQTT_Will_Retained", 0));
-  cd.Will.QoS = static_cast<std::uint8_t>(keys.integer("MQTT_Will_QoS", 0));
-  mqtt.onconnectFlag = static_cast<std::uint8_t>(keys.integer("MQTT_PublishTopicConnection", 0));
-  mqtt.onconnect.topicName.CString = keys.text_or("MQTT_Connection_Topic_Name", "");
-  mqtt.onconnect.conn_message.CString = keys.text_or("MQTT_Connection_Message", "");
-  mqtt.onconnect.reteined = static_cast<std::uint8_t>(keys.integer("MQTT_Connection_Retained", 0));
+  cd.ClientID.CString = keys.text_or_default("MQTT_Client_ID");
+  cd.KeepAliveInterval = static_cast<std::uint16_t>(keys.integer("MQTT_Keep_Alive"));
+  cd.CleanSession = static_cast<std::uint8_t>(keys.integer("MQTT_Clean_Session"));
+  cd.WillFlag = static_cast<std::uint8_t>(keys.integer("MQTT_WillFlag"));
+  cd.Will.TopicName.CString = keys.text_or_default("MQTT_Will_Topic_Name");
+  cd.Will.WillMessage.CString = keys.text_or_default("MQTT_Will_Message");
+  cd.Will.Retained = static_cast<std::uint8_t>(keys.integer("MQTT_Will_Retained"));
+  cd.Will.QoS = static_cast<std::uint8_t>(keys.integer("MQTT_Will_QoS"));
+  mqtt.onconnectFlag = static_cast<std::uint8_t>(keys.integer("MQTT_PublishTopicConnection"));
+  mqtt.onconnect.topicName.CString = keys.text_or_default("MQTT_Connection_Topic_Name");
+  mqtt.onconnect.conn_message.CString = keys.text_or_default("MQTT_Connection_Message");
+  mqtt.onconnect.reteined = static_cast<std::uint8_t>(keys.integer("MQTT_Connection_Retained"));
   mqtt.onconnect.qos = 0;
-  cd.Username.CString = keys.text_or("MQTT_Username", "");
-  cd.Password.CString = keys.text_or("MQTT_Password", "");
+  cd.Username.CString = keys.text_or_default("MQTT_Username");
+  cd.Password.CString = keys.text_or_default("MQTT_Password");
   if (keys.flag("MQTT_Enable_Single_Subscribe"))
     mqtt.Mode |= 0x100;
-  mqtt.Time_Poll = static_cast<std::uint32_t>(keys.integer("MQTT_ASync_Send_Time", 10));
+  mqtt.Time_Poll = static_cast<std::uint32_t>(keys.integer("MQTT_ASync_Send_Time"));
   mqtt.topic_answer_dali.CString.clear();
 
-  block.put_quad(o::Eth_IP, keys.quad("Ethernet_IP", {192, 168, 0, 10}));
-  block.put_quad(o::Eth_Mask, keys.quad("Ethernet_SM", {255, 255, 255, 0}));
-  block.put_quad(o::Eth_Gateway, keys.flag("Ethernet_EN_GAT")
-                                     ? keys.quad("Ethernet_GAT", {192, 168, 0, 1})
-                                     : no_gateway);
+  block.put_quad(o::Eth_IP, keys.quad("Ethernet_IP"));
+  block.put_quad(o::Eth_Mask, keys.quad("Ethernet_SM"));
+  block.put_quad(o::Eth_Gateway,
+                 keys.flag("Ethernet_EN_GAT") ? keys.quad("Ethernet_GAT") : no_gateway);
 
   // The conditions below test the stored byte, so 257 means station.
-  block.put_u8(o::WiFi_Mode, static_cast<std::uint32_t>(keys.integer("WiFi_Type", 0)));
+  block.put_u8(o::WiFi_Mode, static_cast<std::uint32_t>(keys.integer("WiFi_Type")));
   const std::uint8_t wifi_mode = block.bytes[o::WiFi_Mode];
-  block.put_quad(o::WiFi_IP, keys.quad("WiFi_IP", {192, 168, 0, 100}));
-  block.put_quad(o::WiFi_Mask, keys.quad("WiFi_SM", {255, 255, 255, 0}));
-  block.put_quad(o::WiFi_Gateway, keys.flag("WiFi_EN_Gateway")
-                                      ? keys.quad("WiFi_GAT", {192, 168, 0, 1})
-                                      : no_gateway);
+  block.put_quad(o::WiFi_IP, keys.quad("WiFi_IP"));
+  block.put_quad(o::WiFi_Mask, keys.quad("WiFi_SM"));
+  block.put_quad(o::WiFi_Gateway,
+                 keys.flag("WiFi_EN_Gateway") ? keys.quad("WiFi_GAT") : no_gateway);
   if (wifi_mode == 1) {
-    block.put_quad(o::WiFi_IP_2, keys.quad("WiFi_IP2_IP", {192, 168, 0, 110}));
-    block.put_quad(o::WiFi_Mask_2, keys.quad("WiFi_IP2_SM", {255, 255, 255, 0}));
-    block.put_quad(o::WiFi_Gateway_2, keys.flag("WiFi_IP2_EN_Gateway")
-                                          ? keys.quad("WiFi_IP2_GAT", {192, 168, 0, 1})
-                                          : no_gateway);
+    block.put_quad(o::WiFi_IP_2, keys.quad("WiFi_IP2_IP"));
+    block.put_quad(o::WiFi_Mask_2, keys.quad("WiFi_IP2_SM"));
+    block.put_quad(o::WiFi_Gateway_2,
+                   keys.flag("WiFi_IP2_EN_Gateway") ? keys.quad("WiFi_IP2_GAT") : no_gateway);
   } else {
     block.put_quad(o::WiFi_IP_2, {0, 0, 0, 0});
     block.put_quad(o::WiFi_Mask_2, {0, 0, 0, 0});
     block.put_quad(o::WiFi_Gateway, {0, 0, 0, 0});
   }
-  put_text(block, o::SSID, keys.text_or("WiFi_SSID", ""), w::SSID);
-  put_text(block, o::WiFi_Passphrase, keys.text_or("WiFi_PWD", ""), w::WiFi_Passphrase);
+  put_text(block, o::SSID, keys.text_or_default("WiFi_SSID"), w::SSID);
+  put_text(block, o::WiFi_Passphrase, keys.text_or_default("WiFi_PWD"), w::WiFi_Passphrase);
 
   if (wifi_mode == 0) {
-    block.put_u8(o::AP_Security, static_cast<std::uint32_t>(keys.integer("WiFi_Secure_Type", 0)));
-    block.put_u8(o::AP_DHCP_Enable, static_cast<std::uint32_t>(keys.integer("WiFi_EN_DHCP", 0)));
-    block.put_u32(o::AP_DHCP_First_IP, keys.quad_sum("WiFi_DHCP_First_IP", {192, 168, 0, 200}));
-    block.put_u32(o::AP_DHCP_Mask, keys.quad_sum("WiFi_DHCP_SM", {255, 255, 255, 0}));
-    block.put_u32(o::AP_Lease_Time,
-                  static_cast<std::uint32_t>(keys.integer("WiFi_Lease_Time", 86400)));
-    auto max_client = parse_int32(keys.text_or("WiFi_Max_Client", ""));
+    block.put_u8(o::AP_Security, static_cast<std::uint32_t>(keys.integer("WiFi_Secure_Type")));
+    block.put_u8(o::AP_DHCP_Enable, static_cast<std::uint32_t>(keys.integer("WiFi_EN_DHCP")));
+    block.put_u32(o::AP_DHCP_First_IP, keys.quad_sum("WiFi_DHCP_First_IP"));
+    block.put_u32(o::AP_DHCP_Mask, keys.quad_sum("WiFi_DHCP_SM"));
+    block.put_u32(o::AP_Lease_Time, static_cast<std::uint32_t>(keys.integer("WiFi_Lease_Time")));
+    // The window stores the list position, 0 for 1 client.
     block.put_u8(o::AP_Max_Clients,
-                 max_client ? static_cast<std::uint32_t>(*max_client) + 1u : 10u);
-    block.put_u8(o::AP_Channel, static_cast<std::uint32_t>(keys.integer("WiFi_Channel", 1)));
+                 static_cast<std::uint32_t>(keys.integer("WiFi_Max_Client")) + 1u);
+    block.put_u8(o::AP_Channel, static_cast<std::uint32_t>(keys.integer("WiFi_Channel")));
     block.put_u8(o::AP_Auto_Channel, block.bytes[o::AP_Channel] == 0 ? 1 : 0);
   }
 
   std::string error;
   auto certificate = [&](const char *key) {
     std::string e;
-    std::string text = Read_Certificate(certificates_dir, keys.text_or(key, ""), &e);
+    std::string text = Read_Certificate(certificates_dir, keys.text_or_default(key), &e);
     if (!e.empty() && error.empty())
       error = e;
     return text;
   };
-  mqtt.TLS_Flag = static_cast<std::uint32_t>(keys.integer("TLS_Enable", 0));
-  mqtt.TLS_Server_Authentication =
-      static_cast<std::uint32_t>(keys.integer("TLS_En_Server_Auth", 0));
+  mqtt.TLS_Flag = static_cast<std::uint32_t>(keys.integer("TLS_Enable"));
+  mqtt.TLS_Server_Authentication = static_cast<std::uint32_t>(keys.integer("TLS_En_Server_Auth"));
   mqtt.TLS_Server_Cert = certificate("TLS_Server_Auth_Certificate");
-  mqtt.TLS_Client_Authentication =
-      static_cast<std::uint32_t>(keys.integer("TLS_En_Client_Auth", 0));
+  mqtt.TLS_Client_Authentication = static_cast<std::uint32_t>(keys.integer("TLS_En_Client_Auth"));
   mqtt.TLS_CA_Cert = certificate("TLS_Client_CA_Certificate");
   mqtt.TLS_Client_Cert = certificate("TLS_Client_Auth_Certificate");
   mqtt.TLS_Client_Key = certificate("TLS_Client_Auth_Key");
-  mqtt.TLS_Client_Key_Pass = keys.text_or("TLS_Client_Auth_Key_Password", "");
+  mqtt.TLS_Client_Key_Pass = keys.text_or_default("TLS_Client_Auth_Key_Password");
 
-  mqtt.NTP_Server_Address = keys.text_or("NTP_Server_URL", "");
-  mqtt.NTP_Server_Poll = static_cast<std::uint32_t>(keys.integer("NTP_Poll_Time", 1000));
+  mqtt.NTP_Server_Address = keys.text_or_default("NTP_Server_URL");
+  mqtt.NTP_Server_Poll = static_cast<std::uint32_t>(keys.integer("NTP_Poll_Time"));
 
   if (!error.empty())
     return error;

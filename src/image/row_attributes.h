@@ -1,6 +1,5 @@
 // Reading the attributes of a table row as the image builder does: an absent
-// attribute is told apart from an empty one, and check boxes are on for "Y"
-// in any case.
+// attribute is told apart from an empty one.
 #pragma once
 
 #include <optional>
@@ -26,7 +25,6 @@ struct RowAttributes {
     auto v = get(name);
     return v ? *v : std::string(missing);
   }
-  bool yes(const char *name) const { return to_upper_ascii(get_or(name, "")) == "Y"; }
 };
 
 } // namespace tessitor

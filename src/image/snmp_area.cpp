@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "common/ipv4.h"
 #include "common/text.h"
 #include "image/le_bytes.h"
+#include "snmp/request_document.h"
 #include "snmp/security_level.h"
 
 namespace tessitor {
@@ -36,6 +38,14 @@ int Priv_Mode_Code(std::string_view text) {
 }
 
 std::uint32_t IP_To_Octets(std::string_view text) {
+  // An address the request check accepts reaches the device exactly as the
+  // check read it, blanks around the address or its parts included.
+  if (SplitAddress split = Split_IP_Address(text); split.valid) {
+    std::uint32_t value = 0;
+    for (const std::string &part : split.parts)
+      value = value << 8 | static_cast<std::uint32_t>(to_int_or(part, 0));
+    return value;
+  }
   std::string_view rest = text;
   std::uint32_t value = 0;
   auto octet = [](std::string_view part) -> std::uint32_t {
@@ -64,12 +74,22 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
   SNMPReadResult result;
   if (!root)
     return result;
+  const auto &columns = request_columns();
   std::size_t k = 0;
   std::size_t row_number = 0;
   for (pugi::xml_node node = root.child("row"); node; node = node.next_sibling("row")) {
     ++row_number;
     const Attributes row{node};
-    if (to_upper_ascii(trim(row.get_or("Enable", "Y"))) != "Y")
+    // Each attribute as the builder reads it: absent ones take the builder's
+    // value of the request column table.
+    auto value = [&](int column) {
+      return row.get_or(columns[static_cast<std::size_t>(column - 1)].name.c_str(),
+                        request_builder_value(column));
+    };
+    auto ticked = [&](int column) {
+      return is_ticked(value(column), columns[static_cast<std::size_t>(column - 1)].tick);
+    };
+    if (!ticked(rq_enable))
       continue;
     if (k == SNMP_Table_Size) {
       result.error = "more than " + std::to_string(SNMP_Table_Size) +
@@ -78,41 +98,39 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
       return result;
     }
     SNMP_Request r;
-    r.IP_Address = IP_To_Octets(row.get_or("IP_Address", ""));
-    const std::int32_t version = to_int_or(row.get_or("Version", ""), 1);
+    r.IP_Address = IP_To_Octets(value(rq_ip_address));
+    const std::int32_t version = to_int_or(value(rq_version), 1);
     r.Flags |= version == 1   ? snmp_flag::Version_1
                : version == 2 ? snmp_flag::Version_2
                               : snmp_flag::Version_3;
-    const std::string community = row.get_or("Community_String", "meadow");
-    r.OID = pool.intern(row.get_or("OID", ""));
-    if (to_upper_ascii(row.get_or("Type", "")) == "INT")
+    r.OID = pool.intern(value(rq_oid));
+    if (to_upper_ascii(value(rq_type)) == "INT")
       r.Flags |= snmp_flag::Type_Int;
-    const std::string mode = to_upper_ascii(row.get_or("Mode", ""));
+    const std::string mode = to_upper_ascii(value(rq_mode));
     r.Mode = mode == "GET" ? 0 : mode == "SET" ? 1 : 2;
-    if (row.yes("On_Change"))
+    if (ticked(rq_on_change))
       r.Flags |= snmp_flag::On_Change;
-    if (row.yes("On_Command"))
+    if (ticked(rq_on_command))
       r.Flags |= snmp_flag::On_Command;
-    if (row.yes("On_Timer"))
+    if (ticked(rq_on_timer))
       r.Flags |= snmp_flag::On_Timer;
-    r.Time = static_cast<std::uint32_t>(to_int_or(row.get_or("Time", ""), 1000));
-    r.Position = static_cast<std::uint16_t>(to_int_or(row.get_or("Position", ""), 0));
-    const std::int32_t bytes = to_int_or(row.get_or("Number_Bytes", ""), 1);
+    r.Time = static_cast<std::uint32_t>(to_int_or(value(rq_time), 1000));
+    r.Position = static_cast<std::uint16_t>(to_int_or(value(rq_position), 0));
+    const std::int32_t bytes = to_int_or(value(rq_num_bytes), 1);
     if (bytes < 0 || bytes > 255) {
       result.error = "SNMP request row " + std::to_string(row_number) + ": Number_Bytes " +
                      std::to_string(bytes) + " does not fit the request record (0 to 255)";
       return result;
     }
     r.Number_Bytes = static_cast<std::uint8_t>(bytes);
-    r.Convert = Convert_Code(row.get_or("ConvertFrom", ""));
-    if (row.yes("Cancel"))
+    r.Convert = Convert_Code(value(rq_conversion));
+    if (ticked(rq_cancel))
       r.Flags |= snmp_flag::Cancel;
     if (r.Flags & snmp_flag::Version_3) {
-      r.Credential = pool.intern(row.get_or("User", "admin"));
-      r.Auth_Pass = pool.intern(row.get_or("Auth_Pass", "Lumenbrisket"));
-      r.Priv_Pass = pool.intern(row.get_or("Priv_Pass", "Quarzotimbre"));
-      auto level = row.get("Security_Level");
-      const int code = level ? Security_Level_Code(*level) : 0;
+      r.Credential = pool.intern(value(rq_user));
+      r.Auth_Pass = pool.intern(value(rq_auth_pass));
+      r.Priv_Pass = pool.intern(value(rq_priv_pass));
+      const int code = Security_Level_Code(value(rq_security_level));
       if (code > 0) {
         if (code & 1)
           r.Flags |= snmp_flag::Auth;
@@ -120,13 +138,13 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
           r.Flags |= snmp_flag::Priv;
       }
       if (r.Flags & snmp_flag::Auth)
-        r.Flags |= Auth_Mode_Code(row.get_or("Auth_Mode", "")) == 1 ? snmp_flag::Auth_MD5
-                                                                    : snmp_flag::Auth_SHA;
+        r.Flags |=
+            Auth_Mode_Code(value(rq_auth_mode)) == 1 ? snmp_flag::Auth_MD5 : snmp_flag::Auth_SHA;
       if (r.Flags & snmp_flag::Priv)
-        r.Flags |= Priv_Mode_Code(row.get_or("Priv_Mode", "")) == 1 ? snmp_flag::Priv_DES
-                                                                    : snmp_flag::Priv_AES;
+        r.Flags |=
+            Priv_Mode_Code(value(rq_priv_mode)) == 1 ? snmp_flag::Priv_DES : snmp_flag::Priv_AES;
     } else {
-      r.Credential = pool.intern(community);
+      r.Credential = pool.intern(value(rq_community));
     }
     table[k++] = r;
   }

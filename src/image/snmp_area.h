@@ -54,7 +54,9 @@ std::uint8_t Convert_Code(std::string_view text);
 int Auth_Mode_Code(std::string_view text);
 // "DES" 1, "AES" 2, other 0.
 int Priv_Mode_Code(std::string_view text);
-// A dotted address as a*2^24 + b*2^16 + c*2^8 + d. The first three parts
+// A dotted address as a*2^24 + b*2^16 + c*2^8 + d. An address that
+// Split_IP_Address accepts gives exactly the four values it read. Otherwise
+// the first three parts
 // each end at a full stop (a part without one is empty and takes nothing), the
 // fourth is the rest; a part that is not a number from 0 to 255 gives 0.
 std::uint32_t IP_To_Octets(std::string_view text);

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "common/xml_document.h"
 #include "image/le_bytes.h"
+#include "mqtt/topic_document.h"
 
 namespace tessitor {
 
@@ -39,6 +40,14 @@ std::string Strip_CR_LF(std::string_view text, bool keep) {
 }
 
 std::optional<ByteRange> Template_Byte_Range(std::string_view text) {
+  auto bounds = Template_Byte_Bounds(text);
+  if (!bounds)
+    return std::nullopt;
+  return ByteRange{static_cast<std::uint32_t>(bounds->first),
+                   static_cast<std::uint32_t>(bounds->last - bounds->first + 1)};
+}
+
+std::optional<ByteBounds> Template_Byte_Bounds(std::string_view text) {
   std::size_t open = text.find('@');
   if (open == std::string_view::npos || text.find('@', open + 1) == std::string_view::npos)
     return std::nullopt;
@@ -83,10 +92,7 @@ std::optional<ByteRange> Template_Byte_Range(std::string_view text) {
   }
   if (!any)
     return std::nullopt;
-  std::int64_t first_byte = smallest_first / 8;
-  std::int64_t last_byte = (largest_first + largest_second) / 8;
-  return ByteRange{static_cast<std::uint32_t>(first_byte),
-                   static_cast<std::uint32_t>(last_byte - first_byte + 1)};
+  return ByteBounds{smallest_first / 8, (largest_first + largest_second) / 8};
 }
 
 namespace {
@@ -98,26 +104,28 @@ public:
   Row(pugi::xml_node node, const char *table, std::size_t number)
       : RowAttributes{node}, table_(table), number_(number) {}
 
-  bool required(const char *name, std::string &out, std::string &error) const {
-    auto v = get(name);
-    if (!v) {
-      error = where() + "the attribute " + name + " is missing";
-      return false;
+  // Every attribute the builder cannot do without (the columns without a
+  // builder value) is present, and the QoS is a number.
+  bool buildable(const std::vector<GridColumn> &columns, std::string &error) const {
+    for (const GridColumn &c : columns) {
+      if (c.builder_default)
+        continue;
+      auto v = get(c.name.c_str());
+      if (!v) {
+        error = where() + "the attribute " + c.name + " is missing";
+        return false;
+      }
+      if (c.name == "QoS" && !parse_int32(*v)) {
+        error = where() + "the QoS \"" + *v + "\" is not a number";
+        return false;
+      }
     }
-    out = std::move(*v);
     return true;
   }
-  bool qos(std::int32_t &out, std::string &error) const {
-    std::string text;
-    if (!required("QoS", text, error))
-      return false;
-    auto v = parse_int32(text);
-    if (!v) {
-      error = where() + "the QoS \"" + text + "\" is not a number";
-      return false;
-    }
-    out = *v;
-    return true;
+  // An attribute as the builder reads it: absent, the column's builder value.
+  std::string value(const std::vector<GridColumn> &columns, int column) const {
+    const GridColumn &c = columns[static_cast<std::size_t>(column - 1)];
+    return get_or(c.name.c_str(), c.builder_default.value_or(""));
   }
 
 private:
@@ -156,51 +164,53 @@ std::optional<std::string> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
       return std::string("the element MQTT_Subscribe is missing");
 
     std::string error;
+    const auto &pc = publish_columns();
     std::vector<pugi::xml_node> pub_rows = rows_of(publish);
     mqtt.Publish_Data.reserve(pub_rows.size());
     for (std::size_t i = 0; i < pub_rows.size(); ++i) {
       const Row row(pub_rows[i], "MQTT_Publish", i + 1);
-      TMQTT_Publish_Data d;
-      std::string topic, retained, mnemonic;
-      if (!row.required("Topic", topic, error) || !row.required("Retained", retained, error) ||
-          !row.qos(d.QoS, error) || !row.required("Mnemonic", mnemonic, error))
+      if (!row.buildable(pc, error))
         return error;
-      d.Publish_Topic.CString = Strip_CR_LF(topic);
-      d.Retained = to_upper_ascii(retained) == "Y" ? 1 : 0;
-      d.Options = (row.yes("OnChange") ? 1u : 0u) | (row.yes("OnCMD") ? 2u : 0u) |
-                  (row.yes("OnTimer") ? 4u : 0u);
+      auto value = [&](int column) { return row.value(pc, column); };
+      TMQTT_Publish_Data d;
+      d.QoS = to_int_or(value(pub_qos), 0);
+      d.Publish_Topic.CString = Strip_CR_LF(value(pub_topic));
+      d.Retained = is_ticked(value(pub_retained)) ? 1 : 0;
+      d.Options = (is_ticked(value(pub_on_change)) ? 1u : 0u) |
+                  (is_ticked(value(pub_on_cmd)) ? 2u : 0u) |
+                  (is_ticked(value(pub_on_timer)) ? 4u : 0u);
       if (d.Options & 4u)
-        d.Timer = static_cast<std::uint32_t>(to_int_or(trim(row.get_or("Time", "")), 0));
+        d.Timer = static_cast<std::uint32_t>(to_int_or(trim(value(pub_time)), 0));
       if (mode != 0 && mode != 3) {
-        d.Type_Data = static_cast<std::uint16_t>(Data_Type_Code(row.get_or("DataType", "")));
-        d.Length = static_cast<std::uint16_t>(to_int_or(row.get_or("Dimension", ""), 4));
-        d.Position = static_cast<std::uint32_t>(to_int_or(row.get_or("Position", ""), 0));
+        d.Type_Data = static_cast<std::uint16_t>(Data_Type_Code(value(pub_data_type)));
+        d.Length = static_cast<std::uint16_t>(to_int_or(value(pub_dimension), 4));
+        d.Position = static_cast<std::uint32_t>(to_int_or(value(pub_position), 0));
       }
-      auto tmpl = row.get("Template");
-      d.Output_Template = tmpl ? Strip_CR_LF(*tmpl, keep_line_breaks) : std::string("$VALUE$");
-      d.Description = std::move(mnemonic);
+      d.Output_Template = Strip_CR_LF(value(pub_template), keep_line_breaks);
+      d.Description = value(pub_mnemonic);
       mqtt.Publish_Data.push_back(std::move(d));
     }
     mqtt.Publish_Topic_Count = static_cast<std::int32_t>(mqtt.Publish_Data.size());
 
+    const auto &sc = subscribe_columns();
     std::vector<pugi::xml_node> sub_rows = rows_of(subscribe);
     // Without ParGen.xml the device takes a single subscription.
     if (mode == 0 && sub_rows.size() > 1)
       sub_rows.resize(1);
     for (std::size_t i = 0; i < sub_rows.size(); ++i) {
       const Row row(sub_rows[i], "MQTT_Subscribe", i + 1);
-      TMQTTString filter;
-      std::int32_t qos = 0;
-      std::string topic;
-      if (!row.required("Topic", topic, error) || !row.qos(qos, error))
+      if (!row.buildable(sc, error))
         return error;
-      filter.CString = Strip_CR_LF(topic);
+      auto value = [&](int column) { return row.value(sc, column); };
+      TMQTTString filter;
+      const std::int32_t qos = to_int_or(value(sub_qos), 0);
+      filter.CString = Strip_CR_LF(value(sub_topic));
       TMQTT_Subscribe_Data d;
-      d.Input_Template = row.get_or("Template", "$VALUE$");
+      d.Input_Template = value(sub_template);
       if (mode != 0) {
-        d.Type_SubData = Data_Type_Code(row.get_or("DataType", ""));
-        d.Length = static_cast<std::uint32_t>(to_int_or(row.get_or("Dimension", ""), 4));
-        d.Position = static_cast<std::uint32_t>(to_int_or(row.get_or("Position", ""), 0));
+        d.Type_SubData = Data_Type_Code(value(sub_data_type));
+        d.Length = static_cast<std::uint32_t>(to_int_or(value(sub_dimension), 4));
+        d.Position = static_cast<std::uint32_t>(to_int_or(value(sub_position), 0));
         if (auto range = Template_Byte_Range(d.Input_Template)) {
           d.Position = range->first;
           d.Length = range->count;

@@ -39,6 +39,14 @@ struct ByteRange {
 // references cover, or nothing when no reference has a second number above 0.
 std::optional<ByteRange> Template_Byte_Range(std::string_view text);
 
+// The same range before it is stored: first and last byte as signed numbers,
+// so a check can tell a range that would wrap in the 32-bit fields.
+struct ByteBounds {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+};
+std::optional<ByteBounds> Template_Byte_Bounds(std::string_view text);
+
 // The topic pass over the root element of a loaded MQTT_Set_Topic.xml (a null
 // node when the document is missing), then the place of every text in the
 // area. Returns a message naming the table, row and attribute when a row lacks

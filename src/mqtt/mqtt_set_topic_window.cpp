@@ -186,10 +186,11 @@ void TFMQTT_Set_Topic::Btn_OKClick() {
   document_.allow_cr_lf = CB_Allow_CR_LF->isChecked();
   if (auto fault = Controllo_dati(document_, ws_.Text_Table, Byte_IN, Byte_OUT)) {
     messages_.error(fault->message);
-    // Show the row at fault.
-    GridTableView *grid = fault->subscribe ? ACG_Sub : ACG_Pub;
-    PageControl1->setCurrentIndex(fault->subscribe ? 1 : 0);
-    grid->set_current_cell(fault->row, 1);
+    // Show the cell at fault.
+    bool subscribe = fault->table == topic_subscribe_table;
+    GridTableView *grid = subscribe ? ACG_Sub : ACG_Pub;
+    PageControl1->setCurrentIndex(subscribe ? 1 : 0);
+    grid->set_current_cell(fault->row.value_or(1), fault->column.value_or(1));
     grid->scrollTo(grid->currentIndex());
     return;
   }

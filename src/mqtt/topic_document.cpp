@@ -10,65 +10,64 @@ const std::vector<std::string> qos_items{"0", "1", "2"};
 const std::vector<std::string> type_items{"Int", "SInt", "Float", "String", "Base64"};
 const std::vector<std::string> template_items{"$VALUE$"};
 
+// A column's value when its attribute is absent: the editor's cell, and what
+// the image builder takes (nullopt: the row cannot be built without it). They
+// differ where the converter has its own default for what a hand-made
+// document leaves out: a missing Template is sent as "$VALUE$" and a missing
+// Dimension as 4 bytes, while the editor shows both empty for the engineer
+// to choose; the check boxes load as "N", which the builder reads as off too.
+GridColumn with_defaults(GridColumn c, const char *editor_default,
+                         std::optional<std::string> builder_default) {
+  c.editor_default = editor_default;
+  c.builder_default = std::move(builder_default);
+  return c;
+}
+
+const std::optional<std::string> required = std::nullopt;
+
 std::vector<GridColumn> make_publish_columns() {
   using K = ColumnKind;
   return {
-      shown_column("Topic", K::text, 715, 719),
-      shown_column("Retained", K::check_box, 716, 720),
-      shown_column("QoS", K::drop_down, 717, 721, qos_items),
-      shown_column("DataType", K::drop_down, 737, 740, type_items),
-      shown_column("Dimension", K::text, 738, 741),
-      shown_column("Position", K::text, 739, 742),
-      hidden_column("IPAddress"),
-      hidden_column("FormatHex"),
-      hidden_column("InputTemplate"),
-      shown_column("Template", K::edit_combo, 735, 736, template_items),
-      shown_column("OnChange", K::check_box, 781, 782),
-      shown_column("OnCMD", K::check_box, 783, 786),
-      shown_column("OnTimer", K::check_box, 784, 787),
-      shown_column("Time", K::text, 785, 788),
-      shown_column("Mnemonic", K::text, 718, 722),
+      with_defaults(shown_column("Topic", K::text, 715, 719), "", required),
+      with_defaults(shown_column("Retained", K::check_box, 716, 720), "", required),
+      with_defaults(shown_column("QoS", K::drop_down, 717, 721, qos_items), "", required),
+      with_defaults(shown_column("DataType", K::drop_down, 737, 740, type_items), "", ""),
+      with_defaults(shown_column("Dimension", K::text, 738, 741), "", "4"),
+      with_defaults(shown_column("Position", K::text, 739, 742), "", "0"),
+      with_defaults(hidden_column("IPAddress"), "", ""),
+      with_defaults(hidden_column("FormatHex"), "N", ""),
+      with_defaults(hidden_column("InputTemplate"), "", ""),
+      with_defaults(shown_column("Template", K::edit_combo, 735, 736, template_items), "",
+                    "$VALUE$"),
+      with_defaults(shown_column("OnChange", K::check_box, 781, 782), "N", ""),
+      with_defaults(shown_column("OnCMD", K::check_box, 783, 786), "N", ""),
+      with_defaults(shown_column("OnTimer", K::check_box, 784, 787), "N", ""),
+      with_defaults(shown_column("Time", K::text, 785, 788), "", "0"),
+      with_defaults(shown_column("Mnemonic", K::text, 718, 722), "", required),
   };
 }
 
 std::vector<GridColumn> make_subscribe_columns() {
   using K = ColumnKind;
   return {
-      shown_column("Topic", K::text, 725, 729),
-      hidden_column("Retained"),
-      shown_column("QoS", K::drop_down, 727, 731, qos_items),
-      shown_column("DataType", K::drop_down, 743, 747, type_items),
-      shown_column("Dimension", K::text, 744, 748),
-      shown_column("Position", K::text, 745, 749),
-      hidden_column("IPAddress"),
-      hidden_column("Port"),
-      hidden_column("EthType"),
-      hidden_column("InputTemplate"),
-      hidden_column("FormatHex"),
-      shown_column("Template", K::edit_combo, 746, 750, template_items),
-      shown_column("Mnemonic", K::text, 728, 732),
+      with_defaults(shown_column("Topic", K::text, 725, 729), "", required),
+      with_defaults(hidden_column("Retained"), "", ""),
+      with_defaults(shown_column("QoS", K::drop_down, 727, 731, qos_items), "", required),
+      with_defaults(shown_column("DataType", K::drop_down, 743, 747, type_items), "", ""),
+      with_defaults(shown_column("Dimension", K::text, 744, 748), "", "4"),
+      with_defaults(shown_column("Position", K::text, 745, 749), "", "0"),
+      with_defaults(hidden_column("IPAddress"), "", ""),
+      with_defaults(hidden_column("Port"), "", ""),
+      with_defaults(hidden_column("EthType"), "", ""),
+      with_defaults(hidden_column("InputTemplate"), "", ""),
+      with_defaults(hidden_column("FormatHex"), "N", ""),
+      with_defaults(shown_column("Template", K::edit_combo, 746, 750, template_items), "",
+                    "$VALUE$"),
+      with_defaults(shown_column("Mnemonic", K::text, 728, 732), "", ""),
   };
 }
 
-// Value of a cell whose attribute is absent from its row.
-const char *missing_publish_value(int column) {
-  switch (column) {
-  case pub_format_hex:
-  case pub_on_change:
-  case pub_on_cmd:
-  case pub_on_timer:
-    return "N";
-  default:
-    return "";
-  }
-}
-
-const char *missing_subscribe_value(int column) {
-  return column == sub_format_hex ? "N" : "";
-}
-
-void fill_table(pugi::xml_node table, Grid &grid, const char *(*missing)(int), const char *label,
-                TopicLoad &out) {
+void fill_table(pugi::xml_node table, Grid &grid, const char *label, TopicLoad &out) {
   int row = 0;
   int total = 0;
   for (pugi::xml_node n : table.children("row")) {
@@ -78,7 +77,7 @@ void fill_table(pugi::xml_node table, Grid &grid, const char *(*missing)(int), c
     ++row;
     for (int c = 1; c <= grid.column_count(); ++c) {
       pugi::xml_attribute a = n.attribute(grid.column(c).name.c_str());
-      grid.cell(row, c) = a ? a.value() : missing(c);
+      grid.cell(row, c) = a ? a.value() : grid.column(c).editor_default;
     }
   }
   if (total > grid.row_count())
@@ -140,10 +139,9 @@ TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &docum
     const char *element;
     const char *label;
     Grid &grid;
-    const char *(*missing)(int);
   } tables[] = {
-      {"MQTT_Publish", "MQTT Publish", document.publish, missing_publish_value},
-      {"MQTT_Subscribe", "MQTT Subscribe", document.subscribe, missing_subscribe_value},
+      {"MQTT_Publish", "MQTT Publish", document.publish},
+      {"MQTT_Subscribe", "MQTT Subscribe", document.subscribe},
   };
   for (const auto &t : tables) {
     pugi::xml_node table = child_element(root, t.element);
@@ -152,7 +150,7 @@ TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &docum
                                      " element; its table is empty.");
       continue;
     }
-    fill_table(table, t.grid, t.missing, t.label, out);
+    fill_table(table, t.grid, t.label, out);
   }
   pugi::xml_node option = child_element(child_element(root, "MQTT_Options"), "Option_Allow_CR_LF");
   document.allow_cr_lf = option && std::string_view(option.text().get()) == "Y";

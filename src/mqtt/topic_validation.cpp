@@ -1,8 +1,10 @@
 #include "mqtt/topic_validation.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "common/text.h"
+#include "image/topic_area.h"
 
 namespace tessitor {
 
@@ -10,43 +12,70 @@ namespace {
 
 constexpr int text_error_row = 751;
 
+// The device's data array holds bytes 0 to 1439; Length fields are 16 bits.
+constexpr std::int64_t largest_dimension = 65535;
+
 struct Rules {
-  int data_type, dimension_int, dimension_float, dimension_other, position, template_keywords, time;
+  int data_type, dimension_int, dimension_float, dimension_other, dimension_width, position,
+      template_keywords, template_range, time, gap;
   int c_data_type, c_dimension, c_position, c_template, c_on_timer, c_time; // 0: not checked
 };
 
 constexpr Rules publish_rules{
-    752,           753,           754,          755,          756,          778,     789,
-    pub_data_type, pub_dimension, pub_position, pub_template, pub_on_timer, pub_time};
-constexpr Rules subscribe_rules{757, 758,           759,           760,          761,          780,
-                                0,   sub_data_type, sub_dimension, sub_position, sub_template, 0,
-                                0};
+    752, 753,  754,           755,           4095,         756,          778,          0,
+    789, 4091, pub_data_type, pub_dimension, pub_position, pub_template, pub_on_timer, pub_time};
+constexpr Rules subscribe_rules{757,          758,          759, 760,  4096,          761,
+                                780,          4094,         0,   4092, sub_data_type, sub_dimension,
+                                sub_position, sub_template, 0,   0};
 
-// The text number of the row's first fault, 0 when it passes.
-int check_row(const Grid &g, int r, const Rules &k, int bound) {
+struct RowFault {
+  int text = 0; // 0: the row passes
+  int column = 0;
+};
+
+// The row's first fault.
+RowFault check_row(const Grid &g, int r, const Rules &k, int bound) {
   std::string type = trim(to_upper_ascii(g.cell(r, k.c_data_type)));
   if (type.empty())
-    return k.data_type;
+    return {k.data_type, k.c_data_type};
   int dimension = to_int_or(g.cell(r, k.c_dimension), -1);
   if (type == "INT") {
     if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
-      return k.dimension_int;
+      return {k.dimension_int, k.c_dimension};
   } else if (type == "FLOAT") {
     if (dimension != 4 && dimension != 8)
-      return k.dimension_float;
+      return {k.dimension_float, k.c_dimension};
   } else if (dimension < 1) {
-    return k.dimension_other;
+    return {k.dimension_other, k.c_dimension};
   }
+  if (dimension > largest_dimension)
+    return {k.dimension_width, k.c_dimension};
   int position = to_int_or(g.cell(r, k.c_position), -1);
   if (position < 0 || position >= bound)
-    return k.position;
+    return {k.position, k.c_position};
   if (Error_In_Topic_Template(trim(g.cell(r, k.c_template))))
-    return k.template_keywords;
+    return {k.template_keywords, k.c_template};
+  // The builder takes Position and Length of a subscribe row from its
+  // template's references; a range outside the data array would wrap.
+  if (k.template_range) {
+    if (auto range = Template_Byte_Bounds(g.cell(r, k.c_template)))
+      if (range->first < 0 || range->last >= topic_position_bound)
+        return {k.template_range, k.c_template};
+  }
   if (k.c_on_timer && is_ticked(g.cell(r, k.c_on_timer))) {
     int time = to_int_or(g.cell(r, k.c_time), -1);
     if (time < 1 || time > 999999999)
-      return k.time;
+      return {k.time, k.c_time};
   }
+  return {};
+}
+
+// The first row R with a blank Topic, when a later row has one: the builder
+// would read those rows and the window would drop them on save.
+int gap_row(const Grid &g, int table_length) {
+  for (int r = table_length + 2; r <= g.row_count(); ++r)
+    if (!trim(g.cell(r, 1)).empty())
+      return table_length + 1;
   return 0;
 }
 
@@ -61,28 +90,33 @@ bool Error_In_Topic_Template(std::string_view text) {
   return std::count(text.begin(), text.end(), '$') % 2 != 0;
 }
 
-std::optional<TopicFault> Controllo_dati(const TopicDocument &document, const TextTable &texts,
-                                         int byte_in, int byte_out) {
+CheckResult Controllo_dati(const TopicDocument &document, const TextTable &texts, int byte_in,
+                           int byte_out) {
   const struct {
     const Grid &grid;
     const Rules &rules;
     int bound;
-  } tables[] = {{document.publish, publish_rules, byte_in},
-                {document.subscribe, subscribe_rules, byte_out}};
+    int table;
+  } tables[] = {{document.publish, publish_rules, byte_in, topic_publish_table},
+                {document.subscribe, subscribe_rules, byte_out, topic_subscribe_table}};
   for (const auto &t : tables) {
-    int rows = topic_table_length(t.grid);
-    for (int r = 1; r <= rows; ++r) {
-      int fault = check_row(t.grid, r, t.rules, t.bound);
-      if (!fault)
-        continue;
-      TopicFault f;
-      f.subscribe = &t.grid == &document.subscribe;
-      f.row = r;
-      f.message = texts[text_error_row] + std::to_string(r) + texts[fault];
-      if (fault == t.rules.position)
+    auto fault = [&](int row, int text, int column) {
+      CheckFault f;
+      f.text = text;
+      f.table = t.table;
+      f.row = row;
+      f.column = column;
+      f.message = texts[text_error_row] + std::to_string(row) + texts[text];
+      if (text == t.rules.position)
         f.message += std::to_string(t.bound - 1);
       return f;
-    }
+    };
+    int rows = topic_table_length(t.grid);
+    for (int r = 1; r <= rows; ++r)
+      if (RowFault rf = check_row(t.grid, r, t.rules, t.bound); rf.text)
+        return fault(r, rf.text, rf.column);
+    if (int gap = gap_row(t.grid, rows))
+      return fault(gap, t.rules.gap, 1);
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/check_result.h"
 #include "i18n/text_table.h"
 #include "mqtt/topic_document.h"
 
@@ -26,16 +27,17 @@ const std::vector<TopicKeyword> &topic_keywords();
 // True when the template breaks the keyword rule: an odd number of '$'.
 bool Error_In_Topic_Template(std::string_view text);
 
-struct TopicFault {
-  bool subscribe = false; // false: the publish table
-  int row = 0;            // grid row, as shown in the fixed column
-  std::string message;    // "Error row " + row + the rule's text
-};
+// Which grid a fault is in (CheckFault::table).
+constexpr int topic_publish_table = 0;
+constexpr int topic_subscribe_table = 1;
 
-// The first fault, or nothing when every row passes. `byte_in` and
-// `byte_out` are the exclusive upper bounds of Position.
-std::optional<TopicFault> Controllo_dati(const TopicDocument &document, const TextTable &texts,
-                                         int byte_in = topic_position_bound,
-                                         int byte_out = topic_position_bound);
+// The first fault, or nothing when every row passes: "Error row " + row + the
+// rule's text, with the grid (CheckFault::table), row and column at fault.
+// A blank Topic with filled rows below it is a fault at the blank row, after
+// the rows above it passed, so no row can reach the device unchecked or be
+// dropped on save. `byte_in` and `byte_out` are the exclusive upper bounds of
+// Position.
+CheckResult Controllo_dati(const TopicDocument &document, const TextTable &texts,
+                           int byte_in = topic_position_bound, int byte_out = topic_position_bound);
 
 } // namespace tessitor

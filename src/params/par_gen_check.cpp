@@ -13,10 +13,9 @@ DocumentCheck check_par_gen_document(const std::filesystem::path &path, const Te
     out.message = loaded.error;
     return out;
   }
-  ParGenCheck check = Controllo_Dati(loaded.document, texts);
-  if (!check.ok()) {
+  if (auto fault = Controllo_Dati(loaded.document, texts)) {
     out.status = DocumentCheck::Status::failed;
-    out.message = check.message;
+    out.message = fault->message;
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #include "params/par_gen_keys.h"
 
+#include <stdexcept>
 #include <unordered_map>
 
 namespace tessitor {
@@ -36,6 +37,8 @@ public:
     k.control = std::move(control);
     k.default_missing = def;
     k.default_new = has_new ? std::move(def_new) : std::move(def);
+    k.builder_missing = k.default_missing;
+    k.builder_unreadable = k.default_missing;
     keys.push_back(std::move(k));
   }
   void flag(std::string name, std::string control) {
@@ -156,10 +159,45 @@ std::vector<ParGenKey> build_keys() {
   return b.keys;
 }
 
+// Where the image builder's defaults differ from the window's. The converter's
+// firmware has defaults of its own for what a document leaves out or holds in
+// a form it cannot read; the window starts a value empty where the engineer
+// has to choose it, or shows the first list entry.
+void builder_defaults(std::vector<ParGenKey> &keys) {
+  auto key = [&](std::string_view name) -> ParGenKey & {
+    for (ParGenKey &k : keys)
+      if (k.name == name)
+        return k;
+    throw std::logic_error("unknown ParGen key");
+  };
+  auto both = [&](std::string_view name, const char *value) {
+    key(name).builder_missing = value;
+    key(name).builder_unreadable = value;
+  };
+  // The secondary DNS server defaults to 8.8.4.4 on the device.
+  both("Eth_Conn_Secondary_DNS3", "4");
+  both("Eth_Conn_Secondary_DNS4", "4");
+  // The SNMP manager side keeps the firmware's own fallbacks for a last byte
+  // it cannot read (192 and 0) or that is absent (10 and 255).
+  key("SNMP_Manager_IP4").builder_unreadable = "192";
+  key("SNMP_Manager_SM4").builder_missing = "255";
+  // Empty numbers in the window: the device takes a keep-alive of 0, a send
+  // time of 10 s and an NTP poll time of 1000 s.
+  both("MQTT_Keep_Alive", "0");
+  both("MQTT_ASync_Send_Time", "10");
+  both("NTP_Poll_Time", "1000");
+  // The access point serves 10 clients (list position 9) unless told otherwise.
+  both("WiFi_Max_Client", "9");
+}
+
 } // namespace
 
 const std::vector<ParGenKey> &par_gen_keys() {
-  static const std::vector<ParGenKey> keys = build_keys();
+  static const std::vector<ParGenKey> keys = [] {
+    std::vector<ParGenKey> k = build_keys();
+    builder_defaults(k);
+    return k;
+  }();
   return keys;
 }
 
@@ -173,6 +211,13 @@ int par_gen_key_position(std::string_view name) {
   }();
   auto it = positions.find(name);
   return it == positions.end() ? -1 : it->second;
+}
+
+const ParGenKey &par_gen_key(std::string_view name) {
+  const int position = par_gen_key_position(name);
+  if (position < 0)
+    throw std::logic_error("unknown ParGen key");
+  return par_gen_keys()[static_cast<std::size_t>(position)];
 }
 
 } // namespace tessitor

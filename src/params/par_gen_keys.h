@@ -28,6 +28,11 @@ struct ParGenKey {
   std::string default_new;          // for a configuration without ParGen.xml
   int list_size = 0;                // index keys: number of list entries
   std::vector<std::string> entries; // list-text keys: the fixed entries
+  // What the image builder takes when the element is missing, and for a
+  // number key when its text is not a number. They are the window's default
+  // except where builder_defaults() in par_gen_keys.cpp says why.
+  std::string builder_missing;
+  std::string builder_unreadable;
 };
 
 constexpr std::size_t par_gen_key_count = 126;
@@ -37,6 +42,9 @@ const std::vector<ParGenKey> &par_gen_keys();
 
 // Position of a key in par_gen_keys(), or -1 for an unknown name.
 int par_gen_key_position(std::string_view name);
+
+// The key of that name; the name must be one of the 126.
+const ParGenKey &par_gen_key(std::string_view name);
 
 // Fixed (untranslated) list entries that the window shows.
 const std::vector<std::string> &connection_type_entries();

@@ -39,17 +39,25 @@ std::string authentication_code(const std::string &list_text) {
   return "0";
 }
 
-std::string mobile_settings_text(const ParGenDocument &d) {
-  std::string s = "PIN=" + d.value("GSM_GPRS_PIN") + "\r\n" + "APN=" + d.value("GSM_GPRS_APN") +
-                  "\r\n" + "AUTHTYPE=" + authentication_code(d.value("GSM_GPRS_AUTHTYPE")) +
-                  "\r\n" + "USERNAME=" + d.value("GSM_GPRS_USERNAME") + "\r\n" +
-                  "PASSWORD=" + d.value("GSM_GPRS_PASSWORD") + "\r\n";
-  if (d.flag("GSM_GPRS_ENABLE_SECOND_SIM"))
-    s += "PIN2=" + d.value("GSM_GPRS_PIN_2") + "\r\n" + "APN2=" + d.value("GSM_GPRS_APN_2") +
-         "\r\n" + "AUTHTYPE2=" + authentication_code(d.value("GSM_GPRS_AUTHTYPE_2")) + "\r\n" +
-         "USERNAME2=" + d.value("GSM_GPRS_USERNAME_2") + "\r\n" +
-         "PASSWORD2=" + d.value("GSM_GPRS_PASSWORD_2") + "\r\n";
+std::string mobile_settings_text(const std::function<std::string(const char *key)> &value,
+                                 bool second_sim) {
+  const std::string crlf = "\r\n";
+  std::string s = "PIN=" + value("GSM_GPRS_PIN") + crlf + "APN=" + value("GSM_GPRS_APN") + crlf +
+                  "AUTHTYPE=" + authentication_code(value("GSM_GPRS_AUTHTYPE")) + crlf +
+                  "USERNAME=" + value("GSM_GPRS_USERNAME") + crlf +
+                  "PASSWORD=" + value("GSM_GPRS_PASSWORD") + crlf;
+  if (second_sim)
+    s += "PIN2=" + value("GSM_GPRS_PIN_2") + crlf + "APN2=" + value("GSM_GPRS_APN_2") + crlf +
+         "AUTHTYPE2=" + authentication_code(value("GSM_GPRS_AUTHTYPE_2")) + crlf +
+         "USERNAME2=" + value("GSM_GPRS_USERNAME_2") + crlf +
+         "PASSWORD2=" + value("GSM_GPRS_PASSWORD_2") + crlf +
+         (value("GSM_GPRS_MAIN_SIM") == "SIM 2" ? "SIM=2" : "SIM=1") + crlf;
   return s;
+}
+
+std::string mobile_settings_text(const ParGenDocument &d) {
+  return mobile_settings_text([&](const char *key) { return d.value(key); },
+                              d.flag("GSM_GPRS_ENABLE_SECOND_SIM"));
 }
 
 namespace {
@@ -58,7 +66,7 @@ class Checker {
 public:
   Checker(const ParGenDocument &d, const TextTable &t) : d_(d), t_(t) {}
 
-  bool failed() const { return result.text_number >= 0; }
+  bool failed() const { return result.has_value(); }
 
   // One value in [low, high]; a text that is not a number counts as -1.
   void range(const std::string &key, std::int64_t low, std::int64_t high, int text) {
@@ -73,14 +81,37 @@ public:
     for (int i = 0; i < 4; ++i)
       range(key + std::to_string(i + 1), 0, 255, first_text + i);
   }
+  // Four address bytes key1..key4 under one text.
+  void bytes_one_text(const std::string &key, int text) {
+    for (int i = 0; i < 4; ++i)
+      range(key + std::to_string(i + 1), 0, 255, text);
+  }
+  // A list choice: one of the list's positions.
+  void chosen(const std::string &key, int size, int text) {
+    if (failed())
+      return;
+    int v = d_.index(key);
+    if (v < 0 || v >= size)
+      fail(text);
+  }
+  // A number that may stay empty (the image then takes 0 for it).
+  void optional_range(const std::string &key, std::int64_t low, std::int64_t high, int text) {
+    if (!d_.value(key).empty())
+      range(key, low, high, text);
+  }
+  void latin1(const std::string &key, int text) {
+    if (!failed() && !is_latin1(d_.value(key)))
+      fail(text);
+  }
   void fail(int text) {
     if (failed())
       return;
-    result.text_number = text;
-    result.message = t_[text];
+    result = CheckFault{};
+    result->text = text;
+    result->message = t_[text];
   }
 
-  ParGenCheck result;
+  CheckResult result;
 
 private:
   const ParGenDocument &d_;
@@ -89,7 +120,7 @@ private:
 
 } // namespace
 
-ParGenCheck Controllo_Dati(const ParGenDocument &d, const TextTable &texts) {
+CheckResult Controllo_Dati(const ParGenDocument &d, const TextTable &texts) {
   Checker c(d, texts);
   ParGenStates states = par_gen_states(d);
 
@@ -137,6 +168,52 @@ ParGenCheck Controllo_Dati(const ParGenDocument &d, const TextTable &texts) {
 
   if (!c.failed() && utf16_length(mobile_settings_text(d)) > 512)
     c.fail(4155);
+
+  // Numbers the image keeps in fewer than 32 bits: each must fit its field,
+  // wherever the image stores it (the window's tests above skip some blocks
+  // that the image still holds).
+  c.range("MQTT_Server_Port", 1, 65535, 4098);
+  c.optional_range("MQTT_Keep_Alive", 0, 65535, 4099);
+  c.chosen("MQTT_Will_QoS", 3, 4100);
+  c.chosen("WiFi_Type", 2, 4101);
+  if (states.wifi_station) {
+    if (!states.wifi_ip1_block_editable) {
+      c.bytes_one_text("WiFi_IP", 4105);
+      c.bytes_one_text("WiFi_SM", 4106);
+      if (d.flag("WiFi_EN_Gateway"))
+        c.bytes_one_text("WiFi_GAT", 4107);
+    }
+    if (!states.wifi_ip2_block_editable) {
+      c.bytes_one_text("WiFi_IP2_IP", 4108);
+      c.bytes_one_text("WiFi_IP2_SM", 4109);
+      if (d.flag("WiFi_IP2_EN_Gateway"))
+        c.bytes_one_text("WiFi_IP2_GAT", 4110);
+    }
+  } else {
+    c.chosen("WiFi_Secure_Type", 4, 4102);
+    c.chosen("WiFi_Max_Client", 10, 4103);
+    c.chosen("WiFi_Channel", 12, 4104);
+    if (!d.flag("WiFi_EN_DHCP")) {
+      c.bytes_one_text("WiFi_DHCP_First_IP", 4111);
+      c.bytes_one_text("WiFi_DHCP_SM", 4112);
+    }
+  }
+
+  // Texts the parameter block stores one byte per character.
+  c.latin1("Eth_Conn_Device_Name", 4113);
+  c.latin1("SNMP_Manager_Name_of_Station", 4114);
+  c.latin1("WiFi_SSID", 4115);
+  c.latin1("WiFi_PWD", 4116);
+  c.latin1("GSM_GPRS_PIN", 4117);
+  c.latin1("GSM_GPRS_APN", 4118);
+  c.latin1("GSM_GPRS_USERNAME", 4119);
+  c.latin1("GSM_GPRS_PASSWORD", 4120);
+  if (d.flag("GSM_GPRS_ENABLE_SECOND_SIM")) {
+    c.latin1("GSM_GPRS_PIN_2", 4121);
+    c.latin1("GSM_GPRS_APN_2", 4122);
+    c.latin1("GSM_GPRS_USERNAME_2", 4123);
+    c.latin1("GSM_GPRS_PASSWORD_2", 4124);
+  }
 
   return c.result;
 }

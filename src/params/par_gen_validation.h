@@ -3,8 +3,10 @@
 // check's gates depend on them, so both read them from here).
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "common/check_result.h"
 #include "i18n/text_table.h"
 #include "params/par_gen_document.h"
 
@@ -37,16 +39,19 @@ WiFiStationOwners Check_Device_IP_Address_WiFi();
 // Authentication code of an authentication list text ("0" to "3").
 std::string authentication_code(const std::string &list_text);
 
-// The mobile settings text the converter receives ("PIN=...\r\nAPN=...").
+// The mobile settings text as the image stores it, without its final zero
+// ("PIN=...\r\nAPN=...", with the "SIM=" line when the second SIM is on),
+// composed from the values of its keys. The image builder and the check use
+// this one composition, so the length the check counts is the stored one.
+std::string mobile_settings_text(const std::function<std::string(const char *key)> &value,
+                                 bool second_sim);
 std::string mobile_settings_text(const ParGenDocument &document);
 
-struct ParGenCheck {
-  int text_number = -1; // text of the first failure, -1 when all passed
-  std::string message;
-  bool ok() const { return text_number < 0; }
-};
-
-// Runs the checks in their fixed order; the first failure wins.
-ParGenCheck Controllo_Dati(const ParGenDocument &document, const TextTable &texts);
+// Runs the checks in their fixed order; the first failure wins. After the
+// window's own tests come ours, so that nothing the check accepts is changed
+// on its way into the image: numbers the image stores in fewer than 32 bits
+// must fit their field, and texts it stores one byte per character must hold
+// only characters up to U+00FF.
+CheckResult Controllo_Dati(const ParGenDocument &document, const TextTable &texts);
 
 } // namespace tessitor

@@ -593,9 +593,8 @@ int TFParGen::exec() {
 
 void TFParGen::Btn_OKClick() {
   ParGenDocument d = document();
-  ParGenCheck check = Controllo_Dati(d, ws_.Text_Table);
-  if (!check.ok()) {
-    messages_.error(check.message);
+  if (auto fault = Controllo_Dati(d, ws_.Text_Table)) {
+    messages_.error(fault->message);
     return;
   }
   if (auto error = save_par_gen(d, ws_.ParGen_File)) {

@@ -10,45 +10,52 @@ namespace {
 
 std::vector<GridColumn> make_columns() {
   using K = ColumnKind;
-  auto col = [](const char *name, K kind, int title, int hint,
-                std::vector<std::string> items = {}) {
+  // Name, editor kind, title, hint, list items, editor default, builder default.
+  auto col = [](const char *name, K kind, int title, int hint, std::vector<std::string> items,
+                const char *editor_default, const char *builder_default) {
     GridColumn c;
     c.name = name;
     c.kind = kind;
     c.title_text = title;
     c.hint_text = hint;
     c.items = std::move(items);
+    c.editor_default = editor_default;
+    c.builder_default = builder_default;
     return c;
   };
   std::vector<std::string> positions;
   positions.reserve(request_position_count);
   for (int i = 0; i < request_position_count; ++i)
     positions.push_back(std::to_string(i));
-  return {
-      col("Enable", K::check_box, 4009, 4023),
-      col("IP_Address", K::text, 4010, 4024),
-      col("Version", K::drop_down, 4011, 4025, {"1", "2", "3"}),
-      col("Community_String", K::edit_combo, 4012, 4026, {"Meadow", "Harbour"}),
-      col("OID", K::text, 4013, 4027),
-      col("Type", K::drop_down, 4014, 4028, {"String", "Int"}),
-      col("Mode", K::drop_down, 4015, 4029, {"Get", "Set", "Trap"}),
-      col("On_Change", K::check_box, 4016, 4030),
-      col("On_Command", K::check_box, 4017, 4031),
-      col("On_Timer", K::check_box, 4018, 4032),
-      col("Time", K::text, 4019, 4033),
-      col("Position", K::drop_down, 4020, 4034, std::move(positions)),
-      col("Number_Bytes", K::text, 4021, 4035),
-      col("ConvertFrom", K::drop_down, 4054, 4055, {"None", "Float", "Float * 10", "Float * 100"}),
-      col("Cancel", K::check_box, 4060, 4061),
-      col("User", K::text, 4062, 4068),
-      col("Auth_Pass", K::text, 4063, 4069),
-      col("Priv_Pass", K::text, 4064, 4070),
-      col("Security_Level", K::drop_down, 4065, 4071,
-          {"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"}),
-      col("Auth_Mode", K::drop_down, 4066, 4072, {"MD5", "SHA"}),
-      col("Priv_Mode", K::drop_down, 4067, 4073, {"DES", "AES"}),
-      col("Mnemonic", K::text, 4022, 4036),
+  std::vector<GridColumn> columns = {
+      col("Enable", K::check_box, 4009, 4023, {}, "Y", "Y"),
+      col("IP_Address", K::text, 4010, 4024, {}, "", ""),
+      col("Version", K::drop_down, 4011, 4025, {"1", "2", "3"}, "", "1"),
+      col("Community_String", K::edit_combo, 4012, 4026, {"Meadow", "Harbour"}, "", "meadow"),
+      col("OID", K::text, 4013, 4027, {}, "", ""),
+      col("Type", K::drop_down, 4014, 4028, {"String", "Int"}, "", ""),
+      col("Mode", K::drop_down, 4015, 4029, {"Get", "Set", "Trap"}, "", ""),
+      col("On_Change", K::check_box, 4016, 4030, {}, "N", ""),
+      col("On_Command", K::check_box, 4017, 4031, {}, "N", ""),
+      col("On_Timer", K::check_box, 4018, 4032, {}, "N", ""),
+      col("Time", K::text, 4019, 4033, {}, "", "1000"),
+      col("Position", K::drop_down, 4020, 4034, std::move(positions), "", "0"),
+      col("Number_Bytes", K::text, 4021, 4035, {}, "", "1"),
+      col("ConvertFrom", K::drop_down, 4054, 4055, {"None", "Float", "Float * 10", "Float * 100"},
+          "None", ""),
+      col("Cancel", K::check_box, 4060, 4061, {}, "N", ""),
+      col("User", K::text, 4062, 4068, {}, "", "admin"),
+      col("Auth_Pass", K::text, 4063, 4069, {}, "", "Lumenbrisket"),
+      col("Priv_Pass", K::text, 4064, 4070, {}, "", "Quarzotimbre"),
+      col("Security_Level", K::drop_down, 4065, 4071, {"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"},
+          "", "NoAuth NoPriv"),
+      col("Auth_Mode", K::drop_down, 4066, 4072, {"MD5", "SHA"}, "", ""),
+      col("Priv_Mode", K::drop_down, 4067, 4073, {"DES", "AES"}, "", ""),
+      col("Mnemonic", K::text, 4022, 4036, {}, "", ""),
   };
+  // A request is sent when its box reads "Y" after trimming.
+  columns[rq_enable - 1].tick = TickReading::trimmed;
+  return columns;
 }
 
 } // namespace
@@ -58,20 +65,12 @@ const std::vector<GridColumn> &request_columns() {
   return columns;
 }
 
-const char *request_missing_value(int column) {
-  switch (column) {
-  case rq_enable:
-    return "Y";
-  case rq_on_change:
-  case rq_on_command:
-  case rq_on_timer:
-  case rq_cancel:
-    return "N";
-  case rq_conversion:
-    return "None";
-  default:
-    return "";
-  }
+const std::string &request_missing_value(int column) {
+  return request_columns()[static_cast<std::size_t>(column - 1)].editor_default;
+}
+
+const std::string &request_builder_value(int column) {
+  return *request_columns()[static_cast<std::size_t>(column - 1)].builder_default;
 }
 
 Grid make_request_grid() {

@@ -50,8 +50,16 @@ constexpr int request_column_count = rq_mnemonic;
 // text numbers.
 const std::vector<GridColumn> &request_columns();
 
-// Value a row takes for a column whose attribute is absent.
-const char *request_missing_value(int column);
+// Value a grid row takes for a column whose attribute is absent.
+const std::string &request_missing_value(int column);
+
+// Value the image builder takes for an attribute absent from a row. It differs
+// from the editor's where the converter has defaults of its own for what an
+// older or hand-made document leaves out: version 1, community "meadow", the
+// version 3 credentials "admin", "Lumenbrisket" and "Quarzotimbre", a period
+// of 1000 ms and 1 byte; the editor shows such cells empty (and the boxes
+// "N", the conversion "None"), as the engineer has not chosen them.
+const std::string &request_builder_value(int column);
 
 // An empty table of 512 rows, every row enabled.
 Grid make_request_grid();

@@ -57,7 +57,7 @@ namespace {
 // A check box counts as ticked by the rule the grid and the image builder use,
 // so no row or timer that reaches the device escapes its checks.
 bool enabled(const Grid &grid, int row) {
-  return is_ticked(grid.cell(row, rq_enable));
+  return is_ticked(grid.cell(row, rq_enable), TickReading::trimmed);
 }
 
 // The image builder sends every version that reads as a number other than 1
@@ -78,7 +78,7 @@ int position_fault(const std::string &cell) {
 }
 
 // Text number of the first fault of an enabled row, or 0.
-int row_fault(const Grid &grid, int r) {
+int row_fault_text(const Grid &grid, int r) {
   auto cell = [&](int c) -> const std::string & { return grid.cell(r, c); };
 
   if (!Split_IP_Address(cell(rq_ip_address)).valid)
@@ -102,6 +102,10 @@ int row_fault(const Grid &grid, int r) {
 
   if (trim(cell(rq_conversion)).empty())
     return 4056;
+
+  // The request area stores the community one byte per character.
+  if (!sent_as_version_3(cell(rq_version)) && !is_latin1(cell(rq_community)))
+    return 4097;
 
   if (int text = position_fault(cell(rq_position)))
     return text;
@@ -129,16 +133,65 @@ int row_fault(const Grid &grid, int r) {
   return 0;
 }
 
+// The column a rule is about.
+int fault_column(int text) {
+  switch (text) {
+  case 4038:
+  case 4093:
+    return rq_ip_address;
+  case 4045:
+    return rq_time;
+  case 4046:
+    return rq_num_bytes;
+  case 4056:
+    return rq_conversion;
+  case 4097:
+    return rq_community;
+  case 4090:
+    return rq_position;
+  case 4083:
+    return rq_security_level;
+  case 4084:
+    return rq_auth_mode;
+  case 4085:
+    return rq_priv_mode;
+  default:
+    if ((text >= 4039 && text <= 4044) || text == 4089)
+      return rq_oid;
+    if (text >= 4074 && text <= 4076)
+      return rq_user;
+    if (text >= 4077 && text <= 4079)
+      return rq_auth_pass;
+    if (text >= 4080 && text <= 4082)
+      return rq_priv_pass;
+    return rq_enable;
+  }
+}
+
+CheckFault row_fault(const TextTable &texts, int row, int text) {
+  CheckFault f;
+  f.text = text;
+  f.row = row;
+  f.column = fault_column(text);
+  f.message = texts[4037] + std::to_string(row) + texts[text];
+  return f;
+}
+
 } // namespace
 
-std::optional<std::string> Controllo_dati(const Grid &grid, const TextTable &texts) {
+CheckResult Controllo_dati(const Grid &grid, const TextTable &texts) {
   int rows = request_table_length(grid);
   for (int r = 1; r <= rows; ++r) {
     if (!enabled(grid, r))
       continue;
-    if (int text = row_fault(grid, r))
-      return texts[4037] + std::to_string(r) + texts[text];
+    if (int text = row_fault_text(grid, r))
+      return row_fault(texts, r, text);
   }
+  // A blank IP Address with filled rows below it: the builder would send those
+  // rows and the window would drop them on save.
+  for (int r = rows + 2; r <= grid.row_count(); ++r)
+    if (!trim(grid.cell(r, rq_ip_address)).empty())
+      return row_fault(texts, rows + 1, 4093);
   // The agent, version and object each enabled row addresses; empty for a
   // disabled row, which takes no part in the comparison.
   struct Key {
@@ -157,8 +210,14 @@ std::optional<std::string> Controllo_dati(const Grid &grid, const TextTable &tex
     if (!kb.enabled)
       continue;
     for (int e = b + 1; e <= rows; ++e)
-      if (keys[static_cast<std::size_t>(e)] == kb)
-        return texts[4086] + std::to_string(b) + texts[4087] + std::to_string(e) + texts[4088];
+      if (keys[static_cast<std::size_t>(e)] == kb) {
+        CheckFault f;
+        f.text = 4088;
+        f.row = b;
+        f.column = rq_ip_address;
+        f.message = texts[4086] + std::to_string(b) + texts[4087] + std::to_string(e) + texts[4088];
+        return f;
+      }
   }
   return std::nullopt;
 }

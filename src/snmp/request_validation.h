@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/check_result.h"
 #include "common/grid.h"
 #include "i18n/text_table.h"
 
@@ -21,9 +22,10 @@ int Check_OID(std::string_view oid);
 // than an ASCII letter or digit.
 int Check_V3_Text(std::string_view text, bool is_user);
 
-// Checks every enabled row of the request table, then that no two enabled rows
-// address the same OID of one agent with one version. nullopt when the table
-// passes, else the message of the first fault.
-std::optional<std::string> Controllo_dati(const Grid &grid, const TextTable &texts);
+// Checks every enabled row of the request table, then that no blank IP
+// Address has filled rows below it, then that no two enabled rows address the
+// same OID of one agent with one version. nullopt when the table passes, else
+// the first fault with its row and column.
+CheckResult Controllo_dati(const Grid &grid, const TextTable &texts);
 
 } // namespace tessitor

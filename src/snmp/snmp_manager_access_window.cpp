@@ -174,7 +174,12 @@ int TFSNMPManagerAccess::exec() {
 void TFSNMPManagerAccess::Btn_OKClick() {
   ACG_SNMP->commit_open_editor();
   if (auto fault = Controllo_dati(grid_, ws_.Text_Table)) {
-    messages_.error(*fault);
+    messages_.error(fault->message);
+    // Show the cell at fault.
+    if (fault->row) {
+      ACG_SNMP->set_current_cell(*fault->row, fault->column.value_or(rq_enable));
+      ACG_SNMP->scrollTo(ACG_SNMP->currentIndex());
+    }
     return;
   }
   if (auto error = save_request_document(grid_, ws_.SNMP_Manager_File)) {

@@ -243,8 +243,19 @@ private slots:
     QCOMPARE(std::filesystem::file_size(dir / "PROJECTS" / "p" / "bin" / "bank1.bin"),
              std::uintmax_t(2048));
 
-    // A refused build shows its message, writes nothing and opens no dialog.
+    // A document that fails its check stops the update with the check's
+    // message; nothing is written.
     std::filesystem::remove(dir / "PROJECTS" / "p" / "bin" / "bank1.bin");
+    test::write_file(dir / "PROJECTS" / "p" / "ParGen.xml",
+                     "<Par_Gen><NTP_Poll_Time></NTP_Poll_Time></Par_Gen>");
+    messages.shown.clear();
+    QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(
+        messages.last_text(),
+        std::string("ParGen.xml: Error NTP!! Poll Time must be between 0 and 10000000 seconds"));
+    QVERIFY(!std::filesystem::exists(dir / "PROJECTS" / "p" / "bin" / "bank1.bin"));
+
+    // A refused build shows its message and writes nothing.
     test::write_file(dir / "PROJECTS" / "p" / "ParGen.xml", "<Par_Gen><broken></Par_Gen>");
     opened.clear();
     close_dialog();

@@ -17,11 +17,26 @@ protected:
   CliRun cli(const std::string &args) { return run_cli(args); }
   std::string quoted(const std::filesystem::path &p) { return shell_quote(p); }
 
+  // Documents that pass the checks of their windows.
   void good_configuration() {
-    par_gen({{"MQTT_Server_URL", "broker"}, {"Eth_Conn_Device_Name", "gw"}});
-    topics({{{"Topic", "a"}, {"Retained", "N"}, {"QoS", "0"}, {"Mnemonic", "m"}}},
-           {{{"Topic", "b"}, {"QoS", "1"}}});
-    requests({{{"IP_Address", "10.0.0.9"}, {"Version", "2"}, {"OID", "1.3.6.1"}}});
+    par_gen(
+        {{"MQTT_Server_URL", "broker"}, {"Eth_Conn_Device_Name", "gw"}, {"NTP_Poll_Time", "60"}});
+    topics({{{"Topic", "a"},
+             {"Retained", "N"},
+             {"QoS", "0"},
+             {"DataType", "Int"},
+             {"Dimension", "2"},
+             {"Position", "0"},
+             {"Mnemonic", "m"}}},
+           {{{"Topic", "b"},
+             {"QoS", "1"},
+             {"DataType", "Int"},
+             {"Dimension", "2"},
+             {"Position", "2"}}});
+    requests({{{"IP_Address", "10.0.0.9"},
+               {"Version", "2"},
+               {"OID", "1.3.6.1"},
+               {"Number_Bytes", "4"}}});
   }
 };
 
@@ -43,23 +58,53 @@ TEST_F(ImageCommandTest, RefusedBuildLeavesTheEarlierFilesUntouched) {
   ASSERT_EQ(cli("build " + quoted(dir)).status, 0);
   const std::string bank1 = read_file_bytes(dir / "bin" / "bank1.bin");
   const std::string bank2 = read_file_bytes(dir / "bin" / "bank2.bin");
-  const std::vector<std::pair<std::string, std::string>> faults = {
-      {"SNMP_Manager.xml", snmp_xml({{{"IP_Address", "10.0.0.9"}, {"Number_Bytes", "300"}}})},
-      {"MQTT_Set_Topic.xml", topic_xml({{{"Topic", "a"}, {"QoS", "0"}, {"Mnemonic", "m"}}}, {})},
-      {"ParGen.xml", "<Par_Gen><MQTT_Server_URL>x</Par_Gen>"},
+  // Each fault refuses the build with and without the checks: 1 refused,
+  // 2 unreadable input.
+  const struct {
+    const char *name;
+    std::string bytes;
+    int status;
+  } faults[] = {
+      {"SNMP_Manager.xml",
+       snmp_xml({{{"IP_Address", "10.0.0.9"}, {"OID", "1.3"}, {"Number_Bytes", "300"}}}), 1},
+      {"MQTT_Set_Topic.xml", topic_xml({{{"Topic", "a"}, {"QoS", "0"}, {"Mnemonic", "m"}}}, {}), 1},
+      {"ParGen.xml", "<Par_Gen><MQTT_Server_URL>x</Par_Gen>", 2},
   };
-  for (const auto &[name, bytes] : faults) {
-    const std::string good = read_file_bytes(dir / name);
-    put(name, bytes);
-    put("ParGen.xml", name == "ParGen.xml" ? bytes : par_gen_xml({{"MQTT_Server_URL", "other"}}));
-    CliRun r = cli("build " + quoted(dir));
-    EXPECT_EQ(r.status, 1) << name;
-    EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
-    EXPECT_EQ(read_file_bytes(dir / "bin" / "bank1.bin"), bank1) << name;
-    EXPECT_EQ(read_file_bytes(dir / "bin" / "bank2.bin"), bank2) << name;
-    put(name, good);
+  for (const auto &f : faults) {
+    const std::string good = read_file_bytes(dir / f.name);
+    put(f.name, f.bytes);
+    for (const char *options : {"", " --no-check"}) {
+      CliRun r = cli("build " + quoted(dir) + options);
+      EXPECT_EQ(r.status, f.status) << f.name << options;
+      EXPECT_NE(r.err.find(f.name), std::string::npos) << r.err;
+      EXPECT_EQ(read_file_bytes(dir / "bin" / "bank1.bin"), bank1) << f.name;
+      EXPECT_EQ(read_file_bytes(dir / "bin" / "bank2.bin"), bank2) << f.name;
+    }
+    put(f.name, good);
   }
-  EXPECT_NE(cli("build " + quoted(tmp / "absent")).status, 0);
+  EXPECT_EQ(cli("build " + quoted(tmp / "absent")).status, 2);
+  EXPECT_EQ(cli("build").status, 2);
+}
+
+TEST_F(ImageCommandTest, BuildRunsTheChecksFirstAndNoCheckBuildsAsTheBuilderReads) {
+  good_configuration();
+  // A request row below a blank IP Address: the check refuses it with its
+  // message; without the checks the builder sends it.
+  requests(
+      {{{"IP_Address", "10.0.0.9"}, {"Version", "2"}, {"OID", "1.3.6.1"}, {"Number_Bytes", "4"}},
+       {{"IP_Address", " "}},
+       {{"IP_Address", "10.0.0.7"}, {"Version", "2"}, {"OID", "1.3"}, {"Number_Bytes", "4"}}});
+  CliRun r = cli("build " + quoted(dir));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "SNMP_Manager.xml: Error row 2!! IP Address is empty, but rows below it are "
+                   "filled: fill in or delete this row\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "bin" / "bank1.bin"));
+
+  r = cli("build --no-check " + quoted(dir));
+  ASSERT_EQ(r.status, 0) << r.err;
+  Banks b{read_file_bytes(dir / "bin" / "bank1.bin"), read_file_bytes(dir / "bin" / "bank2.bin")};
+  EXPECT_EQ(b.p32(0x1E4), 3u); // all three rows are enabled and sent
+  EXPECT_EQ(b.s32(2 * 36 + 4), 0x0A000007u);
 }
 
 TEST_F(ImageCommandTest, InspectDecodesBothFiles) {
@@ -108,6 +153,12 @@ TEST(InspectImage, DamagedFilesAreReportedNotTrusted) {
   EXPECT_EQ(r.kind, "bank2");
   EXPECT_GE(r.problems.size(), 3u);
   EXPECT_EQ(Inspect_Image("abc").kind, "unknown");
+}
+
+TEST_F(ImageCommandTest, InspectOfAFileThatIsNoImageIsUnreadableInput) {
+  put("note.txt", "abc");
+  EXPECT_EQ(cli("inspect " + quoted(dir / "note.txt")).status, 2);
+  EXPECT_EQ(cli("inspect " + quoted(dir / "absent.bin")).status, 2);
 }
 
 } // namespace

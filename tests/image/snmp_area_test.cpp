@@ -193,7 +193,12 @@ TEST(IPToOctets, Parts) {
                {"7", 0x00000007},
                {"", 0},
                {"256.1.1.1", 0x00010101},
-               {" 1.2.3.4", 0x00020304},
+               // An address Split_IP_Address accepts keeps the values it read.
+               {" 1.2.3.4", 0x01020304},
+               {"192.168.1.50 ", 0xC0A80132},
+               {" 10 . 0 . 0 . 1 ", 0x0A000001},
+               // Others are split part by part, a part with blanks giving 0.
+               {" 1.2.3.4x", 0x00020300},
                {"1.2.3.4.5", 0x01020300},
                {"1..3.4", 0x01000304}};
   for (const auto &c : cases)

@@ -190,6 +190,24 @@ private slots:
     QVERIFY(w->isVisible());
   }
 
+  void ok_after_insert_row_in_the_middle_is_refused_at_the_empty_row() {
+    open(two_rows);
+    const std::string before = saved();
+    auto *grid = child<GridTableView>("ACG_Pub");
+    grid->set_current_cell(2, pub_topic);
+    click("Btn_InsRow");
+    click("Btn_OK");
+    QCOMPARE(messages.last_text(), std::string("Error row 2!! [MQTT Publish] Topic is empty, but "
+                                               "rows below it are filled: fill in or delete this "
+                                               "row"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(child<QTabWidget>("PageControl1")->currentIndex(), 0);
+    QCOMPARE(grid->current_row(), 2);
+    QCOMPARE(grid->current_grid_column(), int(pub_topic));
+    QCOMPARE(saved(), before);
+    QCOMPARE(w->document().publish.cell(3, pub_topic), std::string("p2"));
+  }
+
   void text_in_an_open_editor_counts_on_ok() {
     open(two_rows);
     auto *grid = child<GridTableView>("ACG_Pub");

@@ -52,3 +52,21 @@ TEST(TopicCheck, CommandLinePrintsTheDocumentName) {
   EXPECT_EQ(out, "MQTT_Set_Topic.xml: Error row 1!! [MQTT Publish] Data Type must be selected\n");
   EXPECT_NE(status, 0);
 }
+
+TEST(TopicCheck, CommandLineRefusesRowsBelowAnEmptyTopic) {
+  SKIP_WITHOUT_CLI();
+  test::TempDir dir;
+  // The subscribe row below the empty one would reach the image unchecked
+  // (an empty topic, Position 99999, Dimension -7).
+  const std::string good = "<row Topic=\"a\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>";
+  test::write_file(dir / "MQTT_Set_Topic.xml",
+                   "<MQTT_Set_Topic><MQTT_Publish>" + good + "</MQTT_Publish><MQTT_Subscribe>" +
+                       good +
+                       "<row Topic=\" \"/><row Topic=\"b\" DataType=\"String\" Dimension=\"-7\" "
+                       "Position=\"99999\"/></MQTT_Subscribe></MQTT_Set_Topic>");
+  test::CliRun r = test::run_cli("check " + test::shell_quote(dir.path()));
+  EXPECT_EQ(r.out, "MQTT_Set_Topic.xml: Error row 2!! [MQTT Subscribe] Topic is empty, but rows "
+                   "below it are filled: fill in or delete this row\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 1);
+}

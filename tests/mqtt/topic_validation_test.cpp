@@ -76,6 +76,14 @@ TEST(TopicValidation, EveryRuleOfBothTables) {
        "Error row 1!! [MQTT Publish] Time(ms) must be between 1 and 1000000000", pub_time,
        "1000000000"},
       {false, pub_on_timer, "N", nullptr, pub_time, ""},
+      // A box reads as the builder sends it: upper-cased, not trimmed.
+      {false, pub_on_timer, "y",
+       "Error row 1!! [MQTT Publish] Time(ms) must be between 1 and 1000000000", pub_time, "0"},
+      {false, pub_on_timer, " Y", nullptr, pub_time, "0"},
+      // Length is a 16-bit field of the image.
+      {false, pub_data_type, "String",
+       "Error row 1!! [MQTT Publish] Dimension must be at most 65535", pub_dimension, "65536"},
+      {false, pub_data_type, "String", nullptr, pub_dimension, "65535"},
       // subscribe
       {true, sub_data_type, "", "Error row 1!! [MQTT Subscribe] Data Type must be selected"},
       {true, sub_data_type, "INT",
@@ -88,6 +96,16 @@ TEST(TopicValidation, EveryRuleOfBothTables) {
       {true, sub_position, "1440",
        "Error row 1!! [MQTT Subscribe] Position must be beetween 0 and 1439"},
       {true, sub_template, "$",
+       "Error row 1!! [MQTT Subscribe] Template not Correct, Check the Keywords"},
+      {true, sub_data_type, "Base64",
+       "Error row 1!! [MQTT Subscribe] Dimension must be at most 65535", sub_dimension, "65536"},
+      // The template's references give Position and Length in the image.
+      {true, sub_template, "@I-8.1@",
+       "Error row 1!! [MQTT Subscribe] Template refers to bytes outside 0 and 1439"},
+      {true, sub_template, "@I11512.8@",
+       "Error row 1!! [MQTT Subscribe] Template refers to bytes outside 0 and 1439"},
+      {true, sub_template, "@I0.8@ @I11504.8@", nullptr},
+      {true, sub_template, "$ @I-8.1@",
        "Error row 1!! [MQTT Subscribe] Template not Correct, Check the Keywords"},
   };
   TextTable texts = english();
@@ -107,7 +125,7 @@ TEST(TopicValidation, EveryRuleOfBothTables) {
     }
     ASSERT_TRUE(fault) << label;
     EXPECT_EQ(fault->message, c.message) << label;
-    EXPECT_EQ(fault->subscribe, c.subscribe) << label;
+    EXPECT_EQ(fault->table, c.subscribe ? topic_subscribe_table : topic_publish_table) << label;
     EXPECT_EQ(fault->row, 1);
   }
 }
@@ -120,26 +138,44 @@ TEST(TopicValidation, OrderOfTablesAndRows) {
     good_subscribe(d.subscribe, r);
   }
   d.subscribe.cell(2, sub_dimension) = "3";
-  // Below the first blank Topic nothing is checked.
+  // A blank Topic with filled rows below it fails at the blank row once the
+  // rows above it passed; the rows below are not validated.
   d.publish.cell(5, pub_topic) = "after the gap";
-  d.subscribe.cell(4, sub_topic) = "";
-  d.subscribe.cell(5, sub_topic) = "after the gap";
+  d.publish.cell(5, pub_dimension) = "-7";
   d.publish.cell(3, pub_dimension) = "3";
 
   auto fault = Controllo_dati(d, texts);
   ASSERT_TRUE(fault);
-  EXPECT_FALSE(fault->subscribe);
+  EXPECT_EQ(fault->table, topic_publish_table);
+  EXPECT_EQ(fault->column, pub_dimension);
   EXPECT_EQ(fault->message,
             "Error row 3!! [MQTT Publish] Dimension must be equal to 1 or 2 or 4 or 8");
 
   d.publish.cell(3, pub_dimension) = "4";
   fault = Controllo_dati(d, texts);
   ASSERT_TRUE(fault);
-  EXPECT_TRUE(fault->subscribe);
+  EXPECT_EQ(fault->table, topic_publish_table);
+  EXPECT_EQ(fault->row, 4);
+  EXPECT_EQ(fault->column, pub_topic);
+  EXPECT_EQ(fault->message, "Error row 4!! [MQTT Publish] Topic is empty, but rows below it are "
+                            "filled: fill in or delete this row");
+
+  d.publish.cell(5, pub_topic) = " ";
+  fault = Controllo_dati(d, texts);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->table, topic_subscribe_table);
   EXPECT_EQ(fault->row, 2);
   EXPECT_EQ(fault->message, "Error row 2!! [MQTT Subscribe] Dimension must be equal to 4 or 8");
 
   d.subscribe.cell(2, sub_dimension) = "4";
+  d.subscribe.cell(1024, sub_topic) = "last row";
+  fault = Controllo_dati(d, texts);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->row, 4);
+  EXPECT_EQ(fault->message, "Error row 4!! [MQTT Subscribe] Topic is empty, but rows below it are "
+                            "filled: fill in or delete this row");
+
+  d.subscribe.cell(1024, sub_topic) = "";
   EXPECT_FALSE(Controllo_dati(d, texts));
   EXPECT_FALSE(Controllo_dati(TopicDocument{}, texts));
 }

@@ -81,12 +81,42 @@ TEST(ParGenValidation, Table) {
        {{"WiFi_Type", station}, {"WiFi_IP2_EN_Gateway", "1"}, {"WiFi_IP2_GAT3", "x"}},
        5230},
       {"no role selected counts as station", {{"WiFi_Type", "-1"}, {"WiFi_IP2_IP1", "x"}}, 5220},
-      {"station with DHCP skips both blocks",
+      // The image still stores both station blocks while the window disables
+      // them for DHCP: they are checked after the window's own tests.
+      {"station with DHCP: first block after the window's tests",
        {{"WiFi_Type", station},
         {"Eth_Conn_DHCP_WiFi", "1"},
         {"WiFi_IP1", "x"},
-        {"WiFi_IP2_IP1", "x"}},
+        {"WiFi_IP2_IP1", "x"},
+        {"NTP_Poll_Time", ""}},
+       618},
+      {"station with DHCP: first block",
+       {{"WiFi_Type", station}, {"Eth_Conn_DHCP_WiFi", "1"}, {"WiFi_IP1", "x"}},
+       4105},
+      {"station with DHCP: first mask",
+       {{"WiFi_Type", station}, {"Eth_Conn_DHCP_WiFi", "1"}, {"WiFi_SM3", "256"}},
+       4106},
+      {"station with DHCP: first gateway",
+       {{"WiFi_Type", station},
+        {"Eth_Conn_DHCP_WiFi", "1"},
+        {"WiFi_EN_Gateway", "1"},
+        {"WiFi_GAT4", "x"}},
+       4107},
+      {"station with DHCP: second block",
+       {{"WiFi_Type", station}, {"Eth_Conn_DHCP_WiFi", "1"}, {"WiFi_IP2_IP1", "x"}},
+       4108},
+      {"station with DHCP: second mask",
+       {{"WiFi_Type", station}, {"Eth_Conn_DHCP_WiFi", "1"}, {"WiFi_IP2_SM1", "x"}},
+       4109},
+      {"station with DHCP: second gateway while off",
+       {{"WiFi_Type", station}, {"Eth_Conn_DHCP_WiFi", "1"}, {"WiFi_IP2_GAT1", "x"}},
        -1},
+      {"station with DHCP: second gateway",
+       {{"WiFi_Type", station},
+        {"Eth_Conn_DHCP_WiFi", "1"},
+        {"WiFi_IP2_EN_Gateway", "1"},
+        {"WiFi_IP2_GAT1", "x"}},
+       4110},
       {"station skips the access point DHCP range",
        {{"WiFi_Type", station}, {"WiFi_EN_DHCP", "1"}, {"WiFi_Lease_Time", "0"}},
        -1},
@@ -99,9 +129,10 @@ TEST(ParGenValidation, Table) {
       {"access point gateway while off", {{"WiFi_GAT2", "x"}}, -1},
       {"access point gateway byte 2", {{"WiFi_EN_Gateway", "1"}, {"WiFi_GAT2", "x"}}, 5196},
       {"access point ignores the second block", {{"WiFi_IP2_IP1", "x"}}, -1},
-      {"DHCP range ignored while off",
-       {{"WiFi_DHCP_First_IP1", "x"}, {"WiFi_Lease_Time", "0"}},
-       -1},
+      {"DHCP lease time ignored while off", {{"WiFi_Lease_Time", "0"}}, -1},
+      // The image stores the access point's range whether its DHCP is on or off.
+      {"DHCP range while off", {{"WiFi_DHCP_First_IP1", "x"}, {"WiFi_Lease_Time", "0"}}, 4111},
+      {"DHCP mask while off", {{"WiFi_DHCP_SM4", "256"}}, 4112},
       {"DHCP first byte 1", {{"WiFi_EN_DHCP", "1"}, {"WiFi_DHCP_First_IP1", "x"}}, 5199},
       {"DHCP mask byte 2", {{"WiFi_EN_DHCP", "1"}, {"WiFi_DHCP_SM2", "x"}}, 5204},
       {"lease time 0", {{"WiFi_EN_DHCP", "1"}, {"WiFi_Lease_Time", "0"}}, 5207},
@@ -129,14 +160,21 @@ TEST(ParGenValidation, Table) {
       {"APN of 466 with two SIMs",
        {{"GSM_GPRS_APN", apn466}, {"GSM_GPRS_ENABLE_SECOND_SIM", "1"}},
        4155},
+      // With two SIMs the image also stores the "SIM=" line: 46 + 51 + 7 fixed.
       {"two SIMs at the limit",
-       {{"GSM_GPRS_APN", std::string(415, 'a')}, {"GSM_GPRS_ENABLE_SECOND_SIM", "1"}},
+       {{"GSM_GPRS_APN", std::string(408, 'a')}, {"GSM_GPRS_ENABLE_SECOND_SIM", "1"}},
        -1},
       {"two SIMs past the limit",
-       {{"GSM_GPRS_APN_2", std::string(416, 'a')}, {"GSM_GPRS_ENABLE_SECOND_SIM", "1"}},
+       {{"GSM_GPRS_APN_2", std::string(409, 'a')}, {"GSM_GPRS_ENABLE_SECOND_SIM", "1"}},
+       4155},
+      {"two SIMs, main SIM 2, past the limit",
+       {{"GSM_GPRS_APN", std::string(409, 'a')},
+        {"GSM_GPRS_ENABLE_SECOND_SIM", "1"},
+        {"GSM_GPRS_MAIN_SIM", "SIM 2"}},
        4155},
       {"second SIM fields ignored with one SIM", {{"GSM_GPRS_APN_2", apn467}}, -1},
-      {"length counts UTF-16 units", {{"GSM_GPRS_APN", smileys233}}, -1},
+      // (The length passes; the characters do not fit one byte each.)
+      {"length counts UTF-16 units", {{"GSM_GPRS_APN", smileys233}}, 4118},
       {"length counts UTF-16 units, one over", {{"GSM_GPRS_APN", smileys234}}, 4155},
       // First failure wins across groups
       {"DNS before Ethernet",
@@ -149,21 +187,67 @@ TEST(ParGenValidation, Table) {
       {"NTP before SNMP manager", {{"NTP_Poll_Time", ""}, {"SNMP_Manager_IP1", "x"}}, 618},
       {"SNMP manager before mobile", {{"SNMP_Manager_SM1", "x"}, {"GSM_GPRS_APN", apn467}}, 2065},
       {"byte order within a group", {{"Ethernet_IP3", "x"}, {"Ethernet_IP2", "x"}}, 577},
+      // Numbers the image keeps in 16 or 8 bits, after the window's tests
+      {"port 70000", {{"MQTT_Server_Port", "70000"}}, 4098},
+      {"port 70000 after the mobile text",
+       {{"MQTT_Server_Port", "70000"}, {"GSM_GPRS_APN", apn467}},
+       4155},
+      {"port 0", {{"MQTT_Server_Port", "0"}}, 4098},
+      {"port empty", {{"MQTT_Server_Port", ""}}, 4098},
+      {"port 65535", {{"MQTT_Server_Port", "65535"}}, -1},
+      {"keep-alive 65536", {{"MQTT_Keep_Alive", "65536"}}, 4099},
+      {"keep-alive 65535", {{"MQTT_Keep_Alive", "65535"}}, -1},
+      {"keep-alive not a number", {{"MQTT_Keep_Alive", "x"}}, 4099},
+      {"will QoS not selected", {{"MQTT_Will_QoS", "-1"}}, 4100},
+      {"Wi-Fi role not selected", {{"WiFi_Type", "-1"}}, 4101},
+      {"security not selected", {{"WiFi_Secure_Type", "-1"}}, 4102},
+      {"security not stored for a station",
+       {{"WiFi_Type", station}, {"WiFi_Secure_Type", "-1"}},
+       -1},
+      {"clients not selected", {{"WiFi_Max_Client", "-1"}}, 4103},
+      {"channel not selected", {{"WiFi_Channel", "-1"}}, 4104},
+      // Texts the image stores one byte per character
+      {"device name U+0100",
+       {{"Eth_Conn_Device_Name", "\xC4\x80"
+                                 "demo-gateway"}},
+       4113},
+      {"device name Latin-1", {{"Eth_Conn_Device_Name", "caf\xC3\xA9 \xC3\xBF"}}, -1},
+      {"station name with a euro sign", {{"SNMP_Manager_Name_of_Station", "\xE2\x82\xAC"}}, 4114},
+      {"SSID", {{"WiFi_SSID", "\xF0\x9F\x98\x80"}}, 4115},
+      {"Wi-Fi password", {{"WiFi_PWD", "\xC4\x80"}}, 4116},
+      {"PIN", {{"GSM_GPRS_PIN", "\xC4\x80"}}, 4117},
+      {"APN", {{"GSM_GPRS_APN", "\xC4\x80"}}, 4118},
+      {"user name", {{"GSM_GPRS_USERNAME", "\xC4\x80"}}, 4119},
+      {"password", {{"GSM_GPRS_PASSWORD", "\xC4\x80"}}, 4120},
+      {"second SIM texts ignored with one SIM", {{"GSM_GPRS_APN_2", "\xC4\x80"}}, -1},
+      {"PIN 2", {{"GSM_GPRS_ENABLE_SECOND_SIM", "1"}, {"GSM_GPRS_PIN_2", "\xC4\x80"}}, 4121},
+      {"APN 2", {{"GSM_GPRS_ENABLE_SECOND_SIM", "1"}, {"GSM_GPRS_APN_2", "\xC4\x80"}}, 4122},
+      {"user name 2",
+       {{"GSM_GPRS_ENABLE_SECOND_SIM", "1"}, {"GSM_GPRS_USERNAME_2", "\xC4\x80"}},
+       4123},
+      {"password 2",
+       {{"GSM_GPRS_ENABLE_SECOND_SIM", "1"}, {"GSM_GPRS_PASSWORD_2", "\xC4\x80"}},
+       4124},
+      {"numbers before texts",
+       {{"WiFi_Channel", "-1"}, {"Eth_Conn_Device_Name", "\xC4\x80"}},
+       4104},
   };
   TextTable texts = numbered_texts();
   for (const Case &c : cases) {
-    ParGenCheck r = Controllo_Dati(valid_document(c.changes), texts);
-    EXPECT_EQ(r.text_number, c.expected) << c.what;
-    EXPECT_EQ(r.message, c.expected < 0 ? "" : "text " + std::to_string(c.expected)) << c.what;
+    CheckResult r = Controllo_Dati(valid_document(c.changes), texts);
+    EXPECT_EQ(r ? r->text : -1, c.expected) << c.what;
+    EXPECT_EQ(r ? r->message : "", c.expected < 0 ? "" : "text " + std::to_string(c.expected))
+        << c.what;
   }
 }
 
 TEST(ParGenValidation, NewConfigurationFailsOnThePollTimeWithTheEnglishText) {
   TextTable texts;
   Fill_English_Texts(texts);
-  ParGenCheck r = Controllo_Dati(ParGenDocument::new_configuration(), texts);
-  EXPECT_EQ(r.text_number, 618);
-  EXPECT_EQ(r.message, "Error NTP!! Poll Time must be between 0 and 10000000 seconds");
+  CheckResult r = Controllo_Dati(ParGenDocument::new_configuration(), texts);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text, 618);
+  EXPECT_EQ(r->message, "Error NTP!! Poll Time must be between 0 and 10000000 seconds");
 }
 
 TEST(ParGenValidation, MobileSettingsText) {
@@ -176,7 +260,9 @@ TEST(ParGenValidation, MobileSettingsText) {
   d.set_flag("GSM_GPRS_ENABLE_SECOND_SIM", true);
   EXPECT_EQ(mobile_settings_text(d),
             "PIN=1234\r\nAPN=\r\nAUTHTYPE=3\r\nUSERNAME=\r\nPASSWORD=\r\n"
-            "PIN2=\r\nAPN2=b\r\nAUTHTYPE2=2\r\nUSERNAME2=\r\nPASSWORD2=\r\n");
+            "PIN2=\r\nAPN2=b\r\nAUTHTYPE2=2\r\nUSERNAME2=\r\nPASSWORD2=\r\nSIM=1\r\n");
+  d.set("GSM_GPRS_MAIN_SIM", "SIM 2");
+  EXPECT_EQ(mobile_settings_text(d).substr(mobile_settings_text(d).size() - 7), "SIM=2\r\n");
   EXPECT_EQ(authentication_code("pap"), "1");
   EXPECT_EQ(authentication_code("None"), "0");
   EXPECT_EQ(authentication_code("other"), "0");

@@ -42,15 +42,16 @@ TEST(RequestCheck, PassesFailsAndUnreadable) {
   EXPECT_EQ(r.status, DocumentCheck::Status::unreadable);
   EXPECT_FALSE(r.message.empty());
 
-  // Rows below one without an address are not part of the table: they pass
-  // unchecked, which the check says.
+  // A blank address with filled rows below it is an error at the blank row:
+  // the builder would send the rows below, the window would drop them.
   test::write_file(path, std::string("<SNMP_Manager_Access>") + good_row +
                              "<row IP_Address=\" \"/><row IP_Address=\"bad\"/>"
                              "</SNMP_Manager_Access>");
   r = check_request_document(path, texts);
-  EXPECT_EQ(r.status, DocumentCheck::Status::passed);
-  ASSERT_EQ(r.warnings.size(), 1u);
-  EXPECT_EQ(r.warnings[0].rfind("rows 2 to 3 are not checked", 0), 0u) << r.warnings[0];
+  EXPECT_EQ(r.status, DocumentCheck::Status::failed);
+  EXPECT_EQ(r.message, "Error row 2!! IP Address is empty, but rows below it are filled: fill in "
+                       "or delete this row");
+  EXPECT_TRUE(r.warnings.empty());
 
   std::string many = "<SNMP_Manager_Access>";
   for (int i = 0; i < 513; ++i)

@@ -9,6 +9,11 @@ using namespace tessitor;
 
 namespace {
 
+// The message of the first fault, as the window shows it.
+std::optional<std::string> message_of(const CheckResult &r) {
+  return r ? std::optional<std::string>(r->message) : std::nullopt;
+}
+
 TextTable english() {
   TextTable t;
   Fill_English_Texts(t);
@@ -159,8 +164,30 @@ TEST(ControlloDati, Rules) {
        {{{1, rq_on_timer}, "Y"}, {{1, rq_time}, "100000001"}},
        row1 + "!! Time must be between 1 and 100000000 ms"},
       {"timer, empty time",
-       {{{1, rq_on_timer}, " Y"}, {{1, rq_time}, ""}},
+       {{{1, rq_on_timer}, "Y"}, {{1, rq_time}, ""}},
        row1 + "!! Time must be between 1 and 100000000 ms"},
+      // The builder sends a timer only for an upper-cased "Y", untrimmed.
+      {"timer box with a blank is off",
+       {{{1, rq_on_timer}, " Y"}, {{1, rq_time}, ""}},
+       std::nullopt},
+      {"community of Latin-1 characters",
+       {{{1, rq_community},
+         "H\xC3\xA9"
+         "bour"}},
+       std::nullopt},
+      {"community beyond Latin-1",
+       {{{1, rq_community},
+         "\xC4\x80"
+         "Harbour"}},
+       row1 + "!! Community String can contain only Latin-1 characters"},
+      {"community beyond Latin-1 on a version 3 row",
+       with(v3, {{{1, rq_community}, "\xE2\x82\xAC"}}), std::nullopt},
+      {"conversion before community",
+       {{{1, rq_community}, "\xC4\x80"}, {{1, rq_conversion}, ""}},
+       row1 + "!! Conversion not selected"},
+      {"community before position",
+       {{{1, rq_community}, "\xC4\x80"}, {{1, rq_position}, "1440"}},
+       row1 + "!! Community String can contain only Latin-1 characters"},
       {"timer, time with blank",
        {{{1, rq_on_timer}, "Y"}, {{1, rq_time}, " 50"}},
        row1 + "!! Time must be between 1 and 100000000 ms"},
@@ -237,9 +264,10 @@ TEST(ControlloDati, Rules) {
         {{2, rq_conversion}, "None"},
         {{2, rq_num_bytes}, "2000"}},
        "Error row 2!! Number bytes must be between 0 and 1024"},
-      {"rows below the first blank address are not checked",
+      {"rows below a blank address fail at the blank row, unchecked",
        {{{2, rq_ip_address}, " "}, {{3, rq_ip_address}, "bad"}},
-       std::nullopt},
+       "Error row 2!! IP Address is empty, but rows below it are filled: fill in or delete this "
+       "row"},
       {"first fault wins: address before OID",
        {{{1, rq_ip_address}, "x"}, {{1, rq_oid}, ".1"}},
        row1 + "!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
@@ -254,7 +282,7 @@ TEST(ControlloDati, Rules) {
     g.cell(1, rq_conversion) = "None";
     for (const auto &[rc, v] : c.cells)
       g.cell(rc.first, rc.second) = v;
-    EXPECT_EQ(Controllo_dati(g, texts), c.message) << c.what;
+    EXPECT_EQ(message_of(Controllo_dati(g, texts)), c.message) << c.what;
   }
 }
 
@@ -272,21 +300,21 @@ TEST(ControlloDati, DuplicateRequests) {
     return g;
   };
   Grid g = table();
-  EXPECT_EQ(Controllo_dati(g, texts), std::nullopt);
+  EXPECT_EQ(message_of(Controllo_dati(g, texts)), std::nullopt);
 
   g.cell(5, rq_ip_address) = " 10.0.0.2 ";
   g.cell(5, rq_oid) = "1.3.6.2";
   g.cell(5, rq_version) = "2 ";
   EXPECT_EQ(
-      Controllo_dati(g, texts),
+      message_of(Controllo_dati(g, texts)),
       std::optional<std::string>("Error in rows 2 and 5!! Same IP Address, Version and OID used"));
 
   g.cell(5, rq_enable) = "N";
-  EXPECT_EQ(Controllo_dati(g, texts), std::nullopt);
+  EXPECT_EQ(message_of(Controllo_dati(g, texts)), std::nullopt);
 
   g.cell(5, rq_enable) = "Y";
   g.cell(5, rq_version) = "1";
-  EXPECT_EQ(Controllo_dati(g, texts), std::nullopt);
+  EXPECT_EQ(message_of(Controllo_dati(g, texts)), std::nullopt);
 
   // The first pair in row order is reported: (2,5) before (3,4).
   g = table();
@@ -295,18 +323,28 @@ TEST(ControlloDati, DuplicateRequests) {
   g.cell(4, rq_ip_address) = "10.0.0.3";
   g.cell(4, rq_oid) = "1.3.6.3";
   EXPECT_EQ(
-      Controllo_dati(g, texts),
+      message_of(Controllo_dati(g, texts)),
       std::optional<std::string>("Error in rows 2 and 5!! Same IP Address, Version and OID used"));
 
   // A field fault anywhere comes before any duplicate.
   g.cell(6, rq_num_bytes) = "";
-  EXPECT_EQ(Controllo_dati(g, texts),
+  EXPECT_EQ(message_of(Controllo_dati(g, texts)),
             std::optional<std::string>("Error row 6!! Number bytes must be between 0 and 1024"));
 
-  // A duplicate below the first blank address is not part of the table.
+  // Rows below a blank address are an error at the blank row, found after
+  // the rows above it pass and before any duplicate.
   g = table();
   g.cell(4, rq_ip_address) = "";
   g.cell(5, rq_ip_address) = "10.0.0.2";
   g.cell(5, rq_oid) = "1.3.6.2";
-  EXPECT_EQ(Controllo_dati(g, texts), std::nullopt);
+  g.cell(6, rq_num_bytes) = "";
+  CheckResult gap = Controllo_dati(g, texts);
+  ASSERT_TRUE(gap);
+  EXPECT_EQ(gap->message, "Error row 4!! IP Address is empty, but rows below it are filled: fill "
+                          "in or delete this row");
+  EXPECT_EQ(gap->row, 4);
+  EXPECT_EQ(gap->column, rq_ip_address);
+  g.cell(3, rq_num_bytes) = "";
+  EXPECT_EQ(message_of(Controllo_dati(g, texts)),
+            std::optional<std::string>("Error row 3!! Number bytes must be between 0 and 1024"));
 }

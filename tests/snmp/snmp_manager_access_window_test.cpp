@@ -217,6 +217,20 @@ private slots:
     QCOMPARE(f.cell(2, rq_enable), std::string("Y"));
   }
 
+  void boxes_show_what_the_device_gets() {
+    Fixture f;
+    // Enable is sent for " y "; a timer only for an untrimmed "Y" or "y".
+    QVERIFY(f.show("<SNMP_Manager_Access><row IP_Address=\"1.2.3.4\" Enable=\" y \" "
+                   "On_Timer=\" Y\" On_Change=\"y\"/></SNMP_Manager_Access>"));
+    GridTableModel *m = f.window->table()->grid_model();
+    auto state = [&](int c) {
+      return m->data(m->index(0, m->model_column(c)), Qt::CheckStateRole).toInt();
+    };
+    QCOMPARE(state(rq_enable), int(Qt::Checked));
+    QCOMPARE(state(rq_on_timer), int(Qt::Unchecked));
+    QCOMPARE(state(rq_on_change), int(Qt::Checked));
+  }
+
   void insert_row_5_moves_the_rows_below_down() {
     Fixture f;
     QVERIFY(f.show(document(512)));
@@ -329,6 +343,23 @@ private slots:
     QCOMPARE(back.cell(5, rq_enable), std::string("N"));
     QCOMPARE(back.cell(6, rq_ip_address), std::string("192.168.1.9"));
     QCOMPARE(back.cell(6, rq_enable), std::string("Y"));
+  }
+
+  void ok_after_insert_row_in_the_middle_is_refused_at_the_empty_row() {
+    Fixture f;
+    QVERIFY(f.show(document(5)));
+    f.window->table()->set_current_cell(3, rq_oid);
+    f.click("Btn_InsRow");
+    f.window->table()->set_current_cell(1, rq_enable);
+    f.click("Btn_OK");
+    QCOMPARE(f.messages.last_text(),
+             std::string("Error row 3!! IP Address is empty, but rows "
+                         "below it are filled: fill in or delete this row"));
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.window->table()->current_row(), 3);
+    QCOMPARE(f.window->table()->current_grid_column(), int(rq_ip_address));
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(5));
+    QCOMPARE(f.cell(6, rq_mnemonic), std::string("m5"));
   }
 
   void failed_write_keeps_the_window_open() {

@@ -192,11 +192,15 @@ TEST_F(UpdateCommandTest, RefusalsAndWrongCalls) {
     EXPECT_FALSE(fs::exists(dir / "app" / "NetFlasher.xml"));
   }
   stand_in();
-  // A refused build stops before anything else: 1.
-  write_file(config / "ParGen.xml", "<Par_Gen><broken></Par_Gen>");
+  // A document its check refuses stops before anything else: 1; one that
+  // cannot be read at all: 2. Neither writes an image or an operations file.
+  write_file(config / "ParGen.xml", "<Par_Gen><NTP_Poll_Time></NTP_Poll_Time></Par_Gen>");
   CliRun r = update(shell_quote(config) + " --device 127.0.0.1");
   EXPECT_EQ(r.status, 1);
-  EXPECT_FALSE(r.err.empty());
+  EXPECT_NE(r.err.find("ParGen.xml: Error NTP!! Poll Time"), std::string::npos) << r.err;
+  write_file(config / "ParGen.xml", "<Par_Gen><broken></Par_Gen>");
+  EXPECT_EQ(update(shell_quote(config) + " --device 127.0.0.1").status, 2);
+  EXPECT_FALSE(fs::exists(config / "bin" / "bank1.bin"));
   EXPECT_FALSE(fs::exists(dir / "app" / "NetFlasher.xml"));
   fs::remove(config / "ParGen.xml");
   // Wrong calls: 2.
@@ -228,8 +232,8 @@ TEST_F(UpdateCommandTest, KeepsTheImagesSentAndReviewsTheNextUpdateAgainstThem) 
   EXPECT_NE(same.out.find("The images are the same as those of the last update."),
             std::string::npos);
 
-  write_file(config / "ParGen.xml",
-             "<Par_Gen><Eth_Conn_Device_Name>line-2</Eth_Conn_Device_Name></Par_Gen>");
+  write_file(config / "ParGen.xml", "<Par_Gen><Eth_Conn_Device_Name>line-2</Eth_Conn_Device_Name>"
+                                    "<NTP_Poll_Time>60</NTP_Poll_Time></Par_Gen>");
   CliRun changed = update(args);
   ASSERT_EQ(changed.status, 0) << changed.err;
   const auto review = changed.out.find("Changes since the last update:");
@@ -240,8 +244,8 @@ TEST_F(UpdateCommandTest, KeepsTheImagesSentAndReviewsTheNextUpdateAgainstThem) 
 
   // A firmware-only update sends no images, so the copy stays as it was.
   const auto kept = read_file(config / "bin" / "last-update" / "bank1.bin");
-  write_file(config / "ParGen.xml",
-             "<Par_Gen><Eth_Conn_Device_Name>line-3</Eth_Conn_Device_Name></Par_Gen>");
+  write_file(config / "ParGen.xml", "<Par_Gen><Eth_Conn_Device_Name>line-3</Eth_Conn_Device_Name>"
+                                    "<NTP_Poll_Time>60</NTP_Poll_Time></Par_Gen>");
   ASSERT_EQ(update(shell_quote(config) + " --device 127.0.0.1 --option firmware").status, 0);
   EXPECT_EQ(read_file(config / "bin" / "last-update" / "bank1.bin"), kept);
 }
