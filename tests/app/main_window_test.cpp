@@ -257,6 +257,7 @@ private slots:
 
     // A refused build shows its message and writes nothing.
     test::write_file(dir / "PROJECTS" / "p" / "ParGen.xml", "<Par_Gen><broken></Par_Gen>");
+    messages.shown.clear();
     opened.clear();
     close_dialog();
     QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);

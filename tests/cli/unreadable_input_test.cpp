@@ -51,7 +51,7 @@ TEST_F(UnreadableInputTest, CheckAndBuildReportDocumentsTheyCannotRead) {
       EXPECT_EQ(r.status, 2) << name << ", " << c.what << ": " << r.out << r.err;
       EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
       r = run_cli("build " + shell_quote(dir));
-      EXPECT_EQ(r.status, 1) << name << ", " << c.what;
+      EXPECT_EQ(r.status, 2) << name << ", " << c.what;
       EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
       EXPECT_FALSE(fs::exists(dir / "bin" / "bank1.bin")) << name << ", " << c.what;
     }
