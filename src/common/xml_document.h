@@ -3,6 +3,7 @@
 // defaults, a malformed one carries the parser's message.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,13 @@ struct LoadedDocument {
   LoadStatus status = LoadStatus::missing;
   pugi::xml_document doc;
   std::string error; // parser message when malformed (or unreadable)
+  // Where the parser stopped (1-based, counted in characters), 0 when the
+  // fault has no place (unreadable file, not UTF-8, a repeated attribute).
+  int line = 0;
+  int column = 0;
+  // The parser stopped part-way: `doc` still holds what it read before the
+  // fault, so a table can show the rows that came before it.
+  bool partial = false;
 
   bool ok() const { return status == LoadStatus::ok; }
   // The document element, skipping a declaration, comments or processing
@@ -47,6 +55,16 @@ std::optional<std::string>
 save_document_atomic(const pugi::xml_document &doc, const std::filesystem::path &path,
                      unsigned flags = pugi::format_default | pugi::format_no_declaration,
                      const char *indent = "  ");
+
+// Copies a document that could not be read beside itself as
+// "<stem>.broken-<YYYYMMDD>-<HHMMSS>.xml" (the time given as local calendar
+// fields), adding "-2", "-3"... when that name is taken, and returns the
+// copy's path; an error message when it cannot be copied.
+struct BrokenCopy {
+  std::filesystem::path copy;
+  std::string error;
+};
+BrokenCopy keep_broken_document(const std::filesystem::path &path, const std::tm &when);
 
 // Reads a whole file; nullopt when it cannot be opened.
 std::optional<std::string> read_file(const std::filesystem::path &path);
