@@ -48,10 +48,37 @@ int column_width(int grid_column) {
   }
 }
 
+// The row a fault message names: "Error row <n>..." for a field, and the
+// second of two rows for a repeated request (the one to change).
+int fault_row(const std::string &message, const TextTable &t) {
+  auto number_after = [&](const std::string &prefix,
+                          std::size_t from) -> std::pair<int, std::size_t> {
+    std::size_t at = message.find(prefix, from);
+    if (prefix.empty() || at == std::string::npos)
+      return {0, std::string::npos};
+    std::size_t i = at + prefix.size();
+    int n = 0;
+    for (; i < message.size() && message[i] >= '0' && message[i] <= '9' && n < 100000; ++i)
+      n = n * 10 + (message[i] - '0');
+    return {n, i};
+  };
+  if (message.rfind(t[4037], 0) == 0)
+    return number_after(t[4037], 0).first;
+  if (message.rfind(t[4086], 0) == 0) {
+    auto [first, end] = number_after(t[4086], 0);
+    if (end != std::string::npos)
+      if (int second = number_after(t[4087], end).first; second > 0)
+        return second;
+    return first;
+  }
+  return 0;
+}
+
 } // namespace
 
 TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWidget *parent)
-    : QDialog(parent), ws_(ws), messages_(messages), grid_(make_request_grid()) {
+    : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages),
+      grid_(make_request_grid()) {
   setObjectName("TFSNMPManagerAccess");
   QFont f(QStringLiteral("Verdana"));
   f.setPixelSize(11);
@@ -96,6 +123,7 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
 
   connect(Btn_OK, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  set_ok_button(Btn_OK);
   connect(Btn_DelRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_DelRowClick);
   connect(Btn_InsRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_InsRowClick);
   connect(Btn_CopyRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_CopyRowClick);
@@ -143,28 +171,31 @@ void TFSNMPManagerAccess::size_columns() {
 bool TFSNMPManagerAccess::FormShow() {
   RequestLoad load = load_request_document(ws_.SNMP_Manager_File, grid_);
   ACG_SNMP->grid_model()->reload();
+  // Widths set by a double click on a title last for one showing.
+  size_columns();
   Do_Copy_SNMP = false;
-  if (load.status == LoadStatus::malformed) {
-    messages_.error(utf8_from_path(ws_.SNMP_Manager_File) + ": " + load.error);
+  if (load.status == LoadStatus::malformed &&
+      !open_broken_document(ws_.SNMP_Manager_File, load.error))
     return false;
-  }
   for (const std::string &w : load.warnings)
     messages_.warning(w);
   ACG_SNMP->set_current_cell(1, rq_enable);
+  ACG_SNMP->scrollToTop();
   ACG_SNMP->setFocus();
   return true;
 }
 
-int TFSNMPManagerAccess::exec() {
-  if (!FormShow())
-    return QDialog::Rejected;
-  return QDialog::exec();
+std::string TFSNMPManagerAccess::snapshot() const {
+  return grid_.snapshot();
 }
 
 void TFSNMPManagerAccess::Btn_OKClick() {
   ACG_SNMP->commit_open_editor();
   if (auto fault = Controllo_dati(grid_, ws_.Text_Table)) {
     messages_.error(*fault);
+    // Show the row at fault, as the message names it.
+    if (int row = fault_row(*fault, ws_.Text_Table); row > 0)
+      back_to_grid(ACG_SNMP, row, rq_ip_address);
     return;
   }
   if (auto error = save_request_document(grid_, ws_.SNMP_Manager_File)) {
@@ -176,31 +207,37 @@ void TFSNMPManagerAccess::Btn_OKClick() {
 
 void TFSNMPManagerAccess::Btn_DelRowClick() {
   ACG_SNMP->commit_open_editor();
-  int row = ACG_SNMP->current_row();
-  if (!messages_.ask_yes_no(ws_.Text_Table[4047] + std::to_string(row)))
-    return;
-  Delete_Grid_Row(row, grid_);
-  ACG_SNMP->grid_model()->refresh();
+  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
+  if (messages_.ask_yes_no(ws_.Text_Table[4047] + std::to_string(row))) {
+    Delete_Grid_Row(row, grid_);
+    ACG_SNMP->grid_model()->refresh();
+  }
+  back_to_grid(ACG_SNMP, row, column);
 }
 
 void TFSNMPManagerAccess::Btn_InsRowClick() {
   ACG_SNMP->commit_open_editor();
+  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
   // New requests start enabled.
-  Insert_Grid_Row(ACG_SNMP->current_row(), grid_, true);
+  Insert_Grid_Row(row, grid_, true);
   ACG_SNMP->grid_model()->refresh();
+  back_to_grid(ACG_SNMP, row, column);
 }
 
 void TFSNMPManagerAccess::Btn_CopyRowClick() {
   ACG_SNMP->commit_open_editor();
-  Copy_Grid_Row(grid_, ACG_SNMP->current_row(), ws_.Row_Clipboard);
+  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
+  Copy_Grid_Row(grid_, row, ws_.Row_Clipboard);
   Do_Copy_SNMP = true;
+  back_to_grid(ACG_SNMP, row, column);
 }
 
 void TFSNMPManagerAccess::Btn_PasteRowClick() {
   ACG_SNMP->commit_open_editor();
-  if (Paste_Grid_Row(grid_, ACG_SNMP->current_row(), Do_Copy_SNMP, ws_.Row_Clipboard, messages_,
-                     ws_.Text_Table))
+  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
+  if (Paste_Grid_Row(grid_, row, Do_Copy_SNMP, ws_.Row_Clipboard, messages_, ws_.Text_Table))
     ACG_SNMP->grid_model()->refresh();
+  back_to_grid(ACG_SNMP, row, column);
 }
 
 } // namespace tessitor

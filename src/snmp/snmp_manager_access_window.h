@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <QDialog>
-
+#include "common/editor_dialog.h"
 #include "common/grid.h"
 
 class QLabel;
@@ -18,7 +17,7 @@ struct Workspace;
 class Messages;
 class GridTableView;
 
-class TFSNMPManagerAccess : public QDialog {
+class TFSNMPManagerAccess : public EditorDialog {
   Q_OBJECT
 public:
   TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWidget *parent = nullptr);
@@ -26,14 +25,11 @@ public:
 
   void Set_Lang();
 
-  // Loads the document and shows the window modally. A document that cannot be
-  // read is reported and the window is not shown, so that OK can never
-  // replace it with an empty table.
-  int exec() override;
-
-  // Rebuilds the grid from the document; false when the document is malformed
-  // (the message has been shown).
-  bool FormShow();
+  // Rebuilds the grid from the document. Of a malformed document the rows
+  // before the fault are shown once the document has been copied aside;
+  // false (reported) when no copy could be kept, so that OK can never
+  // replace the only copy of it.
+  bool FormShow() override;
 
   Grid &grid() { return grid_; }
   GridTableView *table() { return ACG_SNMP; }
@@ -44,6 +40,9 @@ public:
   void Btn_InsRowClick();
   void Btn_CopyRowClick();
   void Btn_PasteRowClick();
+
+protected:
+  std::string snapshot() const override;
 
 private:
   void size_columns();
