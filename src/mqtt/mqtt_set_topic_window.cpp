@@ -117,6 +117,11 @@ void TFMQTT_Set_Topic::FormCreate() {
   layout->addWidget(PageControl1, 1);
   layout->addLayout(buttons);
   resize(1100, 337);
+  // Tab goes along the buttons as they stand, the check box between them.
+  QWidget *order[] = {Btn_DelRow,     Btn_InsRow, Btn_CopyRow, Btn_PasteRow,
+                      CB_Allow_CR_LF, Btn_OK,     Btn_Cancel};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    setTabOrder(order[i], order[i + 1]);
 
   FTopicTemplate = new TFTopicTemplate(ws_, messages_, this);
 }

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -215,10 +217,11 @@ private slots:
   }
 
   void a_malformed_document_is_copied_aside_and_its_first_rows_open() {
-    const std::string broken = "<MQTT_Set_Topic><MQTT_Publish>\n"
-                               "<row Topic=\"p1\"/>\n"
-                               "<row Topic=\"p2\"/>\n"
-                               "<row Topic=\"p3\" QoS=\"1></MQTT_Publish></MQTT_Set_Topic>";
+    const std::string broken =
+        "<MQTT_Set_Topic><MQTT_Publish>\n"
+        "<row Topic=\"p1\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>\n"
+        "<row Topic=\"p2\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"/>\n"
+        "<row Topic=\"p3\" QoS=\"1></MQTT_Publish></MQTT_Set_Topic>";
     open(broken);
     QVERIFY(w->isVisible());
     QCOMPARE(w->document().publish.cell(1, pub_topic), std::string("p1"));
@@ -264,6 +267,31 @@ private slots:
     QVERIFY(!w->isVisible());
     QVERIFY(messages.shown.empty());
     QCOMPARE(saved(), std::string(two_rows));
+  }
+
+  void buttons_in_screen_order_and_apart_at_the_smallest_size() {
+    open(two_rows);
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const char *order[] = {"Btn_DelRow",     "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow",
+                           "CB_Allow_CR_LF", "Btn_OK",     "Btn_Cancel"};
+    child<QWidget>(order[0])->setFocus(Qt::TabFocusReason);
+    for (const char *name : order) {
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    w->resize(1, 1);
+    QCoreApplication::processEvents();
+    for (const char *a : order) {
+      QWidget *wa = child<QWidget>(a);
+      QVERIFY2(wa->width() >= wa->sizeHint().width(), a);
+      QVERIFY2(wa->geometry().right() < w->width(), a);
+      for (const char *b : order)
+        if (a != b)
+          QVERIFY2(!wa->geometry().intersects(child<QWidget>(b)->geometry()), a);
+    }
+    QLabel *desc = child<QLabel>("L_SW_Desc");
+    QVERIFY(desc->width() >= desc->sizeHint().width());
   }
 };
 
