@@ -6,7 +6,7 @@
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName("Tessitor");
+  tessitor::set_application_names();
   tessitor::MessageBoxDialog messages;
   tessitor::TFTessitoreFirmWare window(
       tessitor::path_from_utf8(QCoreApplication::applicationDirPath().toStdString()), messages);

@@ -17,6 +17,11 @@
 
 namespace tessitor {
 
+// Names the application "Tessitor" for message-box titles and settings, but
+// gives it no display name: the window system would add " — <display name>"
+// to every caption, and captions are exactly their texts.
+void set_application_names();
+
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
@@ -59,6 +64,7 @@ private:
   void Timer_UpdateTimer();
   void L_VeltrixClick();
   QPushButton *step_button(const char *name, int left, int top);
+  void set_elided_name(const QString &text);
   QPushButton *icon_button(const char *name, int left, QStyle::StandardPixmap icon);
 
   Workspace ws_;
