@@ -6,7 +6,6 @@
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
-  tessitor::set_application_names();
   tessitor::MessageBoxDialog messages;
   tessitor::TFTessitoreFirmWare window(
       tessitor::path_from_utf8(QCoreApplication::applicationDirPath().toStdString()), messages);

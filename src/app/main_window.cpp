@@ -27,10 +27,6 @@ constexpr const char *maker_site = "www.veltrix.example";
 constexpr int step_pitch = 44;
 } // namespace
 
-void set_application_names() {
-  QCoreApplication::setApplicationName(QStringLiteral("Tessitor"));
-}
-
 TFTessitoreFirmWare::TFTessitoreFirmWare(const std::filesystem::path &exe_dir, Messages &messages,
                                          QWidget *parent)
     : QWidget(parent), ws_(exe_dir), messages_(messages) {

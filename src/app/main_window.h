@@ -17,11 +17,6 @@
 
 namespace tessitor {
 
-// Names the application "Tessitor" for message-box titles and settings, but
-// gives it no display name: the window system would add " — <display name>"
-// to every caption, and captions are exactly their texts.
-void set_application_names();
-
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
+#include "common/message_box_dialog.h"
 #include "common/xml_document.h"
 #include "support/temp_dir.h"
 
@@ -433,13 +434,20 @@ private slots:
   }
 
   void captions_are_their_texts_and_dialogs_are_centred() {
-    // No display name: the window system would add " — Tessitor" to every
-    // caption.
-    set_application_names();
-    QCOMPARE(QCoreApplication::applicationName(), QString("Tessitor"));
-    QCoreApplication::setApplicationName("Other");
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Other"));
-    set_application_names();
+    // Message boxes are titled with the program's name without it being the
+    // application's display name, which the window system would append to
+    // every caption.
+    MessageBoxDialog boxes;
+    QString box_title;
+    QTimer::singleShot(0, [&] {
+      if (QWidget *box = QApplication::activeModalWidget()) {
+        box_title = box->windowTitle();
+        box->close();
+      }
+    });
+    boxes.information("x");
+    QCOMPARE(box_title, QString("Tessitor"));
+    QVERIFY(QGuiApplication::applicationDisplayName() != QString("Tessitor"));
 
     test::TempDir dir;
     ScriptedMessages messages;
