@@ -10,6 +10,10 @@
 
 namespace tessitor {
 
+// The longest name the new-configuration field takes, in characters: the
+// name must fit the main window's label and common file-system limits.
+inline constexpr int max_configuration_name = 64;
+
 // True when `name` names exactly one folder directly under the projects folder
 // (not empty, no separator, not "." or ".."), so that using it can never reach
 // a folder outside.

@@ -64,7 +64,6 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   // Names the per-user data folder (AppDataLocation), shared with tessitor-cli.
   QApplication::setApplicationName(tessitor::data_folder_name);
-  QApplication::setApplicationDisplayName("Tessitor");
   // The installed icon (hicolor theme); none when run from the build folder.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessitor")));
   tessitor::MessageBoxDialog messages;

@@ -63,6 +63,12 @@ QPushButton *TFTessitoreFirmWare::icon_button(const char *name, int left,
   b->setIcon(style()->standardIcon(icon));
   b->setIconSize(QSize(32, 32));
   b->setFlat(true);
+  // A flat button shows no focus of its own: a frame marks the one Tab
+  // reached.
+  b->setStyleSheet(
+      QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 4px; }"
+                     "QPushButton:hover { border-color: #c0c0c0; }"
+                     "QPushButton:focus { border-color: #3d7dd6; }"));
   connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
   return b;
 }
@@ -173,14 +179,23 @@ void TFTessitoreFirmWare::Create_Windows() {
   requests_ = new TFSNMPManagerAccess(ws_, messages_, this);
 }
 
+void TFTessitoreFirmWare::set_elided_name(const QString &text) {
+  // A long name is cut with an ellipsis inside its frame; the hint holds it
+  // whole.
+  int room = conf_frame->geometry().right() - L_Name_Conf_L2->x() - 4;
+  QString shown = L_Name_Conf_L2->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
+  set_label_text(L_Name_Conf_L2, shown);
+  L_Name_Conf_L2->setToolTip(shown == text ? QString() : text);
+}
+
 void TFTessitoreFirmWare::set_configuration_labels() {
   const TextTable &t = ws_.Text_Table;
   if (ws_.active()) {
     set_label_text(L_Name_Conf, qtext(t, 11));
-    set_label_text(L_Name_Conf_L2, QString::fromStdString(ws_.Project_Name));
+    set_elided_name(QString::fromStdString(ws_.Project_Name));
   } else {
     set_label_text(L_Name_Conf, qtext(t, 9));
-    set_label_text(L_Name_Conf_L2, qtext(t, 10));
+    set_elided_name(qtext(t, 10));
   }
 }
 

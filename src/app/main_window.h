@@ -68,6 +68,7 @@ private:
   void show_update_link();
   void L_VeltrixClick();
   QPushButton *step_button(const char *name, int left, int top);
+  void set_elided_name(const QString &text);
   QPushButton *icon_button(const char *name, int left, QStyle::StandardPixmap icon);
 
   Workspace ws_;

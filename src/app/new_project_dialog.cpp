@@ -15,6 +15,7 @@ TFNew_Project::TFNew_Project(Workspace &ws, Messages &messages, QWidget *parent)
   E_New_Proj = new QLineEdit(this);
   E_New_Proj->setObjectName("E_New_Proj");
   E_New_Proj->setGeometry(16, 92, 299, 24);
+  E_New_Proj->setMaxLength(max_configuration_name);
   Btn_OK = make_button(this, "Btn_OK", 144, 124, 80, 28);
   Btn_Cancel = make_button(this, "Btn_Cancel", 235, 124, 80, 28);
   // Enter in the name field confirms, exactly like the OK button.
@@ -38,6 +39,7 @@ void TFNew_Project::Set_Lang() {
 
 void TFNew_Project::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
+  centre_on_screen(this);
   E_New_Proj->clear();
   E_New_Proj->setFocus();
 }

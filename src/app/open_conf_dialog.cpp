@@ -1,5 +1,7 @@
 #include "app/open_conf_dialog.h"
 
+#include <QKeyEvent>
+
 #include "common/window_header_widget.h"
 
 namespace tessitor {
@@ -22,6 +24,8 @@ TFOpenConf::TFOpenConf(Workspace &ws, QWidget *parent) : QDialog(parent), ws_(ws
     ListBox1Click(item);
     accept();
   });
+  // Enter in the list opens the selected configuration, as a double click does.
+  ListBox1->installEventFilter(this);
   connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   place_controls();
@@ -52,8 +56,21 @@ void TFOpenConf::resizeEvent(QResizeEvent *event) {
   place_controls();
 }
 
+bool TFOpenConf::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && ListBox1->currentItem()) {
+      ListBox1Click(ListBox1->currentItem());
+      accept();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void TFOpenConf::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
+  centre_on_screen(this);
   // Folders added or removed outside the program show up at every showing.
   QSignalBlocker block(ListBox1);
   ListBox1->clear();

@@ -22,6 +22,7 @@ public:
 protected:
   void showEvent(QShowEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void ListBox1Click(QListWidgetItem *item);

@@ -1,6 +1,7 @@
 #include "common/collapsible_panel_widget.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace tessitor {
@@ -9,8 +10,12 @@ CollapsiblePanelWidget::CollapsiblePanelWidget(QWidget *parent) : QWidget(parent
   header_ = new QWidget(this);
   header_->setObjectName("header");
   header_->setAttribute(Qt::WA_StyledBackground);
+  // The header takes the keyboard (Tab) and shows it with a frame; Space or
+  // Enter then folds and unfolds the panel.
   header_->setStyleSheet("#header { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                         "stop:0 #f4f4f4, stop:1 #d8d8d8); border-bottom: 1px solid #b0b0b0; }");
+                         "stop:0 #f4f4f4, stop:1 #d8d8d8); border-bottom: 1px solid #b0b0b0; }"
+                         "#header:focus { border: 2px solid #3d7dd6; }");
+  header_->setFocusPolicy(Qt::StrongFocus);
   header_->setCursor(Qt::PointingHandCursor);
   header_->installEventFilter(this);
   caption_ = new QLabel(header_);
@@ -68,6 +73,15 @@ bool CollapsiblePanelWidget::eventFilter(QObject *watched, QEvent *event) {
       static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
     set_expanded(!expanded_);
     return true;
+  }
+  if (watched == header_ && header_->isEnabled() && event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    bool toggle =
+        key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (toggle && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      set_expanded(!expanded_);
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

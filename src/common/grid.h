@@ -89,6 +89,17 @@ public:
       s.clear();
   }
 
+  // Every cell in one text, each ended by a unit separator: two grids with
+  // the same columns hold the same cells exactly when their snapshots match.
+  std::string snapshot() const {
+    std::string out;
+    for (const auto &s : cells_) {
+      out += s;
+      out += '\x1f';
+    }
+    return out;
+  }
+
 private:
   std::size_t index(int r, int c) const {
     return static_cast<std::size_t>(r - 1) * columns_.size() + static_cast<std::size_t>(c - 1);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -166,6 +167,10 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     return nullptr;
   auto *combo = new QComboBox(parent);
   combo->setFrame(false);
+  // A long list (the 1440 positions) opens as a scrolling list of about 20
+  // rows instead of filling the screen; typing a number still jumps to it.
+  combo->setMaxVisibleItems(20);
+  combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   for (const auto &item : col->items)
     combo->addItem(qs(item));
   if (col->kind == ColumnKind::edit_combo) {
@@ -279,9 +284,80 @@ bool GridTableView::jump_on_enter() {
   return d.swallow;
 }
 
+QWidget *GridTableView::open_editor() const {
+  // The view keeps its open editor, and nothing else, as a shown child of
+  // its viewport.
+  const auto editors = viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+  for (QWidget *editor : editors)
+    if (editor->isVisible())
+      return editor;
+  return nullptr;
+}
+
+bool GridTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
+  auto *key =
+      event && event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+  if (trigger == EditKeyPressed || trigger == DoubleClicked) {
+    // In place: the caret after the text, nothing selected, so typing adds.
+    if (!QTableView::edit(index, trigger, event))
+      return false;
+    QWidget *editor = open_editor();
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    auto *line = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(editor);
+    if (line) {
+      line->deselect();
+      line->end(false);
+    }
+    return true;
+  }
+  if (trigger != AnyKeyPressed || !key || !(model_->flags(index) & Qt::ItemIsEditable))
+    return QTableView::edit(index, trigger, event);
+  // Open the editor on the cell's text, empty it, then let it take the key:
+  // a line edit or an editable list gets the typed text alone, a fixed list
+  // selects the entry that starts with it.
+  if (!QTableView::edit(index, EditKeyPressed, nullptr))
+    return false;
+  QWidget *editor = open_editor();
+  if (!editor)
+    return true;
+  QWidget *target = editor;
+  if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+    if (combo->isEditable()) {
+      combo->lineEdit()->clear();
+      target = combo->lineEdit();
+    }
+  } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+    line->clear();
+  }
+  QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                 static_cast<ushort>(key->count()));
+  QCoreApplication::sendEvent(target, &copy);
+  return true;
+}
+
 void GridTableView::keyPressEvent(QKeyEvent *event) {
   bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && state() != EditingState && jump_on_enter()) {
+    event->accept();
+    return;
+  }
+  // Ctrl+Tab leaves the grid (a plain Tab moves between its cells).
+  bool ctrl = event->modifiers() & Qt::ControlModifier;
+  if (ctrl && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+    bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+    QWidget::focusNextPrevChild(forward);
+    event->accept();
+    return;
+  }
+  bool clear_key = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+  if (clear_key && state() != EditingState && event->modifiers() == Qt::NoModifier) {
+    QModelIndex i = currentIndex();
+    if (i.isValid()) {
+      if (model_->flags(i) & Qt::ItemIsUserCheckable)
+        model_->setData(i, Qt::Unchecked, Qt::CheckStateRole);
+      else if (model_->flags(i) & Qt::ItemIsEditable)
+        model_->setData(i, QString(), Qt::EditRole);
+    }
     event->accept();
     return;
   }
@@ -334,13 +410,8 @@ bool GridTableView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void GridTableView::commit_open_editor() {
-  // The view keeps its open editor, and nothing else, as a shown child of
-  // its viewport.
   QAbstractItemDelegate *delegate = itemDelegate();
-  const auto editors = viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-  for (QWidget *editor : editors) {
-    if (!editor->isVisible())
-      continue;
+  if (QWidget *editor = open_editor()) {
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
   }

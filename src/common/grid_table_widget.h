@@ -24,6 +24,9 @@
 // edit-combo cells their items and free text. With the workspace's
 // Jump_Field_Tables, Enter moves to the next cell (Grid_Key_Press); with
 // Auto_Size_Columns a double click on a column title sizes that column.
+// From the keyboard: typing replaces a cell, Delete and Backspace empty it
+// (a check box becomes "N"), Ctrl+Tab and Ctrl+Shift+Tab leave the grid for
+// the next or previous control.
 #pragma once
 
 #include <functional>
@@ -95,6 +98,7 @@ public:
   // Title of the fixed row-number column, by text number.
   void set_corner_title(int text_number);
   void retranslate();
+  using QTableView::edit; // the one-argument slot stays public
 
   // Current cell as data row (1-based, 1 when there is none) and data column.
   int current_row() const;
@@ -111,6 +115,9 @@ public:
   std::function<bool(int row, int grid_column)> on_cell_double_click;
 
 protected:
+  // Typing into a cell that is not being edited replaces its text, in every
+  // kind of cell; F2 and a double click edit it in place.
+  bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -119,6 +126,8 @@ protected:
 private:
   // Applies Grid_Key_Press for an Enter; true when the key was swallowed.
   bool jump_on_enter();
+  // The cell editor that is open, or null.
+  QWidget *open_editor() const;
   const Workspace &ws_;
   GridTableModel *model_;
   int corner_title_ = -1;

@@ -13,6 +13,10 @@ namespace {
 QString q(const std::string &s) {
   return QString::fromStdString(s);
 }
+
+// The boxes carry the program's name. It is not the application's display
+// name: the window system would append that to every window caption.
+const QString title = QStringLiteral("Tessitor");
 } // namespace
 
 QWidget *MessageBoxDialog::owner() const {
@@ -26,25 +30,24 @@ QWidget *MessageBoxDialog::owner() const {
 }
 
 void MessageBoxDialog::error(const std::string &text) {
-  QMessageBox::critical(owner(), QApplication::applicationDisplayName(), q(text));
+  QMessageBox::critical(owner(), title, q(text));
 }
 
 void MessageBoxDialog::warning(const std::string &text) {
-  QMessageBox::warning(owner(), QApplication::applicationDisplayName(), q(text));
+  QMessageBox::warning(owner(), title, q(text));
 }
 
 void MessageBoxDialog::information(const std::string &text) {
-  QMessageBox::information(owner(), QApplication::applicationDisplayName(), q(text));
+  QMessageBox::information(owner(), title, q(text));
 }
 
 bool MessageBoxDialog::ask_yes_no(const std::string &text) {
-  return QMessageBox::question(owner(), QApplication::applicationDisplayName(), q(text),
-                               QMessageBox::Yes | QMessageBox::No,
+  return QMessageBox::question(owner(), title, q(text), QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 Answer MessageBoxDialog::ask_yes_no_cancel(const std::string &text) {
-  auto r = QMessageBox::question(owner(), QApplication::applicationDisplayName(), q(text),
+  auto r = QMessageBox::question(owner(), title, q(text),
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                  QMessageBox::Cancel);
   return r == QMessageBox::Yes ? Answer::yes : r == QMessageBox::No ? Answer::no : Answer::cancel;

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 
 #include "app/workspace.h"
@@ -65,6 +66,17 @@ inline QPushButton *make_layout_button(QWidget *parent, const char *name) {
   b->setAutoDefault(false);
   b->setMinimumSize(100, 28);
   return b;
+}
+
+// Puts a window in the middle of its screen's free area (not over its owner,
+// where a dialog goes by default).
+inline void centre_on_screen(QWidget *window) {
+  // The frame counts: the window as the user sees it is what is centred.
+  if (const QScreen *screen = window->screen()) {
+    QSize outer = window->frameGeometry().size();
+    window->move(screen->availableGeometry().center() -
+                 QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2));
+  }
 }
 
 } // namespace tessitor

@@ -1,5 +1,6 @@
 #include "common/xml_document.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -165,6 +166,55 @@ bool is_blank(const char *text) {
   return true;
 }
 
+// Line and column (1-based) of a byte offset; columns count characters, so a
+// multi-byte letter before the fault counts once, as an editor shows it.
+void place_of(std::string_view bytes, std::ptrdiff_t offset, int &line, int &column) {
+  std::size_t end =
+      std::min(bytes.size(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, offset)));
+  std::size_t i = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  line = 1;
+  column = 1;
+  for (; i < end; ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((c & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+}
+
+// Table rows hold their values in attributes: a row counts as read once its
+// start tag is complete. The element the parser was in when it gave up is
+// dropped when its start tag was cut by the fault, so a half-read row never
+// shows as if it were whole. `bytes` is empty when the parser worked on a
+// converted copy (offsets would not match): the element is then kept.
+void drop_unfinished_element(pugi::xml_document &doc, std::string_view bytes,
+                             std::ptrdiff_t fault) {
+  pugi::xml_node last = doc.document_element();
+  while (last.last_child())
+    last = last.last_child();
+  if (bytes.empty() || last.type() != pugi::node_element || last == doc.document_element())
+    return;
+  std::ptrdiff_t start = last.offset_debug();
+  if (start < 0 || fault > static_cast<std::ptrdiff_t>(bytes.size()) || start > fault)
+    return;
+  char quote = 0;
+  for (std::ptrdiff_t i = start; i < fault; ++i) {
+    char c = bytes[static_cast<std::size_t>(i)];
+    if (quote) {
+      if (c == quote)
+        quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return; // the start tag was complete
+    }
+  }
+  last.parent().remove_child(last);
+}
+
 } // namespace
 
 LoadedDocument parse_document(std::string_view bytes) {
@@ -191,8 +241,15 @@ LoadedDocument parse_document(std::string_view bytes) {
       pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment, encoding);
   if (!r) {
     out.status = LoadStatus::malformed;
-    out.error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
-    out.doc.reset();
+    place_of(bytes, r.offset, out.line, out.column);
+    out.error = std::string(r.description()) + " at line " + std::to_string(out.line) +
+                ", column " + std::to_string(out.column);
+    out.partial = !out.doc.document_element().empty();
+    if (!out.partial) {
+      out.doc.reset();
+      return out;
+    }
+    drop_unfinished_element(out.doc, has_bom ? std::string_view() : bytes, r.offset);
     return out;
   }
   pugi::xml_node root = out.doc.document_element();
@@ -241,6 +298,31 @@ LoadedDocument load_document(const std::filesystem::path &path) {
 
 pugi::xml_node child_element(pugi::xml_node parent, const char *name) {
   return parent.child(name);
+}
+
+BrokenCopy keep_broken_document(const std::filesystem::path &path, const std::tm &when) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900,
+                when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+  std::filesystem::path base = path.parent_path() / path.stem();
+  BrokenCopy out;
+  for (int n = 1; n < 1000; ++n) {
+    std::string suffix = ".broken-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
+    std::filesystem::path copy = base;
+    copy += suffix + ".xml";
+    std::error_code ec;
+    if (std::filesystem::exists(copy, ec))
+      continue;
+    // Never overwrite: an earlier copy is the engineer's only other record.
+    if (std::filesystem::copy_file(path, copy, std::filesystem::copy_options::none, ec)) {
+      out.copy = copy;
+      return out;
+    }
+    out.error = ec.message();
+    return out;
+  }
+  out.error = "too many copies";
+  return out;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ struct LoadedDocument {
   LoadStatus status = LoadStatus::missing;
   pugi::xml_document doc;
   std::string error; // parser message when malformed (or unreadable)
+  // Where the parser stopped (1-based, counted in characters), 0 when the
+  // fault has no place (unreadable file, not UTF-8, a repeated attribute).
+  int line = 0;
+  int column = 0;
+  // The parser stopped part-way: `doc` still holds what it read before the
+  // fault, so a table can show the rows that came before it.
+  bool partial = false;
 
   bool ok() const { return status == LoadStatus::ok; }
   // The document element, skipping a declaration, comments or processing
@@ -74,6 +82,16 @@ FileRead read_regular_file(const std::filesystem::path &path,
                            std::uintmax_t limit = Document_Size_Limit);
 
 // read_regular_file's bytes with the document limit; nullopt when unreadable.
+// Copies a document that could not be read beside itself as
+// "<stem>.broken-<YYYYMMDD>-<HHMMSS>.xml" (the time given as local calendar
+// fields), adding "-2", "-3"... when that name is taken, and returns the
+// copy's path; an error message when it cannot be copied.
+struct BrokenCopy {
+  std::filesystem::path copy;
+  std::string error;
+};
+BrokenCopy keep_broken_document(const std::filesystem::path &path, const std::tm &when);
+
 std::optional<std::string> read_file(const std::filesystem::path &path);
 
 } // namespace tessitor

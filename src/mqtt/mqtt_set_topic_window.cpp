@@ -35,7 +35,7 @@ QWidget *grid_page(QTabWidget *pages, const char *name, GridTableView *grid) {
 } // namespace
 
 TFMQTT_Set_Topic::TFMQTT_Set_Topic(Workspace &ws, Messages &messages, QWidget *parent)
-    : QDialog(parent), ws_(ws), messages_(messages) {
+    : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages) {
   FormCreate();
   Set_Lang();
 }
@@ -67,11 +67,7 @@ void TFMQTT_Set_Topic::FormCreate() {
   ACG_Sub = new GridTableView(document_.subscribe, ws_);
   ACG_Sub->setObjectName("ACG_Sub");
   ACG_Sub->set_corner_title(724);
-  // Publish: Topic, Retained, QoS, Data Type, Dimension, Position, Template,
-  // OnChange, OnCMD, OnTimer, Time(ms); Mnemonic takes the rest.
-  set_widths(ACG_Pub, {190, 60, 40, 70, 70, 60, 150, 70, 60, 60, 70});
-  // Subscribe: Topic, QoS, Data Type, Dimension, Position, Template, Mnemonic.
-  set_widths(ACG_Sub, {280, 40, 70, 70, 60, 280});
+  set_widths();
   for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
     grid->on_cell_double_click = [this, grid](int row, int column) {
       if (grid->grid_model()->grid().column(column).name != "Template")
@@ -101,6 +97,7 @@ void TFMQTT_Set_Topic::FormCreate() {
   connect(Btn_PasteRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_PasteRowClick);
   connect(Btn_OK, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  set_ok_button(Btn_OK);
 
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(Btn_DelRow);
@@ -120,13 +117,25 @@ void TFMQTT_Set_Topic::FormCreate() {
   layout->addWidget(PageControl1, 1);
   layout->addLayout(buttons);
   resize(1100, 337);
+  // Tab goes along the buttons as they stand, the check box between them.
+  QWidget *order[] = {Btn_DelRow,     Btn_InsRow, Btn_CopyRow, Btn_PasteRow,
+                      CB_Allow_CR_LF, Btn_OK,     Btn_Cancel};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    setTabOrder(order[i], order[i + 1]);
 
   FTopicTemplate = new TFTopicTemplate(ws_, messages_, this);
 }
 
-void TFMQTT_Set_Topic::set_widths(GridTableView *grid, const std::vector<int> &widths) {
-  for (std::size_t i = 0; i < widths.size(); ++i)
-    grid->setColumnWidth(static_cast<int>(i), widths[i]);
+void TFMQTT_Set_Topic::set_widths() {
+  // Publish: Topic, Retained, QoS, Data Type, Dimension, Position, Template,
+  // OnChange, OnCMD, OnTimer, Time(ms); Mnemonic takes the rest.
+  // Subscribe: Topic, QoS, Data Type, Dimension, Position, Template, Mnemonic.
+  const std::pair<GridTableView *, std::vector<int>> grids[] = {
+      {ACG_Pub, {190, 60, 40, 70, 70, 60, 150, 70, 60, 60, 70}},
+      {ACG_Sub, {280, 40, 70, 70, 60, 280}}};
+  for (const auto &[grid, widths] : grids)
+    for (std::size_t i = 0; i < widths.size(); ++i)
+      grid->setColumnWidth(static_cast<int>(i), widths[i]);
 }
 
 void TFMQTT_Set_Topic::Set_Lang() {
@@ -156,13 +165,14 @@ bool TFMQTT_Set_Topic::FormShow() {
   TopicLoad load = load_topic_document(ws_.MQTT_Set_Topic_File, document_);
   ACG_Pub->grid_model()->reload();
   ACG_Sub->grid_model()->reload();
+  // Widths set by a double click on a title last for one showing.
+  set_widths();
   Do_Copy_Pub = false;
   Do_Copy_Sub = false;
   CB_Allow_CR_LF->setChecked(document_.allow_cr_lf);
-  if (load.status == LoadStatus::malformed) {
-    messages_.error(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + load.error);
+  if (load.status == LoadStatus::malformed &&
+      !open_broken_document(ws_.MQTT_Set_Topic_File, load.error))
     return false;
-  }
   for (const auto &m : load.missing_elements)
     messages_.error(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + m);
   for (const auto &w : load.warnings)
@@ -174,10 +184,9 @@ bool TFMQTT_Set_Topic::FormShow() {
   return true;
 }
 
-int TFMQTT_Set_Topic::exec() {
-  if (!FormShow())
-    return QDialog::Rejected;
-  return QDialog::exec();
+std::string TFMQTT_Set_Topic::snapshot() const {
+  return document_.publish.snapshot() + document_.subscribe.snapshot() +
+         (CB_Allow_CR_LF->isChecked() ? "Y" : "N");
 }
 
 void TFMQTT_Set_Topic::Btn_OKClick() {
@@ -190,8 +199,7 @@ void TFMQTT_Set_Topic::Btn_OKClick() {
     bool subscribe = fault->table == topic_subscribe_table;
     GridTableView *grid = subscribe ? ACG_Sub : ACG_Pub;
     PageControl1->setCurrentIndex(subscribe ? 1 : 0);
-    grid->set_current_cell(fault->row.value_or(1), fault->column.value_or(1));
-    grid->scrollTo(grid->currentIndex());
+    back_to_grid(grid, fault->row.value_or(1), fault->column.value_or(1));
     return;
   }
   if (auto error = save_topic_document(document_, ws_.MQTT_Set_Topic_File)) {
@@ -212,34 +220,41 @@ bool &TFMQTT_Set_Topic::copy_flag(GridTableView *grid) {
 void TFMQTT_Set_Topic::Btn_DelRowClick() {
   GridTableView *grid = active_grid();
   grid->commit_open_editor();
-  int row = grid->current_row();
-  if (!messages_.ask_yes_no(ws_.Text_Table[text_delete_row_question] + std::to_string(row)))
-    return;
-  Delete_Grid_Row(row, grid->grid_model()->grid());
-  grid->grid_model()->refresh();
+  int row = grid->current_row(), column = grid->current_grid_column();
+  if (messages_.ask_yes_no(ws_.Text_Table[text_delete_row_question] + std::to_string(row))) {
+    Delete_Grid_Row(row, grid->grid_model()->grid());
+    grid->grid_model()->refresh();
+  }
+  back_to_grid(grid, row, column);
 }
 
 void TFMQTT_Set_Topic::Btn_InsRowClick() {
   GridTableView *grid = active_grid();
   grid->commit_open_editor();
-  Insert_Grid_Row(grid->current_row(), grid->grid_model()->grid(), false);
+  int row = grid->current_row(), column = grid->current_grid_column();
+  Insert_Grid_Row(row, grid->grid_model()->grid(), false);
   grid->grid_model()->refresh();
+  back_to_grid(grid, row, column);
 }
 
 void TFMQTT_Set_Topic::Btn_CopyRowClick() {
   GridTableView *grid = active_grid();
   grid->commit_open_editor();
-  Copy_Grid_Row(grid->grid_model()->grid(), grid->current_row(), ws_.Row_Clipboard);
+  int row = grid->current_row(), column = grid->current_grid_column();
+  Copy_Grid_Row(grid->grid_model()->grid(), row, ws_.Row_Clipboard);
   Do_Copy_Pub = grid == ACG_Pub;
   Do_Copy_Sub = grid == ACG_Sub;
+  back_to_grid(grid, row, column);
 }
 
 void TFMQTT_Set_Topic::Btn_PasteRowClick() {
   GridTableView *grid = active_grid();
   grid->commit_open_editor();
-  if (Paste_Grid_Row(grid->grid_model()->grid(), grid->current_row(), copy_flag(grid),
-                     ws_.Row_Clipboard, messages_, ws_.Text_Table))
+  int row = grid->current_row(), column = grid->current_grid_column();
+  if (Paste_Grid_Row(grid->grid_model()->grid(), row, copy_flag(grid), ws_.Row_Clipboard, messages_,
+                     ws_.Text_Table))
     grid->grid_model()->refresh();
+  back_to_grid(grid, row, column);
 }
 
 bool TFMQTT_Set_Topic::Show_Form_Topic(GridTableView *grid, int row, int column) {

@@ -2,9 +2,8 @@
 // subscribes to, in two grids of 1024 rows, saved to MQTT_Set_Topic.xml.
 #pragma once
 
-#include <QDialog>
-
 #include "app/workspace.h"
+#include "common/editor_dialog.h"
 #include "common/messages.h"
 #include "mqtt/topic_document.h"
 
@@ -18,21 +17,19 @@ namespace tessitor {
 class GridTableView;
 class TFTopicTemplate;
 
-class TFMQTT_Set_Topic : public QDialog {
+class TFMQTT_Set_Topic : public EditorDialog {
   Q_OBJECT
 public:
   TFMQTT_Set_Topic(Workspace &ws, Messages &messages, QWidget *parent = nullptr);
   ~TFMQTT_Set_Topic() override;
 
   void Set_Lang();
-  // Loads MQTT_Set_Topic.xml and shows the window modally. A document that
-  // cannot be read is reported and the window does not open (Rejected), so
-  // that OK cannot replace it with empty tables.
-  int exec() override;
 
-  // Prepares both grids and loads the document; false (reported) when the
-  // document is malformed.
-  bool FormShow();
+  // Prepares both grids and loads the document. Of a malformed document the
+  // rows before the fault are shown once the document has been copied
+  // aside; false (reported) when no copy could be kept, so that OK cannot
+  // replace the only copy of it.
+  bool FormShow() override;
   void Btn_OKClick();
   void Btn_DelRowClick();
   void Btn_InsRowClick();
@@ -51,11 +48,14 @@ public:
   bool Do_Copy_Pub = false;
   bool Do_Copy_Sub = false;
 
+protected:
+  std::string snapshot() const override;
+
 private:
   void FormCreate();
+  void set_widths();
   GridTableView *active_grid() const;
   bool &copy_flag(GridTableView *grid);
-  void set_widths(GridTableView *grid, const std::vector<int> &widths);
 
   Workspace &ws_;
   Messages &messages_;

@@ -130,7 +130,10 @@ TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &docum
   document.allow_cr_lf = false;
   out.status = loaded.status;
   out.error = loaded.error;
-  if (!loaded.ok())
+  // Of a document the parser gave up on part-way, the rows before the fault
+  // are still shown; a table the parser never reached is not reported
+  // missing as well.
+  if (!loaded.ok() && !loaded.partial)
     return out;
   pugi::xml_node root = loaded.root();
   // A table element that is absent is reported, but the other table and the
@@ -146,6 +149,8 @@ TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &docum
   for (const auto &t : tables) {
     pugi::xml_node table = child_element(root, t.element);
     if (!table) {
+      if (!loaded.ok())
+        continue;
       out.missing_elements.push_back(std::string("The document has no ") + t.element +
                                      " element; its table is empty.");
       continue;

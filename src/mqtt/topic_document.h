@@ -85,8 +85,8 @@ struct TopicLoad {
   std::vector<std::string> warnings; // rows beyond the 1024 a table shows
 };
 
-// Clears the document and fills it from the file. A malformed file leaves it
-// cleared.
+// Clears the document and fills it from the file. Of a malformed file only
+// the rows the parser read before the fault are filled.
 TopicLoad load_topic_document(const std::filesystem::path &path, TopicDocument &document);
 TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &document);
 

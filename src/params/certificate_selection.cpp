@@ -20,7 +20,7 @@ void ensure_certificates_dir(const std::filesystem::path &certificates_dir) {
 
 std::optional<std::string> place_certificate(const std::filesystem::path &certificates_dir,
                                              const std::filesystem::path &chosen,
-                                             Messages &messages) {
+                                             Messages &messages, const TextTable &texts) {
   std::error_code ec;
   if (chosen.empty() || !std::filesystem::exists(chosen, ec))
     return std::nullopt;
@@ -40,8 +40,8 @@ std::optional<std::string> place_certificate(const std::filesystem::path &certif
   ec.clear();
   std::filesystem::copy_file(chosen, target, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) {
-    messages.error("The file " + utf8_name(chosen) + " could not be copied into " +
-                   utf8_name(certificates_dir) + ": " + ec.message());
+    messages.error(texts[1116] + utf8_name(chosen) + texts[1117] + utf8_name(certificates_dir) +
+                   ": " + ec.message());
     return std::nullopt;
   }
   return utf8_name(name);

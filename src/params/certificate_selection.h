@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/messages.h"
+#include "i18n/text_table.h"
 
 namespace tessitor {
 
@@ -20,9 +21,9 @@ void ensure_certificates_dir(const std::filesystem::path &certificates_dir);
 // Copies `chosen` into the folder (asking before replacing a file of the same
 // name) and answers the file name to store. Nothing to store (nullopt) when
 // the chosen file does not exist, the user declines the overwrite or the copy
-// fails (which is reported).
+// fails (which is reported with texts 1116 and 1117 of `texts`).
 std::optional<std::string> place_certificate(const std::filesystem::path &certificates_dir,
                                              const std::filesystem::path &chosen,
-                                             Messages &messages);
+                                             Messages &messages, const TextTable &texts);
 
 } // namespace tessitor

@@ -17,7 +17,9 @@
 #include <QValidator>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "common/collapsible_panel_widget.h"
 #include "common/window_header_widget.h"
@@ -98,7 +100,7 @@ template <class T> T *TFParGen::control(const char *name) const {
 }
 
 TFParGen::TFParGen(Workspace &ws, Messages &messages, QWidget *parent)
-    : QDialog(parent), ws_(ws), messages_(messages) {
+    : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages) {
   setObjectName("TFParGen");
   Choose_Certificate_File = [this](const QString &initial_dir) {
     return QFileDialog::getOpenFileName(this, QString(), initial_dir,
@@ -251,6 +253,7 @@ void TFParGen::FormCreate() {
   Btn_Cancel = make_button(P_Buttons, "Btn_Cancel", 333, 6, 110, 28);
   connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  set_ok_button(Btn_OK);
 
   CPG = new QScrollArea(this);
   CPG->setObjectName("CPG");
@@ -458,8 +461,42 @@ void TFParGen::Order_TAB_Panels() {
   }
 }
 
+void TFParGen::order_tabs() {
+  QWidget *previous = nullptr;
+  auto chain = [&](QWidget *w) {
+    if (previous)
+      setTabOrder(previous, w);
+    previous = w;
+  };
+  for (CollapsiblePanelWidget *p : panels_) {
+    chain(p->header());
+    std::vector<QWidget *> fields;
+    for (QWidget *w : p->body()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      if (w->focusPolicy() & Qt::TabFocus)
+        fields.push_back(w);
+    // Screen lines first (a check box and its byte fields sit a few pixels
+    // apart vertically), then left to right within a line.
+    auto centre = [](QWidget *w) { return w->y() + w->height() / 2; };
+    std::stable_sort(fields.begin(), fields.end(),
+                     [&](QWidget *a, QWidget *b) { return centre(a) < centre(b); });
+    for (std::size_t first = 0; first < fields.size();) {
+      std::size_t end = first + 1;
+      while (end < fields.size() && centre(fields[end]) - centre(fields[first]) < 10)
+        ++end;
+      std::stable_sort(fields.begin() + static_cast<std::ptrdiff_t>(first),
+                       fields.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+      first = end;
+    }
+    for (QWidget *w : fields)
+      chain(w);
+  }
+  chain(Btn_OK);
+  chain(Btn_Cancel);
+}
+
 void TFParGen::resizeEvent(QResizeEvent *event) {
-  QDialog::resizeEvent(event);
+  EditorDialog::resizeEvent(event);
   // FormResize: the width stays at 460 (the minimum and maximum say so); the
   // strips and the panel group follow the height.
   int h = height();
@@ -583,12 +620,19 @@ bool TFParGen::FormShow() {
   return true;
 }
 
-int TFParGen::exec() {
-  // A document that cannot be read leaves the controls as they were, maybe
-  // with another configuration's values: the window must not open on them.
-  if (!FormShow())
-    return QDialog::Rejected;
-  return QDialog::exec();
+std::string TFParGen::snapshot() const {
+  std::string out;
+  const ParGenDocument d = document();
+  for (const std::string &v : d.values()) {
+    out += v;
+    out += '\x1f';
+  }
+  return out;
+}
+
+void TFParGen::showEvent(QShowEvent *event) {
+  EditorDialog::showEvent(event);
+  centre_on_screen(this);
 }
 
 void TFParGen::Btn_OKClick() {
@@ -706,6 +750,7 @@ void TFParGen::Move_GroupBoxs() {
   wifi->set_expanded(states.wifi_panel_enabled);
   gsm->setEnabled(states.gsm_panel_enabled);
   gsm->set_expanded(states.gsm_panel_enabled);
+  order_tabs();
   relayout_blocked_ = false;
 }
 
@@ -872,8 +917,12 @@ void TFParGen::On_Click(QObject *sender) {
 
 bool TFParGen::dot_jump(QWidget *field) {
   QWidget *next = next_byte_.value(field);
-  if (next && next->isVisible() && next->isEnabled())
+  if (next && next->isVisible() && next->isEnabled()) {
     next->setFocus(Qt::TabFocusReason);
+    // The next byte may lie below the panels' view: what is typed next must
+    // be seen.
+    CPG->ensureWidgetVisible(next, 8, 8);
+  }
   return true; // a "." never goes into a byte field
 }
 
@@ -903,7 +952,7 @@ bool TFParGen::eventFilter(QObject *watched, QEvent *event) {
       return true;
     }
   }
-  return QDialog::eventFilter(watched, event);
+  return EditorDialog::eventFilter(watched, event);
 }
 
 void TFParGen::Btn_OnCertificate(QPushButton *button) {
@@ -912,7 +961,8 @@ void TFParGen::Btn_OnCertificate(QPushButton *button) {
   QString chosen = Choose_Certificate_File ? Choose_Certificate_File(from_path(dir)) : QString();
   if (chosen.isEmpty())
     return;
-  std::optional<std::string> name = place_certificate(dir, to_path(chosen), messages_);
+  std::optional<std::string> name =
+      place_certificate(dir, to_path(chosen), messages_, ws_.Text_Table);
   if (!name)
     return;
   QString field = button->objectName();

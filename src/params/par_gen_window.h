@@ -5,11 +5,11 @@
 #include <functional>
 #include <vector>
 
-#include <QDialog>
 #include <QHash>
 #include <QString>
 
 #include "app/workspace.h"
+#include "common/editor_dialog.h"
 #include "common/messages.h"
 #include "params/par_gen_document.h"
 
@@ -24,19 +24,17 @@ namespace tessitor {
 
 class CollapsiblePanelWidget;
 
-class TFParGen : public QDialog {
+class TFParGen : public EditorDialog {
   Q_OBJECT
 public:
   TFParGen(Workspace &ws, Messages &messages, QWidget *parent = nullptr);
 
   void Set_Lang();
-  // Loads ParGen.xml and shows the window modally. A file that cannot be read
-  // is reported and the window does not open (result Rejected).
-  int exec() override;
 
   // Loading and re-layout as done when the window is shown; false (reported)
-  // when the document is malformed, leaving the controls untouched.
-  bool FormShow();
+  // when the document is malformed, leaving the controls untouched, so the
+  // window does not open (exec gives Rejected).
+  bool FormShow() override;
   void Move_GroupBoxs();
   void Btn_OKClick();
   void Btn_MQTT_TestClick();
@@ -52,6 +50,8 @@ public:
   CollapsiblePanelWidget *panel(int order) const { return panels_.at(order); }
 
 protected:
+  std::string snapshot() const override;
+  void showEvent(QShowEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -65,6 +65,8 @@ private:
 
   void FormCreate();
   void Order_TAB_Panels();
+  // Tab goes through the shown controls as they stand on the screen.
+  void order_tabs();
   CollapsiblePanelWidget *add_panel(const char *name);
 
   // Builders of the rows on the layout grid of a panel body.

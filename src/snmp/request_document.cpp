@@ -97,7 +97,9 @@ RequestLoad fill_request_grid(const LoadedDocument &document, Grid &grid) {
   reset_request_grid(grid);
   out.status = document.status;
   out.error = document.error;
-  if (!document.ok())
+  // Of a document the parser gave up on part-way, the rows before the fault
+  // are still shown.
+  if (!document.ok() && !document.partial)
     return out;
   const auto &columns = request_columns();
   int row = 0;

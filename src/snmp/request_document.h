@@ -78,8 +78,8 @@ struct RequestLoad {
   int rows = 0;                            // grid rows filled from the document
 };
 
-// Resets the grid and fills it from the document's rows. A malformed document
-// leaves the grid reset.
+// Resets the grid and fills it from the document's rows. Of a malformed
+// document only the rows the parser read before the fault are filled.
 RequestLoad load_request_document(const std::filesystem::path &path, Grid &grid);
 RequestLoad fill_request_grid(const LoadedDocument &document, Grid &grid);
 

@@ -213,7 +213,8 @@ CheckResult Controllo_dati(const Grid &grid, const TextTable &texts) {
       if (keys[static_cast<std::size_t>(e)] == kb) {
         CheckFault f;
         f.text = 4088;
-        f.row = b;
+        // The later of the two is the one the engineer added and must change.
+        f.row = e;
         f.column = rq_ip_address;
         f.message = texts[4086] + std::to_string(b) + texts[4087] + std::to_string(e) + texts[4088];
         return f;

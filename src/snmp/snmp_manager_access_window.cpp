@@ -55,7 +55,8 @@ int column_width(int grid_column) {
 } // namespace
 
 TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWidget *parent)
-    : QDialog(parent), ws_(ws), messages_(messages), grid_(make_request_grid()) {
+    : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages),
+      grid_(make_request_grid()) {
   setObjectName("TFSNMPManagerAccess");
   QFont f(QStringLiteral("Verdana"));
   f.setPixelSize(11);
@@ -101,6 +102,7 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
 
   connect(Btn_OK, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  set_ok_button(Btn_OK);
   connect(Btn_DelRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_DelRowClick);
   connect(Btn_InsRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_InsRowClick);
   connect(Btn_CopyRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_CopyRowClick);
@@ -153,22 +155,22 @@ void TFSNMPManagerAccess::size_columns() {
 bool TFSNMPManagerAccess::FormShow() {
   RequestLoad load = load_request_document(ws_.SNMP_Manager_File, grid_);
   ACG_SNMP->grid_model()->reload();
+  // Widths set by a double click on a title last for one showing.
+  size_columns();
   Do_Copy_SNMP = false;
-  if (load.status == LoadStatus::malformed) {
-    messages_.error(utf8_from_path(ws_.SNMP_Manager_File) + ": " + load.error);
+  if (load.status == LoadStatus::malformed &&
+      !open_broken_document(ws_.SNMP_Manager_File, load.error))
     return false;
-  }
   for (const std::string &w : load.warnings)
     messages_.warning(w);
   ACG_SNMP->set_current_cell(1, rq_enable);
+  ACG_SNMP->scrollToTop();
   ACG_SNMP->setFocus();
   return true;
 }
 
-int TFSNMPManagerAccess::exec() {
-  if (!FormShow())
-    return QDialog::Rejected;
-  return QDialog::exec();
+std::string TFSNMPManagerAccess::snapshot() const {
+  return grid_.snapshot();
 }
 
 void TFSNMPManagerAccess::Btn_OKClick() {
@@ -176,10 +178,8 @@ void TFSNMPManagerAccess::Btn_OKClick() {
   if (auto fault = Controllo_dati(grid_, ws_.Text_Table)) {
     messages_.error(fault->message);
     // Show the cell at fault.
-    if (fault->row) {
-      ACG_SNMP->set_current_cell(*fault->row, fault->column.value_or(rq_enable));
-      ACG_SNMP->scrollTo(ACG_SNMP->currentIndex());
-    }
+    if (fault->row)
+      back_to_grid(ACG_SNMP, *fault->row, fault->column.value_or(rq_ip_address));
     return;
   }
   if (auto error = save_request_document(grid_, ws_.SNMP_Manager_File)) {
@@ -191,11 +191,12 @@ void TFSNMPManagerAccess::Btn_OKClick() {
 
 void TFSNMPManagerAccess::Btn_DelRowClick() {
   ACG_SNMP->commit_open_editor();
-  int row = ACG_SNMP->current_row();
-  if (!messages_.ask_yes_no(ws_.Text_Table[4047] + std::to_string(row)))
-    return;
-  Delete_Grid_Row(row, grid_);
-  ACG_SNMP->grid_model()->refresh();
+  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
+  if (messages_.ask_yes_no(ws_.Text_Table[4047] + std::to_string(row))) {
+    Delete_Grid_Row(row, grid_);
+    ACG_SNMP->grid_model()->refresh();
+  }
+  back_to_grid(ACG_SNMP, row, column);
 }
 
 // Sends the selected row's request as the converter would, on a thread of its
@@ -236,22 +237,27 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
 
 void TFSNMPManagerAccess::Btn_InsRowClick() {
   ACG_SNMP->commit_open_editor();
+  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
   // New requests start enabled.
-  Insert_Grid_Row(ACG_SNMP->current_row(), grid_, true);
+  Insert_Grid_Row(row, grid_, true);
   ACG_SNMP->grid_model()->refresh();
+  back_to_grid(ACG_SNMP, row, column);
 }
 
 void TFSNMPManagerAccess::Btn_CopyRowClick() {
   ACG_SNMP->commit_open_editor();
-  Copy_Grid_Row(grid_, ACG_SNMP->current_row(), ws_.Row_Clipboard);
+  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
+  Copy_Grid_Row(grid_, row, ws_.Row_Clipboard);
   Do_Copy_SNMP = true;
+  back_to_grid(ACG_SNMP, row, column);
 }
 
 void TFSNMPManagerAccess::Btn_PasteRowClick() {
   ACG_SNMP->commit_open_editor();
-  if (Paste_Grid_Row(grid_, ACG_SNMP->current_row(), Do_Copy_SNMP, ws_.Row_Clipboard, messages_,
-                     ws_.Text_Table))
+  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
+  if (Paste_Grid_Row(grid_, row, Do_Copy_SNMP, ws_.Row_Clipboard, messages_, ws_.Text_Table))
     ACG_SNMP->grid_model()->refresh();
+  back_to_grid(ACG_SNMP, row, column);
 }
 
 } // namespace tessitor

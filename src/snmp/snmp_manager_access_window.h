@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <QDialog>
-
+#include "common/editor_dialog.h"
 #include "common/grid.h"
 
 class QLabel;
@@ -20,7 +19,7 @@ struct Workspace;
 class Messages;
 class GridTableView;
 
-class TFSNMPManagerAccess : public QDialog {
+class TFSNMPManagerAccess : public EditorDialog {
   Q_OBJECT
 public:
   TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWidget *parent = nullptr);
@@ -28,14 +27,11 @@ public:
 
   void Set_Lang();
 
-  // Loads the document and shows the window modally. A document that cannot be
-  // read is reported and the window is not shown, so that OK can never
-  // replace it with an empty table.
-  int exec() override;
-
-  // Rebuilds the grid from the document; false when the document is malformed
-  // (the message has been shown).
-  bool FormShow();
+  // Rebuilds the grid from the document. Of a malformed document the rows
+  // before the fault are shown once the document has been copied aside;
+  // false (reported) when no copy could be kept, so that OK can never
+  // replace the only copy of it.
+  bool FormShow() override;
 
   Grid &grid() { return grid_; }
   GridTableView *table() { return ACG_SNMP; }
@@ -52,6 +48,9 @@ public:
   std::function<QString(const QString &title, const QString &label, bool &ok)> Ask_Set_Value;
   // The agents' UDP port; tests point it at their own agent.
   int Agent_Port = 161;
+
+protected:
+  std::string snapshot() const override;
 
 private:
   void size_columns();

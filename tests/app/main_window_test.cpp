@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
+#include "common/message_box_dialog.h"
 #include "common/xml_document.h"
 #include "support/temp_dir.h"
 #include "update/boot_dialog.h"
@@ -532,6 +534,112 @@ private slots:
     QCOMPARE(QPoint(dlg->width(), dlg->height()) - cancel->pos(), from_corner);
     QCOMPARE(list->size(), list_size + QSize(100, 100));
     dlg->hide();
+  }
+
+  void long_names_are_elided_and_the_name_field_takes_64_characters() {
+    test::TempDir dir;
+    const std::string name(64, 'W');
+    std::filesystem::create_directories(dir / "PROJECTS" / name);
+    test::write_file(dir / "Tessitor.xml", "<Conf_Settings><lastproj><projectname>" + name +
+                                               "</projectname></lastproj></Conf_Settings>");
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    QVERIFY(window.workspace().active());
+    auto *shown = child<QLabel>(&window, "L_Name_Conf_L2");
+    auto *frame = child<QFrame>(&window, "conf_frame");
+    QVERIFY(shown->text() != QString::fromStdString(name));
+    QVERIFY(shown->text().contains(QChar(0x2026)));
+    QVERIFY(shown->geometry().right() <= frame->geometry().right());
+    QCOMPARE(shown->toolTip(), QString::fromStdString(name));
+
+    auto *edit = child<QLineEdit>(window.new_project_dialog(), "E_New_Proj");
+    QTest::keyClicks(edit, QString(70, 'n'));
+    QCOMPARE(edit->text(), QString(64, 'n'));
+  }
+
+  void icon_buttons_show_where_the_keyboard_is() {
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const char *name : {"Btn_Info", "Btn_Opz", "Btn_Close"}) {
+      auto *b = child<QPushButton>(&window, name);
+      QVERIFY(b->focusPolicy() & Qt::TabFocus);
+      child<QPushButton>(&window, "Btn_New")->setFocus(Qt::TabFocusReason);
+      QImage without = b->grab().toImage();
+      b->setFocus(Qt::TabFocusReason);
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b));
+      QVERIFY2(b->grab().toImage() != without, name);
+    }
+  }
+
+  void enter_or_a_double_click_in_the_open_dialog_opens_the_selection() {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "PROJECTS" / "alpha");
+    std::filesystem::create_directories(dir / "PROJECTS" / "beta");
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    TFOpenConf *dlg = window.open_conf_dialog();
+    auto *list = child<QListWidget>(dlg, "ListBox1");
+    for (bool by_enter : {false, true}) {
+      dlg->show();
+      QVERIFY(QTest::qWaitForWindowExposed(dlg));
+      QListWidgetItem *item = list->findItems(by_enter ? "beta" : "alpha", Qt::MatchExactly)[0];
+      list->setCurrentItem(item);
+      if (by_enter)
+        QTest::keyClick(list, Qt::Key_Return);
+      else {
+        // A double click: a click, then the second press.
+        QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+      }
+      QVERIFY2(!dlg->isVisible(), by_enter ? "Enter" : "double click");
+      QCOMPARE(dlg->result(), int(QDialog::Accepted));
+      QCOMPARE(dlg->Name_Conf(), item->text().toStdString());
+    }
+  }
+
+  void captions_are_their_texts_and_dialogs_are_centred() {
+    // Message boxes are titled with the program's name without it being the
+    // application's display name, which the window system would append to
+    // every caption.
+    MessageBoxDialog boxes;
+    QString box_title;
+    QTimer::singleShot(0, [&] {
+      if (QWidget *box = QApplication::activeModalWidget()) {
+        box_title = box->windowTitle();
+        box->close();
+      }
+    });
+    boxes.information("x");
+    QCOMPARE(box_title, QString("Tessitor"));
+    QVERIFY(QGuiApplication::applicationDisplayName() != QString("Tessitor"));
+
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    window.move(0, 0);
+    window.show();
+    QCOMPARE(window.windowTitle(), QString::fromLatin1(Workspace::Window_Title));
+    QDialog *dialogs[] = {window.new_project_dialog(), window.open_conf_dialog()};
+    for (QDialog *dlg : dialogs) {
+      dlg->show();
+      QVERIFY(QTest::qWaitForWindowExposed(dlg));
+      QPoint centre = dlg->screen()->availableGeometry().center();
+      QVERIFY2((dlg->frameGeometry().center() - centre).manhattanLength() <= 2,
+               qPrintable(QString("%1 at %2,%3 %4x%5 on %6,%7")
+                              .arg(dlg->objectName())
+                              .arg(dlg->x())
+                              .arg(dlg->y())
+                              .arg(dlg->width())
+                              .arg(dlg->height())
+                              .arg(centre.x())
+                              .arg(centre.y())));
+      dlg->hide();
+    }
   }
 };
 

@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "app/workspace.h"
@@ -8,6 +10,32 @@
 #include "support/temp_dir.h"
 
 using namespace tessitor;
+
+namespace {
+
+// A view in a window with a line edit after it, active, so that keys go
+// where the keyboard is as they do for a user.
+struct Window {
+  QWidget top;
+  GridTableView *view;
+  QLineEdit *after;
+  Window(Grid &grid, const Workspace &ws) {
+    auto *layout = new QVBoxLayout(&top);
+    view = new GridTableView(grid, ws);
+    after = new QLineEdit;
+    after->setObjectName("after");
+    layout->addWidget(view);
+    layout->addWidget(after);
+    top.show();
+    QApplication::setActiveWindow(&top);
+  }
+  void type(const char *text) const {
+    for (; *text; ++text)
+      QTest::keyClick(QApplication::focusWidget(), *text);
+  }
+};
+
+} // namespace
 
 class GridTableWidgetTest : public QObject {
   Q_OBJECT
@@ -166,6 +194,74 @@ private slots:
     QCOMPARE(row, 3);
     QCOMPARE(column, 5);
     QVERIFY(!view.findChild<QComboBox *>()); // handled: no in-place editor
+  }
+
+  void typing_replaces_every_kind_of_cell_and_f2_edits_in_place() {
+    const struct {
+      int column;
+      const char *before, *keys, *after;
+      bool f2;
+    } cases[] = {
+        {1, "old", "new", "new", false},
+        {5, "Meadow", "public", "public", false}, // editable list: no "Meadowpublic"
+        {4, "A", "B", "B", false},                // fixed list: selects the entry
+        {1, "old", "er", "older", true},
+        {5, "Meadow", "s", "Meadows", true},
+    };
+    for (const auto &c : cases) {
+      Grid grid = make_grid();
+      grid.cell(2, c.column) = c.before;
+      Window w(grid, ws);
+      QVERIFY(QTest::qWaitForWindowActive(&w.top));
+      w.view->setFocus();
+      w.view->set_current_cell(2, c.column);
+      if (c.f2)
+        QTest::keyClick(w.view, Qt::Key_F2);
+      w.type(c.keys);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QTRY_VERIFY2(
+          grid.cell(2, c.column) == c.after,
+          qPrintable(QString("%1 + %2 gave %3")
+                         .arg(c.before, c.keys, QString::fromStdString(grid.cell(2, c.column)))));
+    }
+  }
+
+  void delete_and_backspace_empty_a_cell() {
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+      Grid grid = make_grid();
+      grid.cell(1, 1) = "text";
+      grid.cell(1, 3) = "Y";
+      grid.cell(1, 4) = "B";
+      grid.cell(1, 5) = "Meadow";
+      Window w(grid, ws);
+      QVERIFY(QTest::qWaitForWindowActive(&w.top));
+      for (int c : {1, 3, 4, 5}) {
+        w.view->set_current_cell(1, c);
+        QTest::keyClick(w.view, key);
+      }
+      QCOMPARE(grid.cell(1, 1), std::string());
+      QCOMPARE(grid.cell(1, 3), std::string("N"));
+      QCOMPARE(grid.cell(1, 4), std::string());
+      QCOMPARE(grid.cell(1, 5), std::string());
+      QVERIFY(!w.view->findChild<QComboBox *>()); // cleared, not edited
+    }
+  }
+
+  void ctrl_tab_leaves_the_grid_and_tab_stays_in_it() {
+    Grid grid = make_grid();
+    Window w(grid, ws);
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    w.view->setFocus();
+    w.view->set_current_cell(1, 1);
+    QTest::keyClick(w.view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.view));
+    QCOMPARE(w.view->current_grid_column(), 3);
+    QTest::keyClick(w.view, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.after));
+    w.view->setFocus();
+    QTest::keyClick(w.view, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.after)); // wraps round
+    QCOMPARE(grid.cell(1, 1), std::string());                               // nothing typed
   }
 };
 

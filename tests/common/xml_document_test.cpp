@@ -88,6 +88,53 @@ TEST(XmlDocument, OnlyRegularFilesAreRead) {
   EXPECT_NE(large.error.find("larger than 3 bytes"), std::string::npos) << large.error;
 }
 
+TEST(XmlDocument, ParserFaultNamesLineAndColumnAndKeepsWhatWasRead) {
+  const struct {
+    const char *text;
+    int line, column;
+  } cases[] = {
+      {"<r>\n  <a>1</a>\n  <b></c>\n</r>", 3, 8},
+      {"<r>\n\xC3\xA9\xC3\xA9<a></r>", 2, 8}, // two letters of two bytes count once each
+      {"\xEF\xBB\xBF<r><</r>", 1, 5},         // the byte-order mark is no column
+  };
+  for (const auto &c : cases) {
+    auto d = parse_document(c.text);
+    EXPECT_EQ(d.status, LoadStatus::malformed) << c.text;
+    EXPECT_EQ(d.line, c.line) << c.text << " " << d.error;
+    EXPECT_EQ(d.column, c.column) << c.text << " " << d.error;
+    std::string place = "line " + std::to_string(c.line) + ", column " + std::to_string(c.column);
+    EXPECT_NE(d.error.find(place), std::string::npos) << d.error;
+  }
+  // What was read before the fault stays; an element whose start tag the
+  // fault cut is dropped, one whose start tag was complete is kept.
+  auto d = parse_document("<r><row a=\"1\"/><row a=\"2\" b=\"x>\" c=\"3");
+  EXPECT_TRUE(d.partial);
+  EXPECT_STREQ(d.root().first_child().attribute("a").value(), "1");
+  EXPECT_EQ(std::distance(d.root().children("row").begin(), d.root().children("row").end()), 1);
+  d = parse_document("<r><row a=\"1\"/><row a=\"2\"/><");
+  EXPECT_EQ(std::distance(d.root().children("row").begin(), d.root().children("row").end()), 2);
+}
+
+TEST(XmlDocument, BrokenDocumentIsCopiedBesideItselfNeverOverwritingACopy) {
+  test::TempDir dir;
+  auto path = dir / "SNMP_Manager.xml";
+  test::write_file(path, "<broken");
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 2;
+  when.tm_hour = 9;
+  when.tm_min = 5;
+  when.tm_sec = 7;
+  BrokenCopy first = keep_broken_document(path, when);
+  EXPECT_EQ(first.copy, dir / "SNMP_Manager.broken-20261202-090507.xml") << first.error;
+  BrokenCopy second = keep_broken_document(path, when);
+  EXPECT_EQ(second.copy, dir / "SNMP_Manager.broken-20261202-090507-2.xml") << second.error;
+  EXPECT_EQ(test::read_file_bytes(first.copy), "<broken");
+  EXPECT_EQ(test::read_file_bytes(second.copy), "<broken");
+  EXPECT_FALSE(keep_broken_document(dir / "none.xml", when).error.empty());
+}
+
 TEST(XmlDocument, MissingFileIsNotAnError) {
   test::TempDir dir;
   EXPECT_EQ(load_document(dir / "none.xml").status, LoadStatus::missing);

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -222,7 +224,7 @@ private slots:
     QVERIFY(saved().find("Topic=\"renamed\"") != std::string::npos);
   }
 
-  void no_document_shows_empty_tables_and_a_malformed_one_does_not_open() {
+  void no_document_shows_empty_tables() {
     open(two_rows);
     w->hide();
     std::filesystem::remove(ws->MQTT_Set_Topic_File);
@@ -230,13 +232,84 @@ private slots:
     QVERIFY(!child<QCheckBox>("CB_Allow_CR_LF")->isChecked());
     QCOMPARE(w->document().publish.cell(1, pub_topic), std::string());
     QVERIFY(messages.shown.empty());
+  }
 
-    test::write_file(ws->MQTT_Set_Topic_File, "<MQTT_Set_Topic><MQTT_Publish>");
-    QCOMPARE(w->exec(), int(QDialog::Rejected));
+  void a_malformed_document_is_copied_aside_and_its_first_rows_open() {
+    const std::string broken =
+        "<MQTT_Set_Topic><MQTT_Publish>\n"
+        "<row Topic=\"p1\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>\n"
+        "<row Topic=\"p2\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"/>\n"
+        "<row Topic=\"p3\" QoS=\"1></MQTT_Publish></MQTT_Set_Topic>";
+    open(broken);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->document().publish.cell(1, pub_topic), std::string("p1"));
+    QCOMPARE(w->document().publish.cell(2, pub_topic), std::string("p2"));
+    QCOMPARE(w->document().publish.cell(3, pub_topic), std::string()); // cut by the fault
     QCOMPARE(messages.shown.size(), std::size_t(1));
     QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
-    QCOMPARE(test::read_file_bytes(ws->MQTT_Set_Topic_File),
-             std::string("<MQTT_Set_Topic><MQTT_Publish>"));
+    const std::string &text = messages.shown[0].text;
+    QVERIFY2(text.find("line 4, column ") != std::string::npos, text.c_str());
+    QVERIFY2(text.find(" at offset ") == std::string::npos, text.c_str());
+    int copies = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir->path())) {
+      std::string name = e.path().filename().string();
+      if (name.rfind("MQTT_Set_Topic.broken-", 0) != 0)
+        continue;
+      ++copies;
+      QVERIFY2(text.find(name) != std::string::npos, text.c_str());
+      QCOMPARE(test::read_file_bytes(e.path()), broken);
+    }
+    QCOMPARE(copies, 1);
+    // OK writes what was read; the copy keeps the rest.
+    click("Btn_OK");
+    QVERIFY2(!w->isVisible(), messages.last_text().c_str());
+    QVERIFY(saved().find("Topic=\"p2\"") != std::string::npos);
+  }
+
+  void cancel_asks_when_a_table_or_the_option_changed() {
+    open(two_rows);
+    click("Btn_Cancel");
+    QVERIFY(!w->isVisible());
+    QVERIFY(messages.shown.empty());
+
+    open({});
+    QTest::mouseClick(child<QCheckBox>("CB_Allow_CR_LF"), Qt::LeftButton);
+    messages.answers = {Answer::no};
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QCOMPARE(messages.last_text(), std::string("Discard the changes made in this window?"));
+    QTest::mouseClick(child<QCheckBox>("CB_Allow_CR_LF"), Qt::LeftButton);
+    // Changed back: nothing to lose.
+    messages.shown.clear();
+    click("Btn_Cancel");
+    QVERIFY(!w->isVisible());
+    QVERIFY(messages.shown.empty());
+    QCOMPARE(saved(), std::string(two_rows));
+  }
+
+  void buttons_in_screen_order_and_apart_at_the_smallest_size() {
+    open(two_rows);
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const char *order[] = {"Btn_DelRow",     "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow",
+                           "CB_Allow_CR_LF", "Btn_OK",     "Btn_Cancel"};
+    child<QWidget>(order[0])->setFocus(Qt::TabFocusReason);
+    for (const char *name : order) {
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    w->resize(1, 1);
+    QCoreApplication::processEvents();
+    for (const char *a : order) {
+      QWidget *wa = child<QWidget>(a);
+      QVERIFY2(wa->width() >= wa->sizeHint().width(), a);
+      QVERIFY2(wa->geometry().right() < w->width(), a);
+      for (const char *b : order)
+        if (a != b)
+          QVERIFY2(!wa->geometry().intersects(child<QWidget>(b)->geometry()), a);
+    }
+    QLabel *desc = child<QLabel>("L_SW_Desc");
+    QVERIFY(desc->width() >= desc->sizeHint().width());
   }
 };
 

@@ -152,7 +152,11 @@ TEST(TopicDocument, OptionRowsAndMissingElements) {
                 &load);
   EXPECT_EQ(load.status, LoadStatus::malformed);
   EXPECT_FALSE(load.error.empty());
-  EXPECT_EQ(d.publish.cell(1, pub_topic), "");
+  // The row read before the fault stays; the table the parser never reached
+  // is not reported as missing on top of the fault.
+  EXPECT_EQ(d.publish.cell(1, pub_topic), "1");
+  EXPECT_EQ(d.publish.cell(2, pub_topic), "");
+  EXPECT_TRUE(load.missing_elements.empty());
 
   auto missing = dir / "none.xml";
   TopicDocument empty;

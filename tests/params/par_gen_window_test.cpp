@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -297,6 +298,108 @@ private slots:
     QCOMPARE(f.edit("E_MQTT_Server")->text(), QString("."));
   }
 
+  void dot_jump_scrolls_the_next_byte_into_view() {
+    Fixture f;
+    f.show(valid({{"Select_Device", "1"}, {"WiFi_Type", "0"}, {"WiFi_EN_DHCP", "1"}}));
+    f.window->resize(460, 300);
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    auto *area = f.child<QScrollArea>("CPG");
+    QLineEdit *first = f.edit("E_WiFi2_DHCP_First_IP4");
+    area->ensureWidgetVisible(first, 0, 0);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() +
+                                        first->mapTo(area->viewport(), QPoint()).y() -
+                                        area->viewport()->height() + first->height() + 2);
+    QLineEdit *next = f.edit("E_WiFi2_DHCP_SM1");
+    auto in_view = [&](QWidget *w) {
+      QRect r(w->mapTo(area->viewport(), QPoint()), w->size());
+      return area->viewport()->rect().contains(r);
+    };
+    QVERIFY(in_view(first));
+    QVERIFY(!in_view(next));
+    first->setFocus();
+    QTest::keyClick(first, '.');
+    QCOMPARE(QApplication::focusWidget(), next);
+    QVERIFY(in_view(next));
+    QTest::keyClicks(next, "99");
+    QCOMPARE(next->text(), QString("99"));
+  }
+
+  void tab_follows_the_screen_and_panel_headers_fold_from_the_keyboard() {
+    Fixture f;
+    f.show(valid({{"Select_Device", "1"}, {"WiFi_Type", "0"}, {"WiFi_Secure_Type", "3"}}));
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.edit("E_WiFi2_SSID")->setFocus();
+    const char *order[] = {"CB_WiFi2_Secure_Type", "E_WiFi2_Password", "CB_WiFi2_En_DHCP",
+                           "CB_WiFi2_Max_Client", "CB_WiFi2_Channel"};
+    for (const char *name : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+    }
+    // On from the last control of a panel to the next panel's header (the
+    // GSM panel is locked for a Wi-Fi device: on to OK).
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    CollapsiblePanelWidget *gsm = f.window->panel(8);
+    CollapsiblePanelWidget *ntp = f.window->panel(6);
+    QWidget *expected = gsm->isEnabled() ? gsm->header() : f.child<QWidget>("Btn_OK");
+    QCOMPARE(QApplication::focusWidget(), expected);
+    // A header takes the focus and Space or Enter folds and unfolds its panel.
+    ntp->header()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), ntp->header());
+    QVERIFY(ntp->expanded());
+    QTest::keyClick(ntp->header(), Qt::Key_Space);
+    QVERIFY(!ntp->expanded());
+    QTest::keyClick(ntp->header(), Qt::Key_Return);
+    QVERIFY(ntp->expanded());
+    QTest::keyClick(ntp->header(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.edit("E_NTP_Server_URL"));
+  }
+
+  void cancel_asks_before_discarding_and_ctrl_enter_saves() {
+    Fixture f;
+    f.show(valid({{"NTP_Poll_Time", "77"}}));
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QTest::keyClick(f.window.get(), Qt::Key_Escape);
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(f.messages.shown.empty());
+
+    f.show(valid({{"NTP_Poll_Time", "77"}}));
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QLineEdit *poll = f.edit("E_NTP_Poll_Time");
+    poll->setFocus();
+    QTest::keyClick(poll, '8');
+    f.messages.answers = {Answer::no};
+    QTest::mouseClick(f.child<QPushButton>("Btn_Cancel"), Qt::LeftButton);
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.messages.last_text(), std::string("Discard the changes made in this window?"));
+    QTest::keyClick(poll, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY2(!f.window->isVisible(), f.messages.last_text().c_str());
+    QCOMPARE(load_par_gen(f.ws.ParGen_File).document.value("NTP_Poll_Time"), std::string("778"));
+  }
+
+  void centred_on_the_screen() {
+    Fixture f;
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 200);
+    owner.show();
+    TFParGen window(f.ws, f.messages, &owner);
+    QVERIFY(window.FormShow());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPoint centre = window.screen()->availableGeometry().center();
+    QVERIFY2((window.frameGeometry().center() - centre).manhattanLength() <= 2,
+             qPrintable(QString("%1,%2 %3x%4 on %5,%6")
+                            .arg(window.x())
+                            .arg(window.y())
+                            .arg(window.width())
+                            .arg(window.height())
+                            .arg(centre.x())
+                            .arg(centre.y())));
+  }
+
   void typing_limits_leave_loaded_values_whole() {
     Fixture f;
     const std::string long_name(40, 'n');
@@ -456,6 +559,26 @@ private slots:
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
     QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::error);
     QCOMPARE(f.edit("E_TLS_Client_Cert")->text(), QString("client.pem"));
+  }
+
+  void a_failed_certificate_copy_is_reported_in_the_chosen_language() {
+    Fixture f;
+    f.ws.Text_Table.entries()[1116] = "Il file ";
+    f.ws.Text_Table.entries()[1117] = " non si copia in ";
+    f.show(valid({{"TLS_Enable", "1"}, {"TLS_En_Server_Auth", "1"}, {"TLS_En_Client_Auth", "1"}}));
+    // A file stands where the Certificates folder should be.
+    write_file(f.ws.Project_Dir / "Certificates", "not a folder");
+    write_file(f.dir / "ca.pem", "c");
+    f.window->Choose_Certificate_File = [&](const QString &) {
+      return QString::fromStdString((f.dir / "ca.pem").string());
+    };
+    f.edit("E_TLS_CA_Cert")->setText("old.pem");
+    QTest::mouseClick(f.child<QPushButton>("Btn_TLS_CA_Cert"), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::error);
+    QVERIFY2(f.messages.last_text().rfind("Il file ", 0) == 0, f.messages.last_text().c_str());
+    QVERIFY(f.messages.last_text().find("ca.pem non si copia in ") != std::string::npos);
+    QCOMPARE(f.edit("E_TLS_CA_Cert")->text(), QString("old.pem"));
   }
 
   void wheel_scrolls_the_panels_only() {

@@ -138,11 +138,15 @@ TEST(RequestDocument, MissingAndMalformedDocuments) {
   EXPECT_EQ(g.cell(1, rq_ip_address), "");
   EXPECT_EQ(g.cell(1, rq_enable), "Y");
 
-  test::write_file(dir / "bad.xml", "<SNMP_Manager_Access><row IP_Address=\"1.1.1.1\">");
+  test::write_file(dir / "bad.xml", "<SNMP_Manager_Access><row IP_Address=\"1.1.1.1\"/>\n"
+                                    "<row IP_Address=\"2.2.2.2\"/><row IP_Address=\"3.3.3.3\" <");
   RequestLoad load = load_request_document(dir / "bad.xml", g);
   EXPECT_EQ(load.status, LoadStatus::malformed);
-  EXPECT_FALSE(load.error.empty());
-  EXPECT_EQ(g.cell(1, rq_ip_address), "");
+  EXPECT_NE(load.error.find("line 2"), std::string::npos) << load.error;
+  // The rows read before the fault stay in the grid.
+  EXPECT_EQ(g.cell(1, rq_ip_address), "1.1.1.1");
+  EXPECT_EQ(g.cell(2, rq_ip_address), "2.2.2.2");
+  EXPECT_EQ(g.cell(4, rq_ip_address), "");
 }
 
 TEST(RequestDocument, RowsBeyond512AreCutWithAWarning) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,7 +40,13 @@ struct Fixture {
     if (!window->FormShow())
       return false;
     window->show();
-    return QTest::qWaitForWindowExposed(window.get());
+    QApplication::setActiveWindow(window.get());
+    return QTest::qWaitForWindowActive(window.get());
+  }
+  // Types as a user does: each key goes to the control that has the keyboard.
+  static void type(const char *text) {
+    for (; *text; ++text)
+      QTest::keyClick(QApplication::focusWidget(), *text);
   }
   QPushButton *button(const char *name) const {
     auto *b = window->findChild<QPushButton *>(name);
@@ -377,16 +384,169 @@ private slots:
     QVERIFY(f.window->isVisible());
   }
 
-  void malformed_document_is_reported_and_not_opened() {
+  void malformed_document_is_copied_aside_and_opens_on_the_rows_before_the_fault() {
     Fixture f;
-    test::write_file(f.ws.SNMP_Manager_File, "<SNMP_Manager_Access><row>");
-    QCOMPARE(f.window->exec(), int(QDialog::Rejected));
+    const std::string broken = "<SNMP_Manager_Access>\n" + valid_row(1) + "\n" + valid_row(2) +
+                               "\n<row IP_Address=\"10.9.9.9\" <\n</SNMP_Manager_Access>\n";
+    test::write_file(f.ws.SNMP_Manager_File, broken);
+    QVERIFY(f.show());
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m1"));
+    QCOMPARE(f.cell(2, rq_mnemonic), std::string("m2"));
+    QCOMPARE(f.cell(3, rq_ip_address), std::string()); // cut by the fault: not half shown
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
     QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::error);
-    QVERIFY(f.messages.last_text().find("SNMP_Manager.xml") != std::string::npos);
-    QVERIFY(!f.window->isVisible());
-    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File),
-             std::string("<SNMP_Manager_Access><row>"));
+    const std::string &text = f.messages.last_text();
+    QVERIFY2(text.find("line 4, column ") != std::string::npos, text.c_str());
+    std::filesystem::path copy;
+    for (const auto &e : std::filesystem::directory_iterator(f.ws.Project_Dir))
+      if (e.path().filename().string().rfind("SNMP_Manager.broken-", 0) == 0)
+        copy = e.path();
+    QVERIFY(!copy.empty());
+    QCOMPARE(copy.extension().string(), std::string(".xml"));
+    QVERIFY2(text.find(copy.filename().string()) != std::string::npos, text.c_str());
+    QCOMPARE(test::read_file_bytes(copy), broken);
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), broken);
+  }
+
+  void row_buttons_give_the_keyboard_back_to_the_grid() {
+    Fixture f;
+    QVERIFY(f.show(document(4)));
+    f.messages.fallback = Answer::yes;
+    for (const char *name : {"Btn_CopyRow", "Btn_PasteRow", "Btn_DelRow", "Btn_InsRow"}) {
+      f.window->table()->set_current_cell(3, rq_oid);
+      f.click(name);
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.window->table()));
+      QCOMPARE(f.window->table()->current_row(), 3);
+      QCOMPARE(f.window->table()->current_grid_column(), int(rq_oid));
+    }
+    // Typed after Insert Row: the text goes into the new row's cell, and a
+    // Space types instead of inserting one more row.
+    QCOMPARE(f.cell(3, rq_ip_address), std::string());
+    f.type("1.3 6");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(f.cell(3, rq_oid), std::string("1.3 6"));
+    QCOMPARE(f.cell(4, rq_mnemonic), std::string("m4"));
+    QCOMPARE(f.cell(5, rq_ip_address), std::string());
+  }
+
+  void esc_and_cancel_ask_before_discarding_changes() {
+    for (const char *how : {"Esc", "Btn_Cancel", "close box"}) {
+      Fixture f;
+      QVERIFY(f.show(document(2)));
+      auto close = [&] {
+        if (std::string(how) == "Esc")
+          QTest::keyClick(f.window->table(), Qt::Key_Escape);
+        else if (std::string(how) == "Btn_Cancel")
+          f.click("Btn_Cancel");
+        else
+          f.window->close();
+      };
+      // Nothing changed: closes at once.
+      close();
+      QVERIFY2(!f.window->isVisible(), how);
+      QVERIFY(f.messages.shown.empty());
+
+      QVERIFY(f.show());
+      f.window->table()->set_current_cell(1, rq_mnemonic);
+      f.type("x");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QTRY_COMPARE(f.cell(1, rq_mnemonic), std::string("x"));
+      f.messages.answers = {Answer::no};
+      close();
+      QVERIFY2(f.window->isVisible(), how);
+      QCOMPARE(f.messages.shown.size(), std::size_t(1));
+      QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::question);
+      QCOMPARE(f.messages.shown[0].text, std::string("Discard the changes made in this window?"));
+      f.messages.answers = {Answer::yes};
+      close();
+      QVERIFY2(!f.window->isVisible(), how);
+      QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(2));
+    }
+  }
+
+  void ctrl_enter_presses_ok() {
+    Fixture f;
+    QVERIFY(f.show(document(1)));
+    f.window->table()->set_current_cell(1, rq_mnemonic);
+    f.type("typed");
+    // From inside the open cell editor: OK takes the typed text.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY2(!f.window->isVisible(), f.messages.last_text().c_str());
+    QVERIFY(test::read_file_bytes(f.ws.SNMP_Manager_File).find("Mnemonic=\"typed\"") !=
+            std::string::npos);
+  }
+
+  void a_row_fault_selects_and_shows_its_row() {
+    Fixture f;
+    std::string xml = document(300);
+    // Row 300 breaks a field rule; then a repeat of row 2 in row 301.
+    xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
+                                "Number_Bytes=\"4\"/>");
+    QVERIFY(f.show(xml));
+    f.click("Btn_OK");
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QVERIFY(f.messages.last_text().rfind("Error row 301", 0) == 0);
+    QCOMPARE(f.window->table()->current_row(), 301);
+    QVERIFY(f.window->table()->viewport()->rect().intersects(
+        f.window->table()->visualRect(f.window->table()->currentIndex())));
+
+    f.window->grid().cell(301, rq_oid) = "1.3.6.1.2";
+    f.window->grid().cell(301, rq_ip_address) = "10.0.0.2";
+    f.click("Btn_OK");
+    QVERIFY(f.messages.last_text().rfind("Error in rows 2 and 301", 0) == 0);
+    QCOMPARE(f.window->table()->current_row(), 301);
+  }
+
+  void minimum_size_and_widths_of_one_showing() {
+    Fixture f;
+    QVERIFY(f.show());
+    f.window->resize(1, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(f.window->width() >= f.window->minimumWidth());
+    const auto buttons = f.window->findChildren<QPushButton *>();
+    for (QPushButton *a : buttons) {
+      QVERIFY(a->width() >= a->sizeHint().width());
+      QVERIFY(a->mapTo(f.window.get(), a->rect().bottomRight()).x() < f.window->width());
+      for (QPushButton *b : buttons)
+        if (a != b && a->isVisible() && b->isVisible())
+          QVERIFY2(!a->geometry().intersects(b->geometry()), qPrintable(a->objectName()));
+    }
+    for (QLabel *l : f.window->findChildren<QLabel *>()) {
+      QVERIFY(l->width() >= l->sizeHint().width());
+      QVERIFY2(l->mapTo(f.window.get(), l->rect().bottomRight()).x() < f.window->width(),
+               qPrintable(l->objectName()));
+    }
+
+    f.ws.Auto_Size_Columns = true;
+    GridTableView *grid = f.window->table();
+    int mnemonic = grid->grid_model()->model_column(rq_mnemonic);
+    int first = grid->columnWidth(0), shown = grid->columnWidth(mnemonic);
+    grid->setColumnWidth(0, first + 90);
+    QCOMPARE(grid->columnWidth(0), first + 90);
+    f.window->hide();
+    QVERIFY(f.show());
+    QCOMPARE(grid->columnWidth(0), first);
+    QCOMPARE(grid->columnWidth(mnemonic), shown);
+  }
+
+  void position_list_opens_about_twenty_rows_tall() {
+    Fixture f;
+    QVERIFY(f.show());
+    GridTableView *grid = f.window->table();
+    grid->set_current_cell(1, rq_position);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *combo = grid->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 1440);
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    int rows = list->viewport()->height() / list->sizeHintForRow(0);
+    QVERIFY2(rows >= 15 && rows <= 25, qPrintable(QString::number(rows)));
+    // Typing a number in the open list goes to it.
+    QTest::keyClicks(list, "731");
+    QCOMPARE(list->currentIndex().data().toString(), QString("731"));
+    combo->hidePopup();
   }
 
   void rows_beyond_512_are_reported() {
