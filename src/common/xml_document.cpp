@@ -249,7 +249,9 @@ LoadedDocument parse_document(std::string_view bytes) {
       out.doc.reset();
       return out;
     }
-    drop_unfinished_element(out.doc, has_bom ? std::string_view() : bytes, r.offset);
+    // Offsets match the bytes only when the parser read them as they stand.
+    const bool as_is = encoding == pugi::encoding_utf8 && bytes.substr(0, 3) != "\xEF\xBB\xBF";
+    drop_unfinished_element(out.doc, as_is ? bytes : std::string_view(), r.offset);
     return out;
   }
   pugi::xml_node root = out.doc.document_element();
