@@ -194,6 +194,7 @@ TEST_F(UpdateCommandTest, RefusalsAndWrongCalls) {
   stand_in();
   // A document its check refuses stops before anything else: 1; one that
   // cannot be read at all: 2. Neither writes an image or an operations file.
+  fs::remove_all(config / "bin");
   write_file(config / "ParGen.xml", "<Par_Gen><NTP_Poll_Time></NTP_Poll_Time></Par_Gen>");
   CliRun r = update(shell_quote(config) + " --device 127.0.0.1");
   EXPECT_EQ(r.status, 1);
