@@ -325,7 +325,8 @@ constexpr Builtin_Text builtin_texts[] = {
     {1207, "Answer of the agent %1: %2 = %3 (%4)"},
     {1208, "Stored by the converter from position %1 in %2 bytes: %3"},
     {1209, "The value does not fit in %1 bytes: the converter keeps only these bytes."},
-    {1210, "No answer from the agent %1 within %2 seconds: check the address, the version and the community or user."},
+    {1210, "No answer from the agent %1 within %2 seconds: check the address, the version and the "
+           "community or user."},
     {1211, "The agent %1 has no object %2."},
     {1212, "The agent %1 refused the version 3 user or its passwords (%2)."},
     {1213, "The agent %1 refused the SET: %2."},
