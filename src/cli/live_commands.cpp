@@ -86,16 +86,16 @@ Run add_test_request_command(CLI::App &app) {
     for (int i = 1; node && i < *row; ++i)
       node = node.next_sibling("row");
     std::string error;
-    auto spec = node ? request_spec(node, &error) : std::nullopt;
-    if (!spec || spec->oid.empty() || trim(node.attribute("IP_Address").value()).empty()) {
+    auto target = node ? request_spec(node, &error) : std::nullopt;
+    if (!target || target->oid.empty() || trim(node.attribute("IP_Address").value()).empty()) {
       std::cerr << (error.empty() ? fill_text(texts[1215], {std::to_string(*row)}) : error) << '\n';
       return 2;
     }
     std::optional<std::string> value;
     if (set_option->count() > 0)
       value = *set;
-    RequestCheck check = check_request(*spec, value, *port);
-    std::cout << request_check_text(check, *spec, texts) << '\n';
+    RequestCheck check = check_request(*target, value, *port);
+    std::cout << request_check_text(check, *target, texts) << '\n';
     return check.ok() ? 0 : 1;
   };
 }

@@ -40,16 +40,16 @@ std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, std::string *err
       *error = read.error.value_or("");
     return std::nullopt;
   }
-  SnmpRequestSpec spec;
-  spec.record = table[0];
+  SnmpRequestSpec target;
+  target.record = table[0];
   auto text = [&](std::uint32_t position) {
     return position == 0 ? std::string() : pool.at(position);
   };
-  spec.oid = text(spec.record.OID);
-  spec.credential = text(spec.record.Credential);
-  spec.auth_pass = text(spec.record.Auth_Pass);
-  spec.priv_pass = text(spec.record.Priv_Pass);
-  return spec;
+  target.oid = text(target.record.OID);
+  target.credential = text(target.record.Credential);
+  target.auth_pass = text(target.record.Auth_Pass);
+  target.priv_pass = text(target.record.Priv_Pass);
+  return target;
 }
 
 std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row, std::string *error) {
@@ -237,14 +237,14 @@ RequestCheck error(RequestCheck::Outcome outcome, std::string detail) {
 
 } // namespace
 
-RequestCheck check_request(const SnmpRequestSpec &spec, const std::optional<std::string> &set_value,
+RequestCheck check_request(const SnmpRequestSpec &target, const std::optional<std::string> &set_value,
                            int port, int timeout_seconds, const std::atomic<bool> *cancel) {
   using O = RequestCheck::Outcome;
   init_library();
   oid name[MAX_OID_LEN];
   std::size_t name_len = 0;
-  if (!parse_oid(spec.oid, name, name_len))
-    return error(O::snmp_error, "the OID \"" + spec.oid + "\" is not a dotted number");
+  if (!parse_oid(target.oid, name, name_len))
+    return error(O::snmp_error, "the OID \"" + target.oid + "\" is not a dotted number");
 
   // One check at a time: the library keeps its version 3 users process-wide.
   static std::mutex one_at_a_time;
@@ -258,12 +258,12 @@ RequestCheck check_request(const SnmpRequestSpec &spec, const std::optional<std:
 
   netsnmp_session session;
   snmp_sess_init(&session);
-  std::string peer = "udp:" + spec.agent() + ":" + std::to_string(port);
+  std::string peer = "udp:" + target.agent() + ":" + std::to_string(port);
   session.peername = peer.data();
   session.timeout = static_cast<long>(timeout_seconds) * 1000000L;
   session.retries = 0;
-  const std::uint32_t flags = spec.record.Flags;
-  std::string credential = spec.credential;
+  const std::uint32_t flags = target.record.Flags;
+  std::string credential = target.credential;
   if (flags & snmp_flag::Version_3) {
     session.version = SNMP_VERSION_3;
     session.securityName = credential.data();
@@ -279,8 +279,8 @@ RequestCheck check_request(const SnmpRequestSpec &spec, const std::optional<std:
       session.securityAuthProtoLen = USM_AUTH_PROTO_MD5_LEN;
       session.securityAuthKeyLen = USM_AUTH_KU_LEN;
       if (generate_Ku(session.securityAuthProto, static_cast<u_int>(session.securityAuthProtoLen),
-                      reinterpret_cast<const u_char *>(spec.auth_pass.data()),
-                      spec.auth_pass.size(), session.securityAuthKey,
+                      reinterpret_cast<const u_char *>(target.auth_pass.data()),
+                      target.auth_pass.size(), session.securityAuthKey,
                       &session.securityAuthKeyLen) != SNMPERR_SUCCESS) {
         SNMP_FREE(session.securityAuthProto);
         return error(O::auth_failed, "the authentication password cannot be used");
@@ -293,8 +293,8 @@ RequestCheck check_request(const SnmpRequestSpec &spec, const std::optional<std:
       session.securityPrivProtoLen = USM_PRIV_PROTO_DES_LEN;
       session.securityPrivKeyLen = USM_PRIV_KU_LEN;
       if (generate_Ku(session.securityAuthProto, static_cast<u_int>(session.securityAuthProtoLen),
-                      reinterpret_cast<const u_char *>(spec.priv_pass.data()),
-                      spec.priv_pass.size(), session.securityPrivKey,
+                      reinterpret_cast<const u_char *>(target.priv_pass.data()),
+                      target.priv_pass.size(), session.securityPrivKey,
                       &session.securityPrivKeyLen) != SNMPERR_SUCCESS) {
         SNMP_FREE(session.securityAuthProto);
         SNMP_FREE(session.securityPrivProto);
@@ -327,10 +327,10 @@ RequestCheck check_request(const SnmpRequestSpec &spec, const std::optional<std:
   x.set = set_value.has_value();
   netsnmp_pdu *pdu = snmp_pdu_create(x.set ? SNMP_MSG_SET : SNMP_MSG_GET);
   if (x.set) {
-    if (snmp_add_var(pdu, name, name_len, spec.is_int() ? 'i' : 's', set_value->c_str()) != 0) {
+    if (snmp_add_var(pdu, name, name_len, target.is_int() ? 'i' : 's', set_value->c_str()) != 0) {
       snmp_free_pdu(pdu);
       return error(O::snmp_error, "\"" + *set_value + "\" cannot be sent as " +
-                                      (spec.is_int() ? "INTEGER" : "OCTET STRING"));
+                                      (target.is_int() ? "INTEGER" : "OCTET STRING"));
     }
   } else {
     snmp_add_null_var(pdu, name, name_len);
@@ -369,12 +369,12 @@ RequestCheck check_request(const SnmpRequestSpec &spec, const std::optional<std:
   return x.result;
 }
 
-StoredValue stored_value(const SnmpValue &value, const SnmpRequestSpec &spec) {
+StoredValue stored_value(const SnmpValue &value, const SnmpRequestSpec &target) {
   StoredValue out;
-  const std::size_t n = spec.record.Number_Bytes;
-  const int convert = spec.record.Convert;
+  const std::size_t n = target.record.Number_Bytes;
+  const int convert = target.record.Convert;
   std::optional<double> number = value.number;
-  if (!number && (convert != 0 || spec.is_int())) {
+  if (!number && (convert != 0 || target.is_int())) {
     std::string text(trim(value.octets.empty() ? value.text : value.octets));
     char *end = nullptr;
     double d = text.empty() ? 0 : std::strtod(text.c_str(), &end);
@@ -408,7 +408,7 @@ StoredValue stored_value(const SnmpValue &value, const SnmpRequestSpec &spec) {
     out.truncated = n < 4;
   } else if (convert == 2 || convert == 3) {
     little_endian(rounded(*number * (convert == 2 ? 10.0 : 100.0)));
-  } else if (spec.is_int()) {
+  } else if (target.is_int()) {
     little_endian(rounded(*number));
   } else {
     const std::string &bytes = value.octets.empty() ? value.text : value.octets;
@@ -419,17 +419,17 @@ StoredValue stored_value(const SnmpValue &value, const SnmpRequestSpec &spec) {
   return out;
 }
 
-std::string request_check_text(const RequestCheck &c, const SnmpRequestSpec &spec,
+std::string request_check_text(const RequestCheck &c, const SnmpRequestSpec &target,
                                const TextTable &t, int timeout_seconds) {
   using O = RequestCheck::Outcome;
-  const std::string agent = spec.agent();
+  const std::string agent = target.agent();
   switch (c.outcome) {
   case O::answered:
   case O::set_done: {
-    std::string text = fill_text(t[1207], {agent, spec.oid, c.value.text, c.value.type});
+    std::string text = fill_text(t[1207], {agent, target.oid, c.value.text, c.value.type});
     if (c.outcome == O::set_done)
       return text;
-    StoredValue stored = stored_value(c.value, spec);
+    StoredValue stored = stored_value(c.value, target);
     if (stored.not_number)
       return text + "\n" + fill_text(t[1216], {c.value.text});
     std::string bytes;
@@ -438,16 +438,16 @@ std::string request_check_text(const RequestCheck &c, const SnmpRequestSpec &spe
       std::snprintf(buf, sizeof buf, "%02X", b);
       bytes += (bytes.empty() ? "" : " ") + std::string(buf);
     }
-    text += "\n" + fill_text(t[1208], {std::to_string(spec.record.Position),
-                                       std::to_string(spec.record.Number_Bytes), bytes});
+    text += "\n" + fill_text(t[1208], {std::to_string(target.record.Position),
+                                       std::to_string(target.record.Number_Bytes), bytes});
     if (stored.truncated)
-      text += "\n" + fill_text(t[1209], {std::to_string(spec.record.Number_Bytes)});
+      text += "\n" + fill_text(t[1209], {std::to_string(target.record.Number_Bytes)});
     return text;
   }
   case O::no_answer:
     return fill_text(t[1210], {agent, std::to_string(timeout_seconds)});
   case O::no_such_object:
-    return fill_text(t[1211], {agent, spec.oid});
+    return fill_text(t[1211], {agent, target.oid});
   case O::auth_failed:
     return fill_text(t[1212], {agent, c.detail});
   case O::set_refused:

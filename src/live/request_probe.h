@@ -63,7 +63,7 @@ struct RequestCheck {
 
 // Sends the GET, or the SET of `set_value` when given, to the request's
 // agent on `port`.
-RequestCheck check_request(const SnmpRequestSpec &spec,
+RequestCheck check_request(const SnmpRequestSpec &target,
                            const std::optional<std::string> &set_value = std::nullopt,
                            int port = snmp_agent_port,
                            int timeout_seconds = request_check_timeout_seconds,
@@ -79,10 +79,10 @@ struct StoredValue {
 // and byte count: integers and converted values little-endian in Num Bytes
 // bytes ("Float" as a 4-byte IEEE single, "Float * 10" and "Float * 100" as
 // the rounded integer), strings as their first Num Bytes bytes, zero-padded.
-StoredValue stored_value(const SnmpValue &value, const SnmpRequestSpec &spec);
+StoredValue stored_value(const SnmpValue &value, const SnmpRequestSpec &target);
 
 // The outcome in the program's words, one sentence per line.
-std::string request_check_text(const RequestCheck &check, const SnmpRequestSpec &spec,
+std::string request_check_text(const RequestCheck &check, const SnmpRequestSpec &target,
                                const TextTable &texts,
                                int timeout_seconds = request_check_timeout_seconds);
 

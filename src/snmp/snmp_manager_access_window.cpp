@@ -206,17 +206,17 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
   const TextTable &t = ws_.Text_Table;
   const int row = ACG_SNMP->current_row();
   std::string error;
-  std::optional<SnmpRequestSpec> spec = request_spec(grid_, row, &error);
-  if (!spec || trim(grid_.cell(row, rq_ip_address)).empty() || spec->oid.empty()) {
+  std::optional<SnmpRequestSpec> target = request_spec(grid_, row, &error);
+  if (!target || trim(grid_.cell(row, rq_ip_address)).empty() || target->oid.empty()) {
     messages_.error(error.empty() ? fill_text(t[1215], {std::to_string(row)}) : error);
     return;
   }
   std::optional<std::string> value;
-  if (spec->record.Mode == 1) {
+  if (target->record.Mode == 1) {
     bool ok = false;
     QString typed = Ask_Set_Value(
-        qtext(t, 1217), QString::fromStdString(fill_text(t[1205], {spec->oid, spec->agent()})), ok);
-    if (!ok || !messages_.ask_yes_no(fill_text(t[1206], {spec->agent()})))
+        qtext(t, 1217), QString::fromStdString(fill_text(t[1205], {target->oid, target->agent()})), ok);
+    if (!ok || !messages_.ask_yes_no(fill_text(t[1206], {target->agent()})))
       return;
     value = typed.toStdString();
   }
@@ -224,8 +224,8 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
   LiveCheckDialog wait(
       t,
       [&](const std::atomic<bool> &cancel) {
-        RequestCheck c = check_request(*spec, value, port, request_check_timeout_seconds, &cancel);
-        return LiveCheckResult{c.ok(), request_check_text(c, *spec, t)};
+        RequestCheck c = check_request(*target, value, port, request_check_timeout_seconds, &cancel);
+        return LiveCheckResult{c.ok(), request_check_text(c, *target, t)};
       },
       this);
   LiveCheckResult r = wait.run();

@@ -53,12 +53,12 @@ protected:
   }
   std::pair<RequestCheck, std::string>
   check(const Row &row, std::optional<std::string> set = std::nullopt, int timeout = 5) {
-    auto spec = request_spec(grid_with(row), 1);
-    EXPECT_TRUE(spec);
-    if (!spec)
+    auto target = request_spec(grid_with(row), 1);
+    EXPECT_TRUE(target);
+    if (!target)
       return {};
-    RequestCheck c = check_request(*spec, set, agent_->port, timeout);
-    return {c, request_check_text(c, *spec, texts_, timeout)};
+    RequestCheck c = check_request(*target, set, agent_->port, timeout);
+    return {c, request_check_text(c, *target, texts_, timeout)};
   }
   static std::unique_ptr<test::TestAgent> agent_;
   TextTable texts_;
@@ -210,7 +210,7 @@ TEST(StoredValue, ConversionAndByteCountDecideTheBytes) {
     return v;
   };
   struct Case {
-    SnmpRequestSpec spec;
+    SnmpRequestSpec target;
     SnmpValue value;
     std::vector<std::uint8_t> bytes;
     bool truncated, not_number;
@@ -224,7 +224,7 @@ TEST(StoredValue, ConversionAndByteCountDecideTheBytes) {
       {spec_for("Int", "None", "2"), text("n/a"), {}, false, true},
   };
   for (const auto &c : cases) {
-    StoredValue s = stored_value(c.value, c.spec);
+    StoredValue s = stored_value(c.value, c.target);
     EXPECT_EQ(s.bytes, c.bytes);
     EXPECT_EQ(s.truncated, c.truncated);
     EXPECT_EQ(s.not_number, c.not_number);
