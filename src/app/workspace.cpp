@@ -2,8 +2,7 @@
 
 namespace tessitor {
 
-Workspace::Workspace(std::filesystem::path exe_dir)
-    : Workspace(Portable_Data_Place(std::move(exe_dir))) {}
+Workspace::Workspace(std::filesystem::path exe_dir) : Workspace(Portable_Data_Place(exe_dir)) {}
 
 Workspace::Workspace(const DataPlace &place)
     : Exe_Dir(place.exe_dir), Data_Dir(place.data_dir), Data_Layout(place.layout) {

@@ -345,7 +345,9 @@ void GridTableView::keyPressEvent(QKeyEvent *event) {
   bool ctrl = event->modifiers() & Qt::ControlModifier;
   if (ctrl && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
     bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
-    QWidget::focusNextPrevChild(forward);
+    // The view's own override moves between cells; leaving the grid is the
+    // plain widget behaviour.
+    QWidget::focusNextPrevChild(forward); // NOLINT(bugprone-parent-virtual-call)
     event->accept();
     return;
   }

@@ -37,7 +37,7 @@ std::vector<LanguageFile> List_Language_Files(const std::vector<std::filesystem:
 std::filesystem::path Find_Language_Resource(const std::vector<std::filesystem::path> &dirs,
                                              const std::string &file_name) {
   for (const auto &dir : dirs) {
-    const auto path = dir / path_from_utf8(file_name);
+    auto path = dir / path_from_utf8(file_name);
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
       return path;
