@@ -237,8 +237,9 @@ RequestCheck error(RequestCheck::Outcome outcome, std::string detail) {
 
 } // namespace
 
-RequestCheck check_request(const SnmpRequestSpec &target, const std::optional<std::string> &set_value,
-                           int port, int timeout_seconds, const std::atomic<bool> *cancel) {
+RequestCheck check_request(const SnmpRequestSpec &target,
+                           const std::optional<std::string> &set_value, int port,
+                           int timeout_seconds, const std::atomic<bool> *cancel) {
   using O = RequestCheck::Outcome;
   init_library();
   oid name[MAX_OID_LEN];

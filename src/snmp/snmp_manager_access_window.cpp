@@ -215,7 +215,8 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
   if (target->record.Mode == 1) {
     bool ok = false;
     QString typed = Ask_Set_Value(
-        qtext(t, 1217), QString::fromStdString(fill_text(t[1205], {target->oid, target->agent()})), ok);
+        qtext(t, 1217), QString::fromStdString(fill_text(t[1205], {target->oid, target->agent()})),
+        ok);
     if (!ok || !messages_.ask_yes_no(fill_text(t[1206], {target->agent()})))
       return;
     value = typed.toStdString();
@@ -224,7 +225,8 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
   LiveCheckDialog wait(
       t,
       [&](const std::atomic<bool> &cancel) {
-        RequestCheck c = check_request(*target, value, port, request_check_timeout_seconds, &cancel);
+        RequestCheck c =
+            check_request(*target, value, port, request_check_timeout_seconds, &cancel);
         return LiveCheckResult{c.ok(), request_check_text(c, *target, t)};
       },
       this);
