@@ -87,11 +87,11 @@ Run add_export_table_command(CLI::App &app) {
     }
     if (args->file.empty()) {
       std::cout << csv << std::flush;
-      return std::cout ? 0 : 2;
+      return std::cout ? 0 : 1;
     }
     if (auto error = write_file_atomic(path_from_utf8(args->file), csv)) {
       std::cerr << args->file << ": " << *error << '\n';
-      return 2;
+      return 1;
     }
     return 0;
   };
@@ -141,7 +141,7 @@ Run add_import_table_command(CLI::App &app) {
     }
     if (save_error) {
       std::cerr << *save_error << '\n';
-      return 2;
+      return 1;
     }
     std::cerr << texts[text_import_done] << result.rows << '\n';
     return 0;
