@@ -19,5 +19,7 @@ Run add_test_broker_command(CLI::App &app);
 Run add_test_request_command(CLI::App &app);
 Run add_update_command(CLI::App &app);
 Run add_diff_command(CLI::App &app);
+Run add_export_table_command(CLI::App &app);
+Run add_import_table_command(CLI::App &app);
 
 } // namespace tessitor::cli

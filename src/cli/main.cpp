@@ -30,6 +30,8 @@ constexpr const char *examples =
     "  tessitor-cli build ~/.local/share/tessitor/PROJECTS/Line1 --out /tmp/line1\n"
     "  tessitor-cli inspect --summary /tmp/line1/bank1.bin\n"
     "  tessitor-cli inspect --json /tmp/line1/bank2.bin\n"
+    "  tessitor-cli export-table ~/.local/share/tessitor/PROJECTS/Line1 publish topics.csv\n"
+    "  tessitor-cli import-table ~/.local/share/tessitor/PROJECTS/Line1 publish topics.csv\n"
     "  tessitor-cli texts --lng --out Deutsch.lng\n"
     "  tessitor-cli --version\n"
     "\n"
@@ -59,6 +61,8 @@ int main(int argc, char **argv) {
   add(tessitor::cli::add_test_request_command(app));
   add(tessitor::cli::add_update_command(app));
   add(tessitor::cli::add_diff_command(app));
+  add(tessitor::cli::add_export_table_command(app));
+  add(tessitor::cli::add_import_table_command(app));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {

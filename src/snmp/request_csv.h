@@ -1,0 +1,22 @@
+// The request table of SNMP_Manager.xml as CSV.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/grid.h"
+#include "common/grid_csv.h"
+
+namespace tessitor {
+
+// The table's rows down to the first without an IP address; an empty table
+// gives the heading alone, the template to fill in.
+std::string export_request_csv(const Grid &grid);
+
+// Replaces the table with the file's rows, or with `append` adds them after
+// its last row, then checks it as the window's OK does. The grid changes
+// only when the result has no faults.
+TableImport import_request_csv(std::string_view csv, bool append, Grid &grid,
+                               const TextTable &texts);
+
+} // namespace tessitor
