@@ -290,7 +290,7 @@ std::string Format_Config_Diff_Text(const ConfigDiff &diff, const fs::path &old_
 }
 
 std::string Format_Config_Diff_JSON(const ConfigDiff &diff) {
-  auto j = diff_json_string;
+  auto j = json_quote;
   std::string out = "{\n  \"kind\": \"configuration\",\n  \"same\": ";
   out += diff.same() ? "true" : "false";
   out += ",\n  \"changes\": [";

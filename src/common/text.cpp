@@ -1,6 +1,7 @@
 #include "common/text.h"
 
 #include <array>
+#include <cstdio>
 #include <limits>
 
 namespace tessitor {
@@ -298,6 +299,39 @@ bool is_latin1(std::string_view text) {
     if (u > 0xFF)
       return false;
   return true;
+}
+
+std::string json_quote(const std::string &s) {
+  std::string out = "\"";
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    default:
+      if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04X", c);
+        out += buf;
+      } else {
+        out += ch;
+      }
+    }
+  }
+  return out + "\"";
 }
 
 } // namespace tessitor

@@ -59,4 +59,8 @@ void append_utf8(std::string &out, char32_t cp);
 // Splits into lines at CR LF, LF or CR.
 std::vector<std::string> split_lines(std::string_view text);
 
+// A JSON string literal of a UTF-8 text: quotes, backslashes and control
+// characters escaped.
+std::string json_quote(const std::string &text);
+
 } // namespace tessitor

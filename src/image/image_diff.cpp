@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/text.h"
 #include "image/image_inspect.h"
 
 namespace tessitor {
@@ -66,39 +67,6 @@ std::string diff_printable(const std::string &s, std::size_t limit) {
       ++shown;
   }
   return out;
-}
-
-std::string diff_json_string(const std::string &s) {
-  std::string out = "\"";
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-    case '"':
-      out += "\\\"";
-      break;
-    case '\\':
-      out += "\\\\";
-      break;
-    case '\n':
-      out += "\\n";
-      break;
-    case '\r':
-      out += "\\r";
-      break;
-    case '\t':
-      out += "\\t";
-      break;
-    default:
-      if (c < 0x20) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04X", c);
-        out += buf;
-      } else {
-        out += ch;
-      }
-    }
-  }
-  return out + "\"";
 }
 
 ImageDiffOutcome Diff_Images(const std::string &old_bytes, const std::string &new_bytes,
@@ -200,25 +168,25 @@ std::string Format_Image_Diff_JSON(const ImageDiff &d) {
     return o ? std::to_string(*o) : std::string("null");
   };
   auto value = [](const std::optional<std::string> &v, bool numeric) {
-    return !v ? std::string("null") : numeric ? *v : diff_json_string(*v);
+    return !v ? std::string("null") : numeric ? *v : json_quote(*v);
   };
   auto list = [](const std::vector<std::string> &items) {
     std::string s = "[";
     for (std::size_t i = 0; i < items.size(); ++i)
-      s += (i ? ", " : "") + diff_json_string(items[i]);
+      s += (i ? ", " : "") + json_quote(items[i]);
     return s + "]";
   };
-  std::string out = "{\n  \"kind\": " + diff_json_string(d.kind) +
+  std::string out = "{\n  \"kind\": " + json_quote(d.kind) +
                     ",\n  \"same\": " + (d.same() ? "true" : "false") +
                     ",\n  \"old_length\": " + std::to_string(d.old_length) +
                     ",\n  \"new_length\": " + std::to_string(d.new_length) + ",\n  \"changes\": [";
   for (std::size_t i = 0; i < d.changes.size(); ++i) {
     const auto &c = d.changes[i];
-    out +=
-        std::string(i ? "," : "") + "\n    {\"offset\": " + std::to_string(c.offset()) +
-        ", \"old_offset\": " + offset(c.old_offset) + ", \"new_offset\": " + offset(c.new_offset) +
-        ", \"field\": " + diff_json_string(c.name) + ", \"old\": " + value(c.old_value, c.numeric) +
-        ", \"new\": " + value(c.new_value, c.numeric) + "}";
+    out += std::string(i ? "," : "") + "\n    {\"offset\": " + std::to_string(c.offset()) +
+           ", \"old_offset\": " + offset(c.old_offset) +
+           ", \"new_offset\": " + offset(c.new_offset) + ", \"field\": " + json_quote(c.name) +
+           ", \"old\": " + value(c.old_value, c.numeric) +
+           ", \"new\": " + value(c.new_value, c.numeric) + "}";
   }
   out += std::string(d.changes.empty() ? "" : "\n  ") +
          "],\n  \"old_problems\": " + list(d.old_problems) +

@@ -57,9 +57,8 @@ std::string Format_Image_Diff_Text(const ImageDiff &diff, const TextTable &texts
 // "new_problems"}; absent sides are null.
 std::string Format_Image_Diff_JSON(const ImageDiff &diff);
 
-// JSON string literal of a UTF-8 text, and a one-line printable form of a
-// value (control characters escaped, at most `limit` characters, 0 for all).
-std::string diff_json_string(const std::string &text);
+// A one-line printable form of a value (control characters escaped, at most
+// `limit` characters, 0 for all). JSON strings come from json_quote.
 std::string diff_printable(const std::string &text, std::size_t limit);
 
 } // namespace tessitor

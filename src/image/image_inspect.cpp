@@ -472,39 +472,6 @@ std::string printable(const std::string &s, std::size_t limit) {
   return out;
 }
 
-std::string json_string(const std::string &s) {
-  std::string out = "\"";
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-    case '"':
-      out += "\\\"";
-      break;
-    case '\\':
-      out += "\\\\";
-      break;
-    case '\n':
-      out += "\\n";
-      break;
-    case '\r':
-      out += "\\r";
-      break;
-    case '\t':
-      out += "\\t";
-      break;
-    default:
-      if (c < 0x20) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04X", c);
-        out += buf;
-      } else {
-        out += ch;
-      }
-    }
-  }
-  return out + "\"";
-}
-
 } // namespace
 
 InspectReport Inspect_Image(const std::string &bytes) {
@@ -546,21 +513,21 @@ std::string Format_Inspect_Text(const InspectReport &r, bool summary_only) {
 }
 
 std::string Format_Inspect_JSON(const InspectReport &r, bool summary_only) {
-  std::string out = "{\n  \"kind\": " + json_string(r.kind) + ",\n  \"summary\": {";
+  std::string out = "{\n  \"kind\": " + json_quote(r.kind) + ",\n  \"summary\": {";
   for (std::size_t i = 0; i < r.summary.size(); ++i)
-    out += (i ? ",\n    " : "\n    ") + json_string(r.summary[i].first) + ": " +
-           json_string(r.summary[i].second);
+    out += (i ? ",\n    " : "\n    ") + json_quote(r.summary[i].first) + ": " +
+           json_quote(r.summary[i].second);
   out += "\n  },\n  \"problems\": [";
   for (std::size_t i = 0; i < r.problems.size(); ++i)
-    out += (i ? ", " : "") + json_string(r.problems[i]);
+    out += (i ? ", " : "") + json_quote(r.problems[i]);
   out += "]";
   if (!summary_only) {
     out += ",\n  \"fields\": [";
     for (std::size_t i = 0; i < r.fields.size(); ++i) {
       const auto &f = r.fields[i];
       out += std::string(i ? "," : "") + "\n    {\"offset\": " + std::to_string(f.offset) +
-             ", \"field\": " + json_string(f.name) +
-             ", \"value\": " + (f.numeric ? f.value : json_string(f.value)) + "}";
+             ", \"field\": " + json_quote(f.name) +
+             ", \"value\": " + (f.numeric ? f.value : json_quote(f.value)) + "}";
     }
     out += "\n  ]";
   }

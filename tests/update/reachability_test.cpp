@@ -76,7 +76,7 @@ TEST(SendPing, OutcomeByHowTheDeviceAnswers) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedDevice device(c.replies, milliseconds(c.answer_ms));
-    PingOutcome out = Send_Ping("192.168.2.205", device.hooks());
+    PingOutcome out = Send_Ping("127.0.0.1", device.hooks());
     EXPECT_EQ(out.answered, c.answered);
     EXPECT_EQ(out.ping_res, c.ping_res);
     EXPECT_EQ(device.hosts.size(), c.attempts);
@@ -91,7 +91,7 @@ TEST(SendPing, OutcomeByHowTheDeviceAnswers) {
 
 TEST(SendPing, SwitchedOffDeviceIsGivenUpAfterAboutFiveSeconds) {
   ScriptedDevice device({EchoReply::no_data});
-  PingOutcome out = Send_Ping("192.168.2.205", device.hooks());
+  PingOutcome out = Send_Ping("127.0.0.1", device.hooks());
   EXPECT_FALSE(out.answered);
   EXPECT_GT(device.clock, milliseconds(5000));
   EXPECT_LE(device.clock, milliseconds(5000 + 410));
@@ -99,7 +99,7 @@ TEST(SendPing, SwitchedOffDeviceIsGivenUpAfterAboutFiveSeconds) {
 
 TEST(SendPing, AnsweringDeviceIsFoundAtOnce) {
   ScriptedDevice device({EchoReply::data});
-  ASSERT_TRUE(Send_Ping("10.0.0.1", device.hooks()).answered);
+  ASSERT_TRUE(Send_Ping("127.0.0.1", device.hooks()).answered);
   EXPECT_LT(device.clock, milliseconds(50));
 }
 
