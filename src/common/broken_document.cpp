@@ -20,4 +20,17 @@ BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path
   return out;
 }
 
+BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path,
+                                               const std::string &parser_error,
+                                               const TextTable &texts) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return set_aside_broken_document(path, parser_error, texts, local);
+}
+
 } // namespace tessitor

@@ -21,5 +21,9 @@ struct BrokenDocumentNotice {
 BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path,
                                                const std::string &parser_error,
                                                const TextTable &texts, const std::tm &when);
+// The same, stamped with the local time now.
+BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path,
+                                               const std::string &parser_error,
+                                               const TextTable &texts);
 
 } // namespace tessitor

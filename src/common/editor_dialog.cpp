@@ -1,7 +1,5 @@
 #include "common/editor_dialog.h"
 
-#include <ctime>
-
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -56,14 +54,7 @@ void EditorDialog::set_ok_button(QPushButton *ok) {
 
 bool EditorDialog::open_broken_document(const std::filesystem::path &path,
                                         const std::string &parser_error) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  BrokenDocumentNotice notice = set_aside_broken_document(path, parser_error, texts_, local);
+  BrokenDocumentNotice notice = set_aside_broken_document(path, parser_error, texts_);
   messages_.error(notice.message);
   return notice.open;
 }

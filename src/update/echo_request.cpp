@@ -7,9 +7,10 @@
 
 #ifdef _WIN32
 // winsock2.h before windows.h; iphlpapi.h before icmpapi.h.
-#include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <windows.h>
 
 #include <iphlpapi.h>
 
