@@ -43,10 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::u16string wide = utf8_to_utf16(text);
     require(utf16_to_utf8(wide) == text);
     require(utf16_length(text) == wide.size());
-    const std::size_t units = wide.size() / 2;
-    const std::string left = utf16_left(text, units);
-    require(text.substr(0, left.size()) == left);
-    require(utf16_length(left) <= units + 1);
   }
   decode_text_file(text);
   const std::string upper = to_upper_ascii(text);

@@ -169,26 +169,4 @@ bool Wait_For_Program(StartedProgram &program, std::chrono::milliseconds limit,
   }
 }
 
-LaunchOutcome Start_Program(const std::string &program, const std::string &parameters, bool hidden,
-                            std::chrono::milliseconds limit) {
-  std::vector<std::string> command{program};
-  std::string word;
-  for (char c : parameters + ' ') {
-    if (static_cast<unsigned char>(c) <= 0x20) {
-      if (!word.empty())
-        command.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  LaunchOutcome out;
-  StartedProgram started = StartedProgram::start(command, hidden);
-  if (!started.started())
-    return out;
-  out.started = true;
-  out.ended = Wait_For_Program(started, limit);
-  return out;
-}
-
 } // namespace tessitor

@@ -52,15 +52,4 @@ private:
 bool Wait_For_Program(StartedProgram &program, std::chrono::milliseconds limit,
                       const std::function<void(std::chrono::milliseconds)> &sleep = {});
 
-struct LaunchOutcome {
-  bool started = false; // the program could be started
-  bool ended = false;   // it ended before the limit (else it is left running)
-};
-
-// Starts `program` with the command-line `parameters` (split at blanks) and
-// waits at most `limit` for its end. The configurator itself ignores the
-// outcome; it is returned so the behaviour can be checked.
-LaunchOutcome Start_Program(const std::string &program, const std::string &parameters, bool hidden,
-                            std::chrono::milliseconds limit = Program_Wait_Limit);
-
 } // namespace tessitor

@@ -46,7 +46,6 @@ public:
   const QString &version_server() const { return version_server_; }
 
   const std::string &Language_In_Use() const { return language_in_use_; }
-  int Show_Page() const { return show_page_; }
 
 protected:
   void showEvent(QShowEvent *event) override;

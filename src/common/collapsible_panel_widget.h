@@ -25,7 +25,6 @@ public:
   bool expanded() const { return expanded_; }
   void set_expanded(bool expanded);
   void set_body_height(int height);
-  int body_height() const { return body_height_; }
 
 signals:
   // Emitted when the user or the program folds or unfolds the panel.

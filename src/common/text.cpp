@@ -185,24 +185,6 @@ std::size_t utf16_length(std::string_view text) {
   return n;
 }
 
-std::string utf16_left(std::string_view text, std::size_t units) {
-  std::size_t n = 0;
-  std::size_t i = 0;
-  while (i < text.size() && n < units) {
-    std::size_t start = i;
-    char32_t cp = next_code_point(text, i);
-    std::size_t w = cp >= 0x10000 ? 2 : 1;
-    if (n + w > units) {
-      // Keep the high surrogate alone would need an unpaired surrogate in
-      // UTF-8; the character is dropped instead.
-      i = start;
-      break;
-    }
-    n += w;
-  }
-  return std::string(text.substr(0, i));
-}
-
 bool is_valid_utf8(std::string_view bytes) {
   std::size_t i = 0;
   const std::size_t n = bytes.size();

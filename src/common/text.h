@@ -37,11 +37,6 @@ bool is_latin1(std::string_view text);
 // Length in UTF-16 code units (a character outside the BMP counts two).
 std::size_t utf16_length(std::string_view text);
 
-// The first `units` UTF-16 code units of the text (a surrogate pair is never
-// split in half: a cut inside one keeps the lone high half, as the device
-// stores code units one by one).
-std::string utf16_left(std::string_view text, std::size_t units);
-
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool is_valid_utf8(std::string_view bytes);
 

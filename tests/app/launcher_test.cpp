@@ -10,26 +10,28 @@ TEST(Launcher, WaitsForAProgramThatEnds) {
   test::TempDir dir;
   auto marker = dir / "ran";
   auto t0 = steady_clock::now();
-  auto out = Start_Program("/usr/bin/touch", marker.string(), true, milliseconds(5000));
-  EXPECT_TRUE(out.started);
-  EXPECT_TRUE(out.ended);
+  StartedProgram p = StartedProgram::start({"/usr/bin/touch", marker.string()}, true);
+  EXPECT_TRUE(p.started());
+  EXPECT_TRUE(Wait_For_Program(p, milliseconds(5000)));
   EXPECT_TRUE(std::filesystem::exists(marker));
   EXPECT_LT(steady_clock::now() - t0, milliseconds(4000));
 }
 
 TEST(Launcher, StopsWaitingAtTheLimitAndLeavesTheProgramRunning) {
   auto t0 = steady_clock::now();
-  auto out = Start_Program("/bin/sleep", "2", false, milliseconds(200));
+  StartedProgram p = StartedProgram::start({"/bin/sleep", "2"}, false);
+  EXPECT_TRUE(p.started());
+  EXPECT_FALSE(Wait_For_Program(p, milliseconds(200)));
   auto waited = steady_clock::now() - t0;
-  EXPECT_TRUE(out.started);
-  EXPECT_FALSE(out.ended);
   EXPECT_GE(waited, milliseconds(200));
   EXPECT_LT(waited, milliseconds(1500));
 }
 
-TEST(Launcher, MissingProgramReturnsAtOnce) {
+TEST(Launcher, MissingProgramReturnsAtOnceWithTheReason) {
   auto t0 = steady_clock::now();
-  auto out = Start_Program("/nonexistent/NetFlasher.exe", "", false, milliseconds(5000));
-  EXPECT_FALSE(out.started);
+  StartedProgram p = StartedProgram::start({"/nonexistent/NetFlasher.exe"}, false);
+  EXPECT_FALSE(p.started());
+  EXPECT_FALSE(p.error().empty());
+  EXPECT_TRUE(Wait_For_Program(p, milliseconds(5000)));
   EXPECT_LT(steady_clock::now() - t0, milliseconds(1000));
 }
