@@ -26,14 +26,10 @@ chmod 755 "$work"
 prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
-# A language shipped with the program: Deutsch once the repository has it,
-# otherwise one made here, so the lookup in the shipped folder is exercised.
+# A language shipped with the program, so the lookup in the shipped folder is
+# exercised.
 lang=Deutsch
-if [ ! -f "$prefix/share/tessitor/LANGUAGE/Deutsch.lng" ]; then
-  lang=Testish
-  mkdir -p "$prefix/share/tessitor/LANGUAGE"
-  printf 'STR0000 = Anfang\n' >"$prefix/share/tessitor/LANGUAGE/Testish.lng"
-fi
+[ -f "$prefix/share/tessitor/LANGUAGE/$lang.lng" ] || fail "$lang.lng was not installed"
 
 chmod -R a-w "$prefix"
 snapshot() { (cd "$prefix" && find . -printf '%p %m %s %T@\n' | sort); }
