@@ -178,7 +178,21 @@ TEST_F(ConfigDiffTest, CommandLineExitCodes) {
   r = run_cli("diff " + a2 + " " + b2);
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out, "0x1000C  topic.Server_Port                    8883 -> 1883\n");
+}
 
+// Calls diff cannot answer: 2, with a reason.
+const char *const wrong_calls[] = {"bank1 against bank2",     "not an image",
+                                   "a folder against a file", "nothing there",
+                                   "a malformed document",    "one argument"};
+class ConfigDiffWrongCall : public ConfigDiffTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ConfigDiffWrongCall, CommandLineExitCodes) {
+  SKIP_WITHOUT_CLI();
+  const std::string qa = shell_quote(a), qb = shell_quote(b);
+  ASSERT_EQ(run_cli("build " + qa).status, 0);
+  ASSERT_EQ(run_cli("build " + qb).status, 0);
+  const std::string a1 = shell_quote(a / "bin" / "bank1.bin"),
+                    b2 = shell_quote(b / "bin" / "bank2.bin");
   write_file(tmp / "short.bin", "not an image");
   write_file(b / "ParGen.xml", "<Par_Gen><Eth_Conn_Device_Name></Par_Gen>");
   const std::string wrong[] = {
@@ -189,11 +203,15 @@ TEST_F(ConfigDiffTest, CommandLineExitCodes) {
       qa + " " + qb,                             // a malformed document
       qa,                                        // one argument
   };
-  for (const auto &args : wrong) {
-    r = run_cli("diff " + args);
-    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
-    EXPECT_FALSE(r.err.empty()) << args;
-  }
+  const std::string &args = wrong[GetParam()];
+  CliRun r = run_cli("diff " + args);
+  EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+  EXPECT_FALSE(r.err.empty()) << args;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigDiffWrongCall,
+                         testing::Range(0, static_cast<int>(std::size(wrong_calls))),
+                         [](const testing::TestParamInfo<int> &info) {
+                           return case_name(wrong_calls[info.param]);
+                         });
 
 } // namespace

@@ -83,12 +83,24 @@ TEST_F(ConfigurationsTest, PlainFileOfThatNameIsNoExistingConfiguration) {
   EXPECT_TRUE(ws.Project_Dir.empty());
 }
 
-TEST(ConfigurationFolderName, OnlyNamesOfOneFolderDirectlyUnderProjects) {
-  for (const char *name : {"Line 1", " lead", "a.b", "..x"})
-    EXPECT_TRUE(Is_Configuration_Folder_Name(name)) << name;
-  for (const char *name : {"", ".", "..", "../x", "a/b", "a\\b", "/abs"})
-    EXPECT_FALSE(Is_Configuration_Folder_Name(name)) << name;
+using ConfigurationFolderName = testing::TestWithParam<const char *>;
+using NotConfigurationFolderName = testing::TestWithParam<const char *>;
+
+TEST_P(ConfigurationFolderName, OnlyNamesOfOneFolderDirectlyUnderProjects) {
+  const char *name = GetParam();
+  EXPECT_TRUE(Is_Configuration_Folder_Name(name)) << name;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationFolderName,
+                         testing::Values("Line 1", " lead", "a.b", "..x"),
+                         test::numbered<const char *>);
+
+TEST_P(NotConfigurationFolderName, OnlyNamesOfOneFolderDirectlyUnderProjects) {
+  const char *name = GetParam();
+  EXPECT_FALSE(Is_Configuration_Folder_Name(name)) << name;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, NotConfigurationFolderName,
+                         testing::Values("", ".", "..", "../x", "a/b", "a\\b", "/abs"),
+                         test::numbered<const char *>);
 
 TEST_F(ConfigurationsTest, ListHoldsFoldersOnly) {
   std::filesystem::create_directory(dir / "PROJECTS" / "alpha");

@@ -74,15 +74,20 @@ TEST(GridOps, InsertMovesRowsDownAndLosesTheLast) {
   EXPECT_EQ(row_text(last, 10), empty_row);
 }
 
-TEST(GridOps, RowsOutsideTheGridAreIgnored) {
-  for (int row : {0, -1, 11}) {
-    Grid g = ten_rows();
-    Delete_Grid_Row(row, g);
-    Insert_Grid_Row(row, g, true);
-    for (int r = 1; r <= 10; ++r)
-      EXPECT_EQ(row_text(g, r), filled(r));
-  }
+using GridRowOutside = testing::TestWithParam<int>;
+
+TEST_P(GridRowOutside, RowsOutsideTheGridAreIgnored) {
+  const int row = GetParam();
+  Grid g = ten_rows();
+  Delete_Grid_Row(row, g);
+  Insert_Grid_Row(row, g, true);
+  for (int r = 1; r <= 10; ++r)
+    EXPECT_EQ(row_text(g, r), filled(r));
 }
+INSTANTIATE_TEST_SUITE_P(Cases, GridRowOutside, testing::Values(0, -1, 11),
+                         [](const testing::TestParamInfo<int> &info) {
+                           return test::case_name("row " + std::to_string(info.param));
+                         });
 
 TEST(GridOps, CopyThenPasteIntoAnEmptyRowAsksNothing) {
   TextTable texts = english();
@@ -99,23 +104,28 @@ TEST(GridOps, CopyThenPasteIntoAnEmptyRowAsksNothing) {
   EXPECT_EQ(row_text(g, 5), filled(2));
 }
 
-TEST(GridOps, PasteIntoARowInUseAsksFirst) {
+using GridPasteAnswer = testing::TestWithParam<Answer>;
+
+TEST_P(GridPasteAnswer, PasteIntoARowInUseAsksFirst) {
+  const Answer answer = GetParam();
   TextTable texts = english();
   std::vector<std::string> clipboard;
-  for (Answer answer : {Answer::no, Answer::yes}) {
-    Grid g = ten_rows();
-    Copy_Grid_Row(g, 1, clipboard);
-    g.clear_row(4);
-    g.cell(4, 2) = " x "; // a hidden cell counts as data
-    ScriptedMessages m;
-    m.answers = {answer};
-    EXPECT_EQ(Paste_Grid_Row(g, 4, true, clipboard, m, texts), answer == Answer::yes);
-    ASSERT_EQ(m.shown.size(), 1u);
-    EXPECT_EQ(m.shown[0].kind, ScriptedMessages::Kind::question);
-    EXPECT_EQ(m.shown[0].text, "Row Already used. Do you want to overwrite the values?");
-    EXPECT_EQ(row_text(g, 4), answer == Answer::yes ? filled(1) : "| x |||");
-  }
+  Grid g = ten_rows();
+  Copy_Grid_Row(g, 1, clipboard);
+  g.clear_row(4);
+  g.cell(4, 2) = " x "; // a hidden cell counts as data
+  ScriptedMessages m;
+  m.answers = {answer};
+  EXPECT_EQ(Paste_Grid_Row(g, 4, true, clipboard, m, texts), answer == Answer::yes);
+  ASSERT_EQ(m.shown.size(), 1u);
+  EXPECT_EQ(m.shown[0].kind, ScriptedMessages::Kind::question);
+  EXPECT_EQ(m.shown[0].text, "Row Already used. Do you want to overwrite the values?");
+  EXPECT_EQ(row_text(g, 4), answer == Answer::yes ? filled(1) : "| x |||");
 }
+INSTANTIATE_TEST_SUITE_P(Cases, GridPasteAnswer, testing::Values(Answer::no, Answer::yes),
+                         [](const testing::TestParamInfo<Answer> &info) {
+                           return std::string(info.param == Answer::yes ? "yes" : "no");
+                         });
 
 namespace {
 

@@ -74,28 +74,32 @@ TEST(XmlDocument, MalformedDocuments) {
   EXPECT_STREQ(utf16.root().text().get(), "\xC3\xA9");
 }
 
+namespace {
+
 // Only a name with nothing behind it is missing; everything else that is not
 // a regular file of a sane size is an error with a reason, and never blocks.
-TEST(XmlDocument, OnlyRegularFilesAreRead) {
+class XmlFileKinds : public testing::Test {
+protected:
   test::TempDir dir;
-  namespace fs = std::filesystem;
-  test::write_file(dir / "real.xml", "<r/>");
-  fs::create_symlink(dir / "nowhere.xml", dir / "dangling.xml");
-  fs::create_symlink(dir / "loop2.xml", dir / "loop1.xml");
-  fs::create_symlink(dir / "loop1.xml", dir / "loop2.xml");
-  fs::create_directory(dir / "folder.xml");
-  ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
-  fs::create_symlink("/dev/zero", dir / "zero.xml");
-  fs::create_symlink(dir / "real.xml", dir / "link.xml");
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    test::write_file(dir / "real.xml", "<r/>");
+    fs::create_symlink(dir / "nowhere.xml", dir / "dangling.xml");
+    fs::create_symlink(dir / "loop2.xml", dir / "loop1.xml");
+    fs::create_symlink(dir / "loop1.xml", dir / "loop2.xml");
+    fs::create_directory(dir / "folder.xml");
+    ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.xml");
+    fs::create_symlink(dir / "real.xml", dir / "link.xml");
+  }
+};
+class XmlNotRegularFile : public XmlFileKinds, public testing::WithParamInterface<const char *> {};
 
+} // namespace
+
+TEST_F(XmlFileKinds, OnlyRegularFilesAreRead) {
   EXPECT_EQ(load_document(dir / "absent.xml").status, LoadStatus::missing);
   EXPECT_TRUE(load_document(dir / "link.xml").ok());
-  for (const char *name : {"dangling.xml", "loop1.xml", "folder.xml", "fifo.xml", "zero.xml"}) {
-    auto d = load_document(dir / name);
-    EXPECT_EQ(d.status, LoadStatus::malformed) << name;
-    EXPECT_NE(d.error.find(name), std::string::npos) << d.error;
-    EXPECT_EQ(read_file(dir / name), std::nullopt) << name;
-  }
 
   const FileRead small = read_regular_file(dir / "real.xml", 4);
   EXPECT_EQ(small.bytes, "<r/>");
@@ -103,6 +107,20 @@ TEST(XmlDocument, OnlyRegularFilesAreRead) {
   EXPECT_EQ(large.bytes, std::nullopt);
   EXPECT_NE(large.error.find("larger than 3 bytes"), std::string::npos) << large.error;
 }
+
+TEST_P(XmlNotRegularFile, OnlyRegularFilesAreRead) {
+  const char *name = GetParam();
+  auto d = load_document(dir / name);
+  EXPECT_EQ(d.status, LoadStatus::malformed) << name;
+  EXPECT_NE(d.error.find(name), std::string::npos) << d.error;
+  EXPECT_EQ(read_file(dir / name), std::nullopt) << name;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, XmlNotRegularFile,
+                         testing::Values("dangling.xml", "loop1.xml", "folder.xml", "fifo.xml",
+                                         "zero.xml"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           return test::case_name(info.param);
+                         });
 
 namespace {
 

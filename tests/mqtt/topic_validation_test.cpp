@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "mqtt/topic_document.h"
 #include "mqtt/topic_validation.h"
 #include "support/case_names.h"
 
@@ -132,9 +133,11 @@ TEST_P(TopicRule, EveryRuleOfBothTables) {
 INSTANTIATE_TEST_SUITE_P(Cases, TopicRule, testing::ValuesIn(rule_cases),
                          [](const testing::TestParamInfo<RuleCase> &info) {
                            const RuleCase &c = info.param;
+                           const auto &columns =
+                               c.subscribe ? subscribe_columns() : publish_columns();
                            return test::case_name(std::to_string(info.index) +
                                                   (c.subscribe ? " subscribe " : " publish ") +
-                                                  std::to_string(c.column) + " " + c.value);
+                                                  columns[c.column - 1].name + " " + c.value);
                          });
 
 TEST(TopicValidation, OrderOfTablesAndRows) {

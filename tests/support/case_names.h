@@ -38,7 +38,7 @@ template <class Case, class Text> auto named_by(Text Case::*member) {
 // Names each row by its place in the table and the text it is, for lists
 // of texts ("3_1_3_x"); long texts are cut.
 template <class Text> std::string numbered(const testing::TestParamInfo<Text> &info) {
-  return std::to_string(info.index) + '_' + case_name(std::string_view(info.param).substr(0, 40));
+  return std::to_string(info.index) + '_' + case_name(std::string_view(info.param).substr(0, 60));
 }
 
 // The same by a member, for tables whose rows have no description.
