@@ -18,12 +18,46 @@
 #include "app/open_conf_dialog.h"
 #include "common/message_box_dialog.h"
 #include "common/xml_document.h"
+#include "support/case_rows.h"
 #include "support/temp_dir.h"
 #include "update/boot_dialog.h"
 #include "update/echo_request.h"
 #include "update/updater_wait_dialog.h"
 
 using namespace tessitor;
+
+namespace {
+
+// Caption and hint of every button.
+struct ButtonText {
+  const char *button;
+  int left;
+  const char *caption, *hint;
+};
+const ButtonText button_texts[] = {
+    {"Btn_Info", 516, "", "Information"},
+    {"Btn_Opz", 574, "", "Options"},
+    {"Btn_Close", 632, "", "Close Configurator"},
+    {"Btn_New", 80, "New Configuration", "Create a new configuration for the device"},
+    {"Btn_Open", 258, "Open Configuration", "Open an exists configuration"},
+    {"Btn_Prm_Gen", 80, "Set Communication", "Set the main parameters of Protocols"},
+    {"Btn_MQTT_Set_Topic", 80, "MQTT Set Topic", "Set the Topics for MQTT"},
+    {"Btn_SNMP_Manager_Access", 80, "SNMP Manager", "Set the SNMP Manager Access Rules"},
+    {"Btn_CreateBin", 80, "Update Device UDP",
+     "Update the actual Firmware and/or Configuration in the device"},
+};
+
+// Each step button opens its window.
+struct StepWindow {
+  const char *button, *window;
+};
+const StepWindow step_windows[] = {
+    {"Btn_Prm_Gen", "TFParGen"},
+    {"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"},
+    {"Btn_SNMP_Manager_Access", "TFSNMPManagerAccess"},
+};
+
+} // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -111,32 +145,25 @@ private slots:
     QCOMPARE(child<QFrame>(&window, "line")->geometry(), QRect(10, 339, 674, 1));
     QVERIFY(!child<QLabel>(&window, "LL_Update")->isVisibleTo(&window));
 
-    // Captions and hints of every button, and the step labels.
-    const struct {
-      const char *button;
-      int left;
-      const char *caption, *hint;
-    } texts[] = {
-        {"Btn_Info", 516, "", "Information"},
-        {"Btn_Opz", 574, "", "Options"},
-        {"Btn_Close", 632, "", "Close Configurator"},
-        {"Btn_New", 80, "New Configuration", "Create a new configuration for the device"},
-        {"Btn_Open", 258, "Open Configuration", "Open an exists configuration"},
-        {"Btn_Prm_Gen", 80, "Set Communication", "Set the main parameters of Protocols"},
-        {"Btn_MQTT_Set_Topic", 80, "MQTT Set Topic", "Set the Topics for MQTT"},
-        {"Btn_SNMP_Manager_Access", 80, "SNMP Manager", "Set the SNMP Manager Access Rules"},
-        {"Btn_CreateBin", 80, "Update Device UDP",
-         "Update the actual Firmware and/or Configuration in the device"},
-    };
-    for (const auto &t : texts) {
-      auto *b = child<QPushButton>(&window, t.button);
-      QCOMPARE(b->x(), t.left);
-      QCOMPARE(b->text(), QString(t.caption));
-      QCOMPARE(b->toolTip(), QString(t.hint));
-    }
+    // The step labels.
     QCOMPARE(label(&window, "L_Begin"), QString("Begin"));
     for (int i = 1; i <= 5; ++i)
       QCOMPARE(label(&window, qPrintable(QString("L_Step_%1").arg(i))), QString("Step %1").arg(i));
+  }
+
+  void captions_and_hints_data() {
+    test::add_case_rows(button_texts, [](const ButtonText &t) { return t.button; });
+  }
+
+  void captions_and_hints() {
+    const ButtonText &t = test::case_row(button_texts);
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    auto *b = child<QPushButton>(&window, t.button);
+    QCOMPARE(b->x(), t.left);
+    QCOMPARE(b->text(), QString(t.caption));
+    QCOMPARE(b->toolTip(), QString(t.hint));
   }
 
   void remembered_configuration_whose_folder_was_deleted() {
@@ -357,6 +384,10 @@ private slots:
     window.boot_dialog()->reject();
   }
 
+  void steps_open_their_windows_when_a_configuration_is_active_data() {
+    test::add_case_rows(step_windows, [](const StepWindow &s) { return s.button; });
+  }
+
   void steps_open_their_windows_when_a_configuration_is_active() {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "PROJECTS" / "p" / "bin");
@@ -366,24 +397,16 @@ private slots:
     ScriptedMessages messages;
     TFTessitoreFirmWare window(dir.path(), messages);
     window.show();
-    const struct {
-      const char *button, *window;
-    } steps[] = {
-        {"Btn_Prm_Gen", "TFParGen"},
-        {"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"},
-        {"Btn_SNMP_Manager_Access", "TFSNMPManagerAccess"},
-    };
-    for (const auto &step : steps) {
-      QString opened;
-      QTimer::singleShot(0, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-          opened = modal->objectName();
-          static_cast<QDialog *>(modal)->reject();
-        }
-      });
-      QTest::mouseClick(child<QPushButton>(&window, step.button), Qt::LeftButton);
-      QCOMPARE(opened, QString(step.window));
-    }
+    const StepWindow &step = test::case_row(step_windows);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+      if (QWidget *modal = QApplication::activeModalWidget()) {
+        opened = modal->objectName();
+        static_cast<QDialog *>(modal)->reject();
+      }
+    });
+    QTest::mouseClick(child<QPushButton>(&window, step.button), Qt::LeftButton);
+    QCOMPARE(opened, QString(step.window));
     QVERIFY(messages.shown.empty());
   }
 
