@@ -57,6 +57,13 @@ const StepWindow step_windows[] = {
     {"Btn_SNMP_Manager_Access", "TFSNMPManagerAccess"},
 };
 
+// The steps that need an active configuration.
+const char *const step_buttons[] = {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access",
+                                    "Btn_CreateBin"};
+
+// The buttons that show only an icon.
+const char *const icon_buttons[] = {"Btn_Info", "Btn_Opz", "Btn_Close"};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -88,14 +95,6 @@ private slots:
                QString("Use Step1 to open or create new configuration"));
       QVERIFY(!window.timer()->isActive());
 
-      for (const char *step :
-           {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access", "Btn_CreateBin"}) {
-        messages.shown.clear();
-        QTest::mouseClick(child<QPushButton>(&window, step), Qt::LeftButton);
-        QCOMPARE(messages.shown.size(), std::size_t(1));
-        QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
-        QCOMPARE(messages.shown[0].text, std::string("Error! Project not Valid"));
-      }
       window.close();
     }
     auto d = load_document(dir / "Tessitor.xml");
@@ -109,6 +108,23 @@ private slots:
     for (pugi::xml_node f : d.root().child("lastinternet").children())
       zeros += std::string(f.text().get()) == "0";
     QCOMPARE(zeros, 4);
+  }
+
+  // Without a configuration every step is refused.
+  void steps_need_a_configuration_data() {
+    test::add_case_rows(step_buttons, [](const char *step) { return step; });
+  }
+
+  void steps_need_a_configuration() {
+    const char *step = test::case_row(step_buttons);
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    messages.shown.clear();
+    QTest::mouseClick(child<QPushButton>(&window, step), Qt::LeftButton);
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
+    QCOMPARE(messages.shown[0].text, std::string("Error! Project not Valid"));
   }
 
   void settings_that_cannot_be_written_are_reported_at_exit() {
@@ -580,6 +596,10 @@ private slots:
     QCOMPARE(edit->text(), QString(64, 'n'));
   }
 
+  void icon_buttons_show_where_the_keyboard_is_data() {
+    test::add_case_rows(icon_buttons, [](const char *name) { return name; });
+  }
+
   void icon_buttons_show_where_the_keyboard_is() {
     test::TempDir dir;
     ScriptedMessages messages;
@@ -587,15 +607,14 @@ private slots:
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    for (const char *name : {"Btn_Info", "Btn_Opz", "Btn_Close"}) {
-      auto *b = child<QPushButton>(&window, name);
-      QVERIFY(b->focusPolicy() & Qt::TabFocus);
-      child<QPushButton>(&window, "Btn_New")->setFocus(Qt::TabFocusReason);
-      QImage without = b->grab().toImage();
-      b->setFocus(Qt::TabFocusReason);
-      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b));
-      QVERIFY2(b->grab().toImage() != without, name);
-    }
+    const char *name = test::case_row(icon_buttons);
+    auto *b = child<QPushButton>(&window, name);
+    QVERIFY(b->focusPolicy() & Qt::TabFocus);
+    child<QPushButton>(&window, "Btn_New")->setFocus(Qt::TabFocusReason);
+    QImage without = b->grab().toImage();
+    b->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b));
+    QVERIFY2(b->grab().toImage() != without, name);
   }
 
   void enter_or_a_double_click_in_the_open_dialog_opens_the_selection() {
