@@ -82,7 +82,10 @@ TEST_P(ConfigDiffEdit, OneEditGivesOneLineInTheWindowsWords) {
   EXPECT_EQ(diff_text(), c.expected);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigDiffEdit, testing::ValuesIn(edit_cases),
-                         numbered_by(&EditCase::from));
+                         [](const testing::TestParamInfo<EditCase> &info) {
+                           return numbered(testing::TestParamInfo<std::string>(
+                               info.param.file + " " + info.param.from, info.index));
+                         });
 
 TEST_F(ConfigDiffTest, WritingDifferentlyIsNotAChange) {
   // The same meaning written another way: a declaration, no indentation,

@@ -66,10 +66,21 @@ protected:
 };
 std::unique_ptr<test::TestAgent> RequestCheckTest::agent_;
 
-// A request row named by its place and what sets it apart.
+// A request row named by its place and what sets it apart from the default.
 std::string row_name(std::size_t index, const Row &r) {
-  return test::case_name(std::to_string(index) + " version " + r.version + " " + r.oid + " " +
-                         r.conversion + " " + r.community + " " + r.auth_mode + " " + r.auth);
+  const std::string_view type = r.type, conversion = r.conversion, community = r.community;
+  std::string name = std::to_string(index) + " version " + r.version;
+  if (type != "Int")
+    name += " " + std::string(type);
+  if (conversion != "None")
+    name += " " + std::string(conversion);
+  if (community != "public")
+    name += " community " + std::string(community);
+  if (r.oid != sys_services && r.oid != sys_location)
+    name += " oid " + std::string(r.oid);
+  if (*r.auth_mode)
+    name += " " + std::string(r.auth_mode) + " auth " + r.auth;
+  return test::case_name(name);
 }
 
 struct GetCase {
