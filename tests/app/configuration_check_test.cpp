@@ -6,6 +6,7 @@
 #include "app/configuration_check.h"
 #include "image/bank_files.h"
 #include "snmp/request_document.h"
+#include "support/case_names.h"
 
 using namespace tessitor;
 using namespace tessitor::test;
@@ -78,22 +79,31 @@ TEST_F(ConfigurationCheckTest, CheckBoxesReadAsTheBuilderSendsThem) {
   EXPECT_TRUE(is_ticked(" y ", request_columns()[rq_enable - 1].tick));
 }
 
-TEST_F(ConfigurationCheckTest, AnAddressTheCheckAcceptsReachesTheImageAsRead) {
-  const struct {
-    const char *typed;
-    std::uint32_t stored;
-  } cases[] = {
-      {"192.168.1.50 ", 0xC0A80132u},
-      {" 192.168.1.50", 0xC0A80132u},
-      {" 10 . 0 . 0 . 1 ", 0x0A000001u},
-      {"010.000.000.001", 0x0A000001u},
-  };
-  for (const auto &c : cases) {
-    set(request, "IP_Address", c.typed);
-    EXPECT_EQ(check(), "") << c.typed;
-    EXPECT_EQ(build().s32(4), c.stored) << c.typed;
-  }
+namespace {
+
+struct AddressCase {
+  const char *typed;
+  std::uint32_t stored;
+};
+const AddressCase address_cases[] = {
+    {"192.168.1.50 ", 0xC0A80132u},
+    {" 192.168.1.50", 0xC0A80132u},
+    {" 10 . 0 . 0 . 1 ", 0x0A000001u},
+    {"010.000.000.001", 0x0A000001u},
+};
+class ConfigurationCheckAddress : public ConfigurationCheckTest,
+                                  public testing::WithParamInterface<AddressCase> {};
+
+} // namespace
+
+TEST_P(ConfigurationCheckAddress, AnAddressTheCheckAcceptsReachesTheImageAsRead) {
+  const AddressCase &c = GetParam();
+  set(request, "IP_Address", c.typed);
+  EXPECT_EQ(check(), "") << c.typed;
+  EXPECT_EQ(build().s32(4), c.stored) << c.typed;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationCheckAddress, testing::ValuesIn(address_cases),
+                         numbered_by(&AddressCase::typed));
 
 TEST_F(ConfigurationCheckTest, NoValueTheCheckAcceptsWrapsInTheImage) {
   // A reference before the data array would be stored as Position 4294967295.

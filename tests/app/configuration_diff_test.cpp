@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/cli_runner.h"
 #include "support/examples.h"
 #include "support/temp_dir.h"
@@ -43,43 +44,48 @@ protected:
   }
 };
 
-TEST_F(ConfigDiffTest, OneEditGivesOneLineInTheWindowsWords) {
-  const std::string old_line = "MIIDJzCCAg+gAwIBAgIUM+AtrbWA331xRoBqqw2nTCeHtQ0wDQYJKoZIhvcNAQEL";
-  const std::string new_line = "MIIDJzCCAg+gAwIBAgIUM+AtrbWA331xRoBqqw2nTCeHtQ0wDQYJKoZIhvcNAQEX";
-  struct Case {
-    std::string file, from, to, expected;
-  } cases[] = {
-      {"ParGen.xml", "<MQTT_Server_Port>8883<", "<MQTT_Server_Port>1883<",
-       "ParGen.xml: MQTT_Server_Port (MQTT / Server Port): \"8883\" -> \"1883\"\n"},
-      {"ParGen.xml", "<WiFi_IP2_IP4>110<", "<WiFi_IP2_IP4>111<",
-       "ParGen.xml: WiFi_IP2_IP4 (Wi-Fi / IP Address 2 / IP Address): \"110\" -> \"111\"\n"},
-      {"MQTT_Set_Topic.xml", "QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"",
-       "QoS=\"2\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"",
-       "MQTT_Set_Topic.xml: MQTT Publish, Row 2, QoS: \"0\" -> \"2\"\n"},
-      {"MQTT_Set_Topic.xml", "Mnemonic=\"Switch port state\"", "Mnemonic=\"Port state\"",
-       "MQTT_Set_Topic.xml: MQTT Subscribe, Row 2, Mnemonic: \"Switch port state\" -> \"Port "
-       "state\"\n"},
-      {"SNMP_Manager.xml", "</SNMP_Manager_Access>",
-       "<row Enable=\"Y\" IP_Address=\"10.0.0.7\" Version=\"2\" OID=\"1.3.6.1.2.1.1.1.0\" "
-       "Community_String=\"Meadow\"/></SNMP_Manager_Access>",
-       "SNMP_Manager.xml: Row 7 added: Enable \"Y\", IP Address \"10.0.0.7\", Version \"2\", "
-       "Community Name \"Meadow\", OID \"1.3.6.1.2.1.1.1.0\", OnChange \"N\", OnCMD \"N\", OnTimer "
-       "\"N\", Conversion \"None\", Cancel \"N\"\n"},
-      {"Certificates/broker.pem", old_line, new_line,
-       "Certificates: TLS_Server_Auth_Certificate (TLS (Transport Layer Security) / Server "
-       "Certificate): \"broker.pem, line 2: " +
-           old_line + "\" -> \"broker.pem, line 2: " + new_line + "\"\n"},
-      {"MQTT_Set_Topic.xml", "<Option_Allow_CR_LF>N<", "<Option_Allow_CR_LF>Y<",
-       "MQTT_Set_Topic.xml: Option_Allow_CR_LF (Allow CR and LF in Template): \"N\" -> \"Y\"\n"},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.expected);
-    const std::string original = read_file_bytes(b / c.file);
-    edit(c.file, c.from, c.to);
-    EXPECT_EQ(diff_text(), c.expected);
-    write_file(b / c.file, original);
-  }
+const std::string old_line = "MIIDJzCCAg+gAwIBAgIUM+AtrbWA331xRoBqqw2nTCeHtQ0wDQYJKoZIhvcNAQEL";
+const std::string new_line = "MIIDJzCCAg+gAwIBAgIUM+AtrbWA331xRoBqqw2nTCeHtQ0wDQYJKoZIhvcNAQEX";
+struct EditCase {
+  std::string file, from, to, expected;
+};
+const EditCase edit_cases[] = {
+    {"ParGen.xml", "<MQTT_Server_Port>8883<", "<MQTT_Server_Port>1883<",
+     "ParGen.xml: MQTT_Server_Port (MQTT / Server Port): \"8883\" -> \"1883\"\n"},
+    {"ParGen.xml", "<WiFi_IP2_IP4>110<", "<WiFi_IP2_IP4>111<",
+     "ParGen.xml: WiFi_IP2_IP4 (Wi-Fi / IP Address 2 / IP Address): \"110\" -> \"111\"\n"},
+    {"MQTT_Set_Topic.xml", "QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"",
+     "QoS=\"2\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"",
+     "MQTT_Set_Topic.xml: MQTT Publish, Row 2, QoS: \"0\" -> \"2\"\n"},
+    {"MQTT_Set_Topic.xml", "Mnemonic=\"Switch port state\"", "Mnemonic=\"Port state\"",
+     "MQTT_Set_Topic.xml: MQTT Subscribe, Row 2, Mnemonic: \"Switch port state\" -> \"Port "
+     "state\"\n"},
+    {"SNMP_Manager.xml", "</SNMP_Manager_Access>",
+     "<row Enable=\"Y\" IP_Address=\"10.0.0.7\" Version=\"2\" OID=\"1.3.6.1.2.1.1.1.0\" "
+     "Community_String=\"Meadow\"/></SNMP_Manager_Access>",
+     "SNMP_Manager.xml: Row 7 added: Enable \"Y\", IP Address \"10.0.0.7\", Version \"2\", "
+     "Community Name \"Meadow\", OID \"1.3.6.1.2.1.1.1.0\", OnChange \"N\", OnCMD \"N\", OnTimer "
+     "\"N\", Conversion \"None\", Cancel \"N\"\n"},
+    {"Certificates/broker.pem", old_line, new_line,
+     "Certificates: TLS_Server_Auth_Certificate (TLS (Transport Layer Security) / Server "
+     "Certificate): \"broker.pem, line 2: " +
+         old_line + "\" -> \"broker.pem, line 2: " + new_line + "\"\n"},
+    {"MQTT_Set_Topic.xml", "<Option_Allow_CR_LF>N<", "<Option_Allow_CR_LF>Y<",
+     "MQTT_Set_Topic.xml: Option_Allow_CR_LF (Allow CR and LF in Template): \"N\" -> \"Y\"\n"},
+};
+class ConfigDiffEdit : public ConfigDiffTest, public testing::WithParamInterface<EditCase> {};
+
+TEST_P(ConfigDiffEdit, OneEditGivesOneLineInTheWindowsWords) {
+  const EditCase &c = GetParam();
+  SCOPED_TRACE(c.expected);
+  edit(c.file, c.from, c.to);
+  EXPECT_EQ(diff_text(), c.expected);
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigDiffEdit, testing::ValuesIn(edit_cases),
+                         [](const testing::TestParamInfo<EditCase> &info) {
+                           return numbered(testing::TestParamInfo<std::string>(
+                               info.param.file + " " + info.param.from, info.index));
+                         });
 
 TEST_F(ConfigDiffTest, WritingDifferentlyIsNotAChange) {
   // The same meaning written another way: a declaration, no indentation,
@@ -175,7 +181,21 @@ TEST_F(ConfigDiffTest, CommandLineExitCodes) {
   r = run_cli("diff " + a2 + " " + b2);
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out, "0x1000C  topic.Server_Port                    8883 -> 1883\n");
+}
 
+// Calls diff cannot answer: 2, with a reason.
+const char *const wrong_calls[] = {"bank1 against bank2",     "not an image",
+                                   "a folder against a file", "nothing there",
+                                   "a malformed document",    "one argument"};
+class ConfigDiffWrongCall : public ConfigDiffTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ConfigDiffWrongCall, CommandLineExitCodes) {
+  SKIP_WITHOUT_CLI();
+  const std::string qa = shell_quote(a), qb = shell_quote(b);
+  ASSERT_EQ(run_cli("build " + qa).status, 0);
+  ASSERT_EQ(run_cli("build " + qb).status, 0);
+  const std::string a1 = shell_quote(a / "bin" / "bank1.bin"),
+                    b2 = shell_quote(b / "bin" / "bank2.bin");
   write_file(tmp / "short.bin", "not an image");
   write_file(b / "ParGen.xml", "<Par_Gen><Eth_Conn_Device_Name></Par_Gen>");
   const std::string wrong[] = {
@@ -186,11 +206,15 @@ TEST_F(ConfigDiffTest, CommandLineExitCodes) {
       qa + " " + qb,                             // a malformed document
       qa,                                        // one argument
   };
-  for (const auto &args : wrong) {
-    r = run_cli("diff " + args);
-    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
-    EXPECT_FALSE(r.err.empty()) << args;
-  }
+  const std::string &args = wrong[GetParam()];
+  CliRun r = run_cli("diff " + args);
+  EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+  EXPECT_FALSE(r.err.empty()) << args;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigDiffWrongCall,
+                         testing::Range(0, static_cast<int>(std::size(wrong_calls))),
+                         [](const testing::TestParamInfo<int> &info) {
+                           return case_name(wrong_calls[info.param]);
+                         });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/configurations.h"
 #include "app/settings.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -37,33 +38,42 @@ TEST_F(ConfigurationsTest, NameIsUsedUntrimmed) {
   EXPECT_EQ(ws.Project_Name, " lead");
 }
 
-TEST_F(ConfigurationsTest, RefusedNames) {
+namespace {
+
+struct RefusedName {
+  std::string name;
+  int text;
+};
+const RefusedName refused_names[] = {
+    {"", 107},
+    {"beta", 106},
+    {"a/b", 105},
+    {"a\\b", 105},
+    {".", 105},
+    {"..", 105},
+    {"../outside", 105},
+    {"../evil", 105},
+    {std::string("a\0b", 3), 105},
+    // Longer than any file system allows for one name: refused by it.
+    {std::string(300, 'x'), 105},
+};
+class ConfigurationsRefused : public ConfigurationsTest,
+                              public testing::WithParamInterface<RefusedName> {};
+
+} // namespace
+
+TEST_P(ConfigurationsRefused, RefusedNames) {
   std::filesystem::create_directory(dir / "PROJECTS" / "beta");
   std::filesystem::create_directory(dir / "outside");
-  struct Case {
-    std::string name;
-    int text;
-  } cases[] = {
-      {"", 107},
-      {"beta", 106},
-      {"a/b", 105},
-      {"a\\b", 105},
-      {".", 105},
-      {"..", 105},
-      {"../outside", 105},
-      {"../evil", 105},
-      {std::string("a\0b", 3), 105},
-      // Longer than any file system allows for one name: refused by it.
-      {std::string(300, 'x'), 105},
-  };
-  for (const auto &c : cases) {
-    Workspace w{dir.path()};
-    EXPECT_EQ(Create_Configuration(w, c.name), c.text) << c.name;
-    EXPECT_TRUE(w.Project_Dir.empty()) << c.name;
-  }
+  const RefusedName &c = GetParam();
+  Workspace w{dir.path()};
+  EXPECT_EQ(Create_Configuration(w, c.name), c.text) << c.name;
+  EXPECT_TRUE(w.Project_Dir.empty()) << c.name;
   EXPECT_FALSE(std::filesystem::exists(dir / "evil"));
   EXPECT_FALSE(std::filesystem::exists(dir / "PROJECTS" / "a"));
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationsRefused, testing::ValuesIn(refused_names),
+                         test::numbered_by(&RefusedName::name));
 
 TEST_F(ConfigurationsTest, PlainFileOfThatNameIsNoExistingConfiguration) {
   // Only a folder counts as an existing configuration; a file in the way
@@ -73,12 +83,24 @@ TEST_F(ConfigurationsTest, PlainFileOfThatNameIsNoExistingConfiguration) {
   EXPECT_TRUE(ws.Project_Dir.empty());
 }
 
-TEST(ConfigurationFolderName, OnlyNamesOfOneFolderDirectlyUnderProjects) {
-  for (const char *name : {"Line 1", " lead", "a.b", "..x"})
-    EXPECT_TRUE(Is_Configuration_Folder_Name(name)) << name;
-  for (const char *name : {"", ".", "..", "../x", "a/b", "a\\b", "/abs"})
-    EXPECT_FALSE(Is_Configuration_Folder_Name(name)) << name;
+using ConfigurationFolderName = testing::TestWithParam<const char *>;
+using NotConfigurationFolderName = testing::TestWithParam<const char *>;
+
+TEST_P(ConfigurationFolderName, OnlyNamesOfOneFolderDirectlyUnderProjects) {
+  const char *name = GetParam();
+  EXPECT_TRUE(Is_Configuration_Folder_Name(name)) << name;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationFolderName,
+                         testing::Values("Line 1", " lead", "a.b", "..x"),
+                         test::numbered<const char *>);
+
+TEST_P(NotConfigurationFolderName, OnlyNamesOfOneFolderDirectlyUnderProjects) {
+  const char *name = GetParam();
+  EXPECT_FALSE(Is_Configuration_Folder_Name(name)) << name;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, NotConfigurationFolderName,
+                         testing::Values("", ".", "..", "../x", "a/b", "a\\b", "/abs"),
+                         test::numbered<const char *>);
 
 TEST_F(ConfigurationsTest, ListHoldsFoldersOnly) {
   std::filesystem::create_directory(dir / "PROJECTS" / "alpha");

@@ -8,6 +8,7 @@
 
 #include "app/data_place.h"
 #include "app/settings.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -42,42 +43,48 @@ private:
 
 } // namespace
 
-TEST(DataPlace, Decision) {
-  struct Case {
-    const char *name;
-    bool writable;
-    const char *shipped, *xdg, *home;
-    DataLayout layout;
-    const char *dir;
-  };
-  const Case cases[] = {
-      {"writable build folder", true, "", "/x", "/home/u", DataLayout::next_to_program,
-       "/opt/t/bin"},
-      {"read-only, XDG set", false, "/opt/t/share/tessitor", "/x", "/home/u", DataLayout::per_user,
-       "/x/tessitor"},
-      {"read-only, XDG unset", false, "", "", "/home/u", DataLayout::per_user,
-       "/home/u/.local/share/tessitor"},
-      {"relative XDG is ignored", false, "", "data", "/home/u", DataLayout::per_user,
-       "/home/u/.local/share/tessitor"},
-      // root may write into /usr/bin, but an installed copy must not fill it.
-      {"installed and writable", true, "/usr/share/tessitor", "", "/root", DataLayout::per_user,
-       "/root/.local/share/tessitor"},
-      {"no home at all", false, "", "", "", DataLayout::next_to_program, "/opt/t/bin"},
-  };
-  for (const auto &c : cases) {
-    DataPlaceFacts f;
-    f.exe_dir = "/opt/t/bin";
-    f.exe_dir_writable = c.writable;
-    f.shipped_dir = c.shipped;
-    f.xdg_data_home = c.xdg;
-    f.home = c.home;
-    const DataPlace p = Decide_Data_Place(f);
-    EXPECT_EQ(p.layout, c.layout) << c.name;
-    EXPECT_EQ(p.data_dir, fs::path(c.dir)) << c.name;
-    EXPECT_EQ(p.exe_dir, fs::path("/opt/t/bin")) << c.name;
-    EXPECT_EQ(p.shipped_dir, fs::path(c.shipped)) << c.name;
-  }
+namespace {
+
+struct DecisionCase {
+  const char *name;
+  bool writable;
+  const char *shipped, *xdg, *home;
+  DataLayout layout;
+  const char *dir;
+};
+const DecisionCase decision_cases[] = {
+    {"writable build folder", true, "", "/x", "/home/u", DataLayout::next_to_program, "/opt/t/bin"},
+    {"read-only, XDG set", false, "/opt/t/share/tessitor", "/x", "/home/u", DataLayout::per_user,
+     "/x/tessitor"},
+    {"read-only, XDG unset", false, "", "", "/home/u", DataLayout::per_user,
+     "/home/u/.local/share/tessitor"},
+    {"relative XDG is ignored", false, "", "data", "/home/u", DataLayout::per_user,
+     "/home/u/.local/share/tessitor"},
+    // root may write into /usr/bin, but an installed copy must not fill it.
+    {"installed and writable", true, "/usr/share/tessitor", "", "/root", DataLayout::per_user,
+     "/root/.local/share/tessitor"},
+    {"no home at all", false, "", "", "", DataLayout::next_to_program, "/opt/t/bin"},
+};
+using DataPlaceDecision = testing::TestWithParam<DecisionCase>;
+
+} // namespace
+
+TEST_P(DataPlaceDecision, Decision) {
+  const DecisionCase &c = GetParam();
+  DataPlaceFacts f;
+  f.exe_dir = "/opt/t/bin";
+  f.exe_dir_writable = c.writable;
+  f.shipped_dir = c.shipped;
+  f.xdg_data_home = c.xdg;
+  f.home = c.home;
+  const DataPlace p = Decide_Data_Place(f);
+  EXPECT_EQ(p.layout, c.layout) << c.name;
+  EXPECT_EQ(p.data_dir, fs::path(c.dir)) << c.name;
+  EXPECT_EQ(p.exe_dir, fs::path("/opt/t/bin")) << c.name;
+  EXPECT_EQ(p.shipped_dir, fs::path(c.shipped)) << c.name;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, DataPlaceDecision, testing::ValuesIn(decision_cases),
+                         test::named_by(&DecisionCase::name));
 
 // An installed tree (bin/ beside share/tessitor/): the working folders and the
 // settings go to the per-user folder, created with the folders above it, and

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/language_list.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 namespace tessitor {
@@ -51,28 +52,38 @@ TEST(LanguageList, InstalledLanguagesAreOfferedBesideTheUsersOwn) {
   EXPECT_EQ(Flag_Picture(dirs, "Deutsch"), user / "DefaultFlag.bmp");
 }
 
+struct PageCase {
+  int count, page;
+  int pages;
+  bool prev, next;
+  std::vector<std::string> names;
+};
+const PageCase page_cases[] = {
+    {0, 1, 0, false, false, {}}, // "Page 1 / 0": no later page to go to
+    {2, 1, 1, false, false, {"L1", "L2"}},
+    {6, 1, 1, false, false, {"L1", "L2", "L3", "L4", "L5", "L6"}},
+    {7, 1, 2, false, true, {"L1", "L2", "L3", "L4", "L5", "L6"}},
+    {7, 2, 2, true, false, {"L7"}},
+    {13, 2, 3, true, true, {"L7", "L8", "L9", "L10", "L11", "L12"}},
+};
+using LanguagePages = testing::TestWithParam<PageCase>;
+
+TEST_P(LanguagePages, PagesOfSix) {
+  const PageCase &c = GetParam();
+  SCOPED_TRACE(std::to_string(c.count) + " files, page " + std::to_string(c.page));
+  const Lang_Page p = Update_Lang_Page(numbered(c.count), c.page);
+  EXPECT_EQ(p.pages, c.pages);
+  EXPECT_EQ(p.prev_visible, c.prev);
+  EXPECT_EQ(p.next_visible, c.next);
+  EXPECT_EQ(p.names, c.names);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, LanguagePages, testing::ValuesIn(page_cases),
+                         [](const testing::TestParamInfo<PageCase> &info) {
+                           return std::to_string(info.param.count) + "_files_page_" +
+                                  std::to_string(info.param.page);
+                         });
+
 TEST(LanguageList, PagesOfSix) {
-  const struct {
-    int count, page;
-    int pages;
-    bool prev, next;
-    std::vector<std::string> names;
-  } cases[] = {
-      {0, 1, 0, false, false, {}}, // "Page 1 / 0": no later page to go to
-      {2, 1, 1, false, false, {"L1", "L2"}},
-      {6, 1, 1, false, false, {"L1", "L2", "L3", "L4", "L5", "L6"}},
-      {7, 1, 2, false, true, {"L1", "L2", "L3", "L4", "L5", "L6"}},
-      {7, 2, 2, true, false, {"L7"}},
-      {13, 2, 3, true, true, {"L7", "L8", "L9", "L10", "L11", "L12"}},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(std::to_string(c.count) + " files, page " + std::to_string(c.page));
-    const Lang_Page p = Update_Lang_Page(numbered(c.count), c.page);
-    EXPECT_EQ(p.pages, c.pages);
-    EXPECT_EQ(p.prev_visible, c.prev);
-    EXPECT_EQ(p.next_visible, c.next);
-    EXPECT_EQ(p.names, c.names);
-  }
   const auto seven = numbered(7);
   EXPECT_EQ(Next_Page(seven, 1, true), 2);
   EXPECT_EQ(Next_Page(seven, 2, true), 2);
@@ -92,26 +103,35 @@ TEST(LanguageList, FlagPictureFallsBackToTheDefaultFlag) {
   EXPECT_EQ(Flag_Picture(dir.path(), "Deutsch"), dir / "Deutsch.bmp");
 }
 
+struct CheckBoxRule {
+  bool internet, update, update_enabled, check_enabled;
+};
+const CheckBoxRule check_box_rules[] = {
+    {false, false, false, false},
+    {false, true, false, false},
+    {true, false, true, false},
+    {true, true, true, true},
+};
+using LanguageCheckBoxes = testing::TestWithParam<CheckBoxRule>;
+
+TEST_P(LanguageCheckBoxes, QuestionPageCaptionAndCheckBoxRules) {
+  const CheckBoxRule &r = GetParam();
+  const Option_Checks c = Update_CheckBox(r.internet, r.update);
+  EXPECT_EQ(c.update_enabled, r.update_enabled);
+  EXPECT_EQ(c.check_enabled, r.check_enabled);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageCheckBoxes, testing::ValuesIn(check_box_rules),
+                         [](const testing::TestParamInfo<CheckBoxRule> &info) {
+                           return std::string(info.param.internet ? "internet" : "no_internet") +
+                                  (info.param.update ? "_update" : "_no_update");
+                         });
+
 TEST(LanguageList, QuestionPageCaptionAndCheckBoxRules) {
   TextTable t;
   Fill_English_Texts(t);
   EXPECT_EQ(Language_Question(t, "English", "Deutsch"),
             "Do you want to change the Language from English to Deutsch?");
   EXPECT_EQ(Page_Caption(t, Update_Lang_Page({}, 1)), "Page 1 / 0");
-
-  const struct {
-    bool internet, update, update_enabled, check_enabled;
-  } rules[] = {
-      {false, false, false, false},
-      {false, true, false, false},
-      {true, false, true, false},
-      {true, true, true, true},
-  };
-  for (const auto &r : rules) {
-    const Option_Checks c = Update_CheckBox(r.internet, r.update);
-    EXPECT_EQ(c.update_enabled, r.update_enabled);
-    EXPECT_EQ(c.check_enabled, r.check_enabled);
-  }
 }
 
 } // namespace

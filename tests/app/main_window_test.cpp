@@ -18,12 +18,53 @@
 #include "app/open_conf_dialog.h"
 #include "common/message_box_dialog.h"
 #include "common/xml_document.h"
+#include "support/case_rows.h"
 #include "support/temp_dir.h"
 #include "update/boot_dialog.h"
 #include "update/echo_request.h"
 #include "update/updater_wait_dialog.h"
 
 using namespace tessitor;
+
+namespace {
+
+// Caption and hint of every button.
+struct ButtonText {
+  const char *button;
+  int left;
+  const char *caption, *hint;
+};
+const ButtonText button_texts[] = {
+    {"Btn_Info", 516, "", "Information"},
+    {"Btn_Opz", 574, "", "Options"},
+    {"Btn_Close", 632, "", "Close Configurator"},
+    {"Btn_New", 80, "New Configuration", "Create a new configuration for the device"},
+    {"Btn_Open", 258, "Open Configuration", "Open an exists configuration"},
+    {"Btn_Prm_Gen", 80, "Set Communication", "Set the main parameters of Protocols"},
+    {"Btn_MQTT_Set_Topic", 80, "MQTT Set Topic", "Set the Topics for MQTT"},
+    {"Btn_SNMP_Manager_Access", 80, "SNMP Manager", "Set the SNMP Manager Access Rules"},
+    {"Btn_CreateBin", 80, "Update Device UDP",
+     "Update the actual Firmware and/or Configuration in the device"},
+};
+
+// Each step button opens its window.
+struct StepWindow {
+  const char *button, *window;
+};
+const StepWindow step_windows[] = {
+    {"Btn_Prm_Gen", "TFParGen"},
+    {"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"},
+    {"Btn_SNMP_Manager_Access", "TFSNMPManagerAccess"},
+};
+
+// The steps that need an active configuration.
+const char *const step_buttons[] = {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access",
+                                    "Btn_CreateBin"};
+
+// The buttons that show only an icon.
+const char *const icon_buttons[] = {"Btn_Info", "Btn_Opz", "Btn_Close"};
+
+} // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -54,14 +95,6 @@ private slots:
                QString("Use Step1 to open or create new configuration"));
       QVERIFY(!window.timer()->isActive());
 
-      for (const char *step :
-           {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access", "Btn_CreateBin"}) {
-        messages.shown.clear();
-        QTest::mouseClick(child<QPushButton>(&window, step), Qt::LeftButton);
-        QCOMPARE(messages.shown.size(), std::size_t(1));
-        QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
-        QCOMPARE(messages.shown[0].text, std::string("Error! Project not Valid"));
-      }
       window.close();
     }
     auto d = load_document(dir / "Tessitor.xml");
@@ -75,6 +108,23 @@ private slots:
     for (pugi::xml_node f : d.root().child("lastinternet").children())
       zeros += std::string(f.text().get()) == "0";
     QCOMPARE(zeros, 4);
+  }
+
+  // Without a configuration every step is refused.
+  void steps_need_a_configuration_data() {
+    test::add_case_rows(step_buttons, [](const char *step) { return step; });
+  }
+
+  void steps_need_a_configuration() {
+    const char *step = test::case_row(step_buttons);
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    messages.shown.clear();
+    QTest::mouseClick(child<QPushButton>(&window, step), Qt::LeftButton);
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
+    QCOMPARE(messages.shown[0].text, std::string("Error! Project not Valid"));
   }
 
   void settings_that_cannot_be_written_are_reported_at_exit() {
@@ -111,32 +161,25 @@ private slots:
     QCOMPARE(child<QFrame>(&window, "line")->geometry(), QRect(10, 339, 674, 1));
     QVERIFY(!child<QLabel>(&window, "LL_Update")->isVisibleTo(&window));
 
-    // Captions and hints of every button, and the step labels.
-    const struct {
-      const char *button;
-      int left;
-      const char *caption, *hint;
-    } texts[] = {
-        {"Btn_Info", 516, "", "Information"},
-        {"Btn_Opz", 574, "", "Options"},
-        {"Btn_Close", 632, "", "Close Configurator"},
-        {"Btn_New", 80, "New Configuration", "Create a new configuration for the device"},
-        {"Btn_Open", 258, "Open Configuration", "Open an exists configuration"},
-        {"Btn_Prm_Gen", 80, "Set Communication", "Set the main parameters of Protocols"},
-        {"Btn_MQTT_Set_Topic", 80, "MQTT Set Topic", "Set the Topics for MQTT"},
-        {"Btn_SNMP_Manager_Access", 80, "SNMP Manager", "Set the SNMP Manager Access Rules"},
-        {"Btn_CreateBin", 80, "Update Device UDP",
-         "Update the actual Firmware and/or Configuration in the device"},
-    };
-    for (const auto &t : texts) {
-      auto *b = child<QPushButton>(&window, t.button);
-      QCOMPARE(b->x(), t.left);
-      QCOMPARE(b->text(), QString(t.caption));
-      QCOMPARE(b->toolTip(), QString(t.hint));
-    }
+    // The step labels.
     QCOMPARE(label(&window, "L_Begin"), QString("Begin"));
     for (int i = 1; i <= 5; ++i)
       QCOMPARE(label(&window, qPrintable(QString("L_Step_%1").arg(i))), QString("Step %1").arg(i));
+  }
+
+  void captions_and_hints_data() {
+    test::add_case_rows(button_texts, [](const ButtonText &t) { return t.button; });
+  }
+
+  void captions_and_hints() {
+    const ButtonText &t = test::case_row(button_texts);
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    auto *b = child<QPushButton>(&window, t.button);
+    QCOMPARE(b->x(), t.left);
+    QCOMPARE(b->text(), QString(t.caption));
+    QCOMPARE(b->toolTip(), QString(t.hint));
   }
 
   void remembered_configuration_whose_folder_was_deleted() {
@@ -357,6 +400,10 @@ private slots:
     window.boot_dialog()->reject();
   }
 
+  void steps_open_their_windows_when_a_configuration_is_active_data() {
+    test::add_case_rows(step_windows, [](const StepWindow &s) { return s.button; });
+  }
+
   void steps_open_their_windows_when_a_configuration_is_active() {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "PROJECTS" / "p" / "bin");
@@ -366,24 +413,16 @@ private slots:
     ScriptedMessages messages;
     TFTessitoreFirmWare window(dir.path(), messages);
     window.show();
-    const struct {
-      const char *button, *window;
-    } steps[] = {
-        {"Btn_Prm_Gen", "TFParGen"},
-        {"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"},
-        {"Btn_SNMP_Manager_Access", "TFSNMPManagerAccess"},
-    };
-    for (const auto &step : steps) {
-      QString opened;
-      QTimer::singleShot(0, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-          opened = modal->objectName();
-          static_cast<QDialog *>(modal)->reject();
-        }
-      });
-      QTest::mouseClick(child<QPushButton>(&window, step.button), Qt::LeftButton);
-      QCOMPARE(opened, QString(step.window));
-    }
+    const StepWindow &step = test::case_row(step_windows);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+      if (QWidget *modal = QApplication::activeModalWidget()) {
+        opened = modal->objectName();
+        static_cast<QDialog *>(modal)->reject();
+      }
+    });
+    QTest::mouseClick(child<QPushButton>(&window, step.button), Qt::LeftButton);
+    QCOMPARE(opened, QString(step.window));
     QVERIFY(messages.shown.empty());
   }
 
@@ -557,6 +596,10 @@ private slots:
     QCOMPARE(edit->text(), QString(64, 'n'));
   }
 
+  void icon_buttons_show_where_the_keyboard_is_data() {
+    test::add_case_rows(icon_buttons, [](const char *name) { return name; });
+  }
+
   void icon_buttons_show_where_the_keyboard_is() {
     test::TempDir dir;
     ScriptedMessages messages;
@@ -564,15 +607,14 @@ private slots:
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    for (const char *name : {"Btn_Info", "Btn_Opz", "Btn_Close"}) {
-      auto *b = child<QPushButton>(&window, name);
-      QVERIFY(b->focusPolicy() & Qt::TabFocus);
-      child<QPushButton>(&window, "Btn_New")->setFocus(Qt::TabFocusReason);
-      QImage without = b->grab().toImage();
-      b->setFocus(Qt::TabFocusReason);
-      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b));
-      QVERIFY2(b->grab().toImage() != without, name);
-    }
+    const char *name = test::case_row(icon_buttons);
+    auto *b = child<QPushButton>(&window, name);
+    QVERIFY(b->focusPolicy() & Qt::TabFocus);
+    child<QPushButton>(&window, "Btn_New")->setFocus(Qt::TabFocusReason);
+    QImage without = b->grab().toImage();
+    b->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b));
+    QVERIFY2(b->grab().toImage() != without, name);
   }
 
   void enter_or_a_double_click_in_the_open_dialog_opens_the_selection() {

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "common/xml_document.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -75,50 +76,58 @@ TEST_F(SettingsTest, RoundTrip) {
   EXPECT_TRUE(again.Auto_Size_Columns);
 }
 
-TEST_F(SettingsTest, ReadingRules) {
-  struct Case {
-    const char *name;
-    std::string xml;
-    std::string project, ip, language;
-    bool internet, update;
-  } cases[] = {
-      {"missing containers",
-       "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>", "",
-       "192.168.2.205", "Deutsch", false, false},
-      {"only update set",
-       "<Conf_Settings><lastinternet><enable_update>1</enable_update></lastinternet></"
-       "Conf_Settings>",
-       "", "192.168.2.205", "English", false, true},
-      {"flag texts other than 1",
-       "<Conf_Settings><lastinternet><enable_internet>true</enable_internet><enable_update> "
-       "1</enable_update></lastinternet></Conf_Settings>",
-       "", "192.168.2.205", "English", false, false},
-      {"another root name", "<Other><lastproj><projectname>p</projectname></lastproj></Other>", "p",
-       "192.168.2.205", "English", false, false},
-      {"declaration and comment first",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- x "
-       "--><Conf_Settings><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Conf_Settings>",
-       "", "1.2.3.4", "English", false, false},
-      {"values are not trimmed",
-       "<Conf_Settings><lastproj><projectname> a "
-       "</projectname></lastproj><lastlang><language></language></lastlang></Conf_Settings>",
-       " a ", "192.168.2.205", "", false, false},
-      {"value element outside its container",
-       "<Conf_Settings><projectname>p</projectname></Conf_Settings>", "", "192.168.2.205",
-       "English", false, false},
-  };
-  for (const auto &c : cases) {
-    write(c.xml);
-    Workspace w{dir.path()};
-    EXPECT_EQ(Read_Settings(w), SettingsRead::read) << c.name;
-    EXPECT_EQ(w.Project_Name, c.project) << c.name;
-    EXPECT_EQ(w.Last_IP_Address, c.ip) << c.name;
-    EXPECT_EQ(w.Language, c.language) << c.name;
-    EXPECT_EQ(w.Enable_Internet, c.internet) << c.name;
-    EXPECT_EQ(w.Enable_Update, c.update) << c.name;
-    EXPECT_FALSE(w.Jump_Field_Tables) << c.name;
-  }
+namespace {
+
+struct ReadingCase {
+  const char *name;
+  std::string xml;
+  std::string project, ip, language;
+  bool internet, update;
+};
+const ReadingCase reading_cases[] = {
+    {"missing containers",
+     "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>", "",
+     "192.168.2.205", "Deutsch", false, false},
+    {"only update set",
+     "<Conf_Settings><lastinternet><enable_update>1</enable_update></lastinternet></"
+     "Conf_Settings>",
+     "", "192.168.2.205", "English", false, true},
+    {"flag texts other than 1",
+     "<Conf_Settings><lastinternet><enable_internet>true</enable_internet><enable_update> "
+     "1</enable_update></lastinternet></Conf_Settings>",
+     "", "192.168.2.205", "English", false, false},
+    {"another root name", "<Other><lastproj><projectname>p</projectname></lastproj></Other>", "p",
+     "192.168.2.205", "English", false, false},
+    {"declaration and comment first",
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- x "
+     "--><Conf_Settings><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd></Conf_Settings>",
+     "", "1.2.3.4", "English", false, false},
+    {"values are not trimmed",
+     "<Conf_Settings><lastproj><projectname> a "
+     "</projectname></lastproj><lastlang><language></language></lastlang></Conf_Settings>",
+     " a ", "192.168.2.205", "", false, false},
+    {"value element outside its container",
+     "<Conf_Settings><projectname>p</projectname></Conf_Settings>", "", "192.168.2.205", "English",
+     false, false},
+};
+class SettingsReading : public SettingsTest, public testing::WithParamInterface<ReadingCase> {};
+
+} // namespace
+
+TEST_P(SettingsReading, ReadingRules) {
+  const ReadingCase &c = GetParam();
+  write(c.xml);
+  Workspace w{dir.path()};
+  EXPECT_EQ(Read_Settings(w), SettingsRead::read) << c.name;
+  EXPECT_EQ(w.Project_Name, c.project) << c.name;
+  EXPECT_EQ(w.Last_IP_Address, c.ip) << c.name;
+  EXPECT_EQ(w.Language, c.language) << c.name;
+  EXPECT_EQ(w.Enable_Internet, c.internet) << c.name;
+  EXPECT_EQ(w.Enable_Update, c.update) << c.name;
+  EXPECT_FALSE(w.Jump_Field_Tables) << c.name;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsReading, testing::ValuesIn(reading_cases),
+                         test::named_by(&ReadingCase::name));
 
 TEST_F(SettingsTest, MalformedFileGivesDefaults) {
   write("<Conf_Settings><lastproj><projectname>p</projectname></lastproj>");

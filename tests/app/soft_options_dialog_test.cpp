@@ -20,6 +20,7 @@
 #include "mqtt/topic_template_dialog.h"
 #include "params/par_gen_window.h"
 #include "snmp/snmp_manager_access_window.h"
+#include "support/case_rows.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -70,6 +71,29 @@ void write_settings(const test::TempDir &dir, bool internet, bool update) {
                        (internet ? "1" : "0") + "</enable_internet><enable_update>" +
                        (update ? "1" : "0") + "</enable_update></lastinternet></root>");
 }
+
+// What the manual version check shows for each answer of the service.
+struct VersionAnswer {
+  QByteArray answer;
+  bool refused;
+  QString shows;
+};
+const VersionAnswer version_answers[] = {
+    {"VER. 1.005", false, "New Version Available. Click Here for more Details"},
+    {"VER. 1.004", false, "No Update Available"},
+    {"", true, "No Update Available"},
+};
+
+// The fixed labels of the About dialog.
+struct AboutLabel {
+  const char *name, *text;
+};
+const AboutLabel about_labels[] = {
+    {"Label1", "Software Tessitor "}, {"Label2", "SNMP Manager / MQTT - Converter"},
+    {"Label6", "Software Code : "},   {"Label9", "CT40210"},
+    {"Label3", "Version :"},          {"Label10", "1.004"},
+    {"Label8", "Document Code :"},    {"Label12", "DM40210"},
+};
 
 } // namespace
 
@@ -184,6 +208,12 @@ private slots:
     QVERIFY(window.timer()->isActive());
   }
 
+  void manual_version_check_data() {
+    test::add_case_rows(version_answers, [](const VersionAnswer &c) {
+      return c.refused ? std::string("no service") : c.answer.toStdString();
+    });
+  }
+
   void manual_version_check() {
     test::TempDir dir;
     write_settings(dir, true, true);
@@ -195,40 +225,30 @@ private slots:
     auto *result = child<QLabel>(d, "LL_Check_Update");
     QVERIFY(result->isHidden());
 
-    const struct {
-      QByteArray answer;
-      bool refused;
-      QString shows;
-    } cases[] = {
-        {"VER. 1.005", false, "New Version Available. Click Here for more Details"},
-        {"VER. 1.004", false, "No Update Available"},
-        {"", true, "No Update Available"},
-    };
-    for (const auto &c : cases) {
-      Responder service(c.answer, 300);
-      d->set_version_server(c.refused ? refused_base() : service.base());
-      // The window keeps working while the answer is awaited.
-      int ticks = 0;
-      QTimer ticker;
-      connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-      ticker.start(20);
-      result->hide();
-      QTest::mouseClick(button, Qt::LeftButton);
-      QVERIFY(!button->isEnabled());
-      QTRY_VERIFY_WITH_TIMEOUT(!result->isHidden(), 5000);
-      if (!c.refused) {
-        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
-        QVERIFY(service.request.startsWith(
-            "GET /home/download/GetversionSW.asp?nomesw=CT40210 HTTP/1."));
-        QVERIFY(service.request.contains(
-            "\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"));
-      }
-      QVERIFY(result->text().contains(c.shows));
-      QCOMPARE(result->text().contains("href=\"" + d->version_server() +
-                                       "/Home/download/download.asp#GW40210\""),
-               c.answer == "VER. 1.005");
-      QVERIFY(button->isEnabled());
+    const VersionAnswer &c = test::case_row(version_answers);
+    Responder service(c.answer, 300);
+    d->set_version_server(c.refused ? refused_base() : service.base());
+    // The window keeps working while the answer is awaited.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    result->hide();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!result->isHidden(), 5000);
+    if (!c.refused) {
+      QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+      QVERIFY(
+          service.request.startsWith("GET /home/download/GetversionSW.asp?nomesw=CT40210 HTTP/1."));
+      QVERIFY(service.request.contains(
+          "\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"));
     }
+    QVERIFY(result->text().contains(c.shows));
+    QCOMPARE(result->text().contains("href=\"" + d->version_server() +
+                                     "/Home/download/download.asp#GW40210\""),
+             c.answer == "VER. 1.005");
+    QVERIFY(button->isEnabled());
     d->hide();
   }
 
@@ -330,24 +350,20 @@ private slots:
     d->hide();
   }
 
+  void about_data() {
+    test::add_case_rows(about_labels, [](const AboutLabel &l) { return l.name; });
+  }
+
   void about() {
     test::TempDir dir;
     ScriptedMessages messages;
     TFTessitoreFirmWare window(dir.path(), messages);
     TFAbout *a = window.about_dialog();
+    const AboutLabel &l = test::case_row(about_labels);
     QTimer::singleShot(0, a, [&] {
       QCOMPARE(a->size(), QSize(425, 148));
       QCOMPARE(a->windowTitle(), QString("About..."));
-      const struct {
-        const char *name, *text;
-      } labels[] = {
-          {"Label1", "Software Tessitor "}, {"Label2", "SNMP Manager / MQTT - Converter"},
-          {"Label6", "Software Code : "},   {"Label9", "CT40210"},
-          {"Label3", "Version :"},          {"Label10", "1.004"},
-          {"Label8", "Document Code :"},    {"Label12", "DM40210"},
-      };
-      for (const auto &l : labels)
-        QCOMPARE(text(a, l.name), QString(l.text));
+      QCOMPARE(text(a, l.name), QString(l.text));
       QCOMPARE(child<QLabel>(a, "Image2")->pixmap().size(), QSize(81, 81));
       QVERIFY(text(a, "Label4").contains("www.veltrix.example"));
       QTest::mouseClick(child<QPushButton>(a, "LbButton1"), Qt::LeftButton);

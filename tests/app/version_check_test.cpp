@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/version_check.h"
+#include "support/case_names.h"
 
 namespace tessitor {
 namespace {
@@ -24,12 +25,18 @@ const AnswerCase answer_cases[] = {
     {"VER. 1.00", -1, false},
 };
 
+using VersionAnswer = testing::TestWithParam<AnswerCase>;
+
+TEST_P(VersionAnswer, AnswersReadAndComparedWithThisBuild) {
+  const AnswerCase &c = GetParam();
+  SCOPED_TRACE(c.answer);
+  EXPECT_EQ(Conv_Version(c.answer), c.version);
+  EXPECT_EQ(Is_Newer_Version(c.answer), c.newer);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, VersionAnswer, testing::ValuesIn(answer_cases),
+                         test::numbered_by(&AnswerCase::answer));
+
 TEST(VersionCheck, AnswersReadAndComparedWithThisBuild) {
-  for (const auto &c : answer_cases) {
-    SCOPED_TRACE(c.answer);
-    EXPECT_EQ(Conv_Version(c.answer), c.version);
-    EXPECT_EQ(Is_Newer_Version(c.answer), c.newer);
-  }
   EXPECT_EQ(Conv_Version(Software_Version), 1004);
   // "VER. 0.000" means the service knows no version, even for an older build.
   EXPECT_FALSE(Is_Newer_Version("VER. 0.000", "VER. 0.000"));

@@ -2,6 +2,7 @@
 
 #include "common/ipv4.h"
 #include "common/text.h"
+#include "support/case_names.h"
 
 using namespace tessitor;
 
@@ -17,31 +18,43 @@ TEST(Text, UpperCaseFoldsAsciiOnly) {
   EXPECT_FALSE(iequals_ascii("\xC3\xA9", "\xC3\x89"));
 }
 
+namespace {
+
+struct IntCase {
+  const char *text;
+  std::optional<std::int32_t> value;
+};
+const IntCase int_cases[] = {
+    {"0", 0},
+    {"-0", 0},
+    {"000", 0},
+    {"+12", 12},
+    {"008", 8},
+    {"2147483647", 2147483647},
+    {"-2147483648", INT32_MIN},
+    {"2147483648", {}},
+    {" 1", {}},
+    {"1 ", {}},
+    {"", {}},
+    {"-", {}},
+    {"+", {}},
+    {"0x10", {}},
+    {"1e3", {}},
+    {"abc", {}},
+    {"--1", {}},
+};
+using TextDecimal = testing::TestWithParam<IntCase>;
+
+} // namespace
+
+TEST_P(TextDecimal, DecimalIntegers) {
+  const IntCase &c = GetParam();
+  EXPECT_EQ(parse_int32(c.text), c.value) << '"' << c.text << '"';
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TextDecimal, testing::ValuesIn(int_cases),
+                         test::numbered_by(&IntCase::text));
+
 TEST(Text, DecimalIntegers) {
-  struct Case {
-    const char *text;
-    std::optional<std::int32_t> value;
-  } cases[] = {
-      {"0", 0},
-      {"-0", 0},
-      {"000", 0},
-      {"+12", 12},
-      {"008", 8},
-      {"2147483647", 2147483647},
-      {"-2147483648", INT32_MIN},
-      {"2147483648", {}},
-      {" 1", {}},
-      {"1 ", {}},
-      {"", {}},
-      {"-", {}},
-      {"+", {}},
-      {"0x10", {}},
-      {"1e3", {}},
-      {"abc", {}},
-      {"--1", {}},
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(parse_int32(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(parse_int64("4294967296"), 4294967296LL);
   EXPECT_EQ(parse_int64("9223372036854775807"), INT64_MAX);
   EXPECT_EQ(parse_int64("9223372036854775808"), std::nullopt);
@@ -75,23 +88,35 @@ TEST(Text, LinesEndAtCrLfLfOrCr) {
   EXPECT_EQ(split_lines("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));
 }
 
+namespace {
+
+struct AddressCase {
+  const char *text;
+  bool valid;
+};
+const AddressCase address_cases[] = {
+    {"192.168.2.205", true},
+    {"192.168.2", false},
+    {"192.168.2.205.1", false},
+    {"192.168.2.256", false},
+    {"192.168..5", false},
+    {" 10 . 0 . 0 . 1 ", true},
+    {"", false},
+    {"a.b.c.d", false},
+    {"-1.0.0.0", false},
+};
+using Ipv4Split = testing::TestWithParam<AddressCase>;
+
+} // namespace
+
+TEST_P(Ipv4Split, SplitAddress) {
+  const AddressCase &c = GetParam();
+  EXPECT_EQ(Split_IP_Address(c.text).valid, c.valid) << c.text;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, Ipv4Split, testing::ValuesIn(address_cases),
+                         test::numbered_by(&AddressCase::text));
+
 TEST(Ipv4, SplitAddress) {
-  struct Case {
-    const char *text;
-    bool valid;
-  } cases[] = {
-      {"192.168.2.205", true},
-      {"192.168.2", false},
-      {"192.168.2.205.1", false},
-      {"192.168.2.256", false},
-      {"192.168..5", false},
-      {" 10 . 0 . 0 . 1 ", true},
-      {"", false},
-      {"a.b.c.d", false},
-      {"-1.0.0.0", false},
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(Split_IP_Address(c.text).valid, c.valid) << c.text;
   auto s = Split_IP_Address(" 10 . 0 . 0 . 1 ");
   EXPECT_EQ(s.parts, (std::array<std::string, 4>{"10", "0", "0", "1"}));
   EXPECT_EQ(Split_IP_Address(" 010.1.1.1").parts[0], "010");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/xml_document.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 #include <sys/stat.h>
@@ -21,36 +22,51 @@ TEST(XmlDocument, WhitespaceOnlyTextIsKept) {
   EXPECT_STREQ(d.root().child("b").text().get(), "\t");
 }
 
+namespace {
+
+const char *const bad[] = {
+    "<r><a></r>",           // refused by the parser
+    "<r a=\"1\" a=\"2\"/>", // repeated attribute
+    "<r/><s/>",             // second element
+    "<r/>text",             // text after the root
+    "text<r/>",             // text before the root
+    "<r>\xE9</r>",          // Latin-1 byte without a mark
+    "",                     // nothing at all
+};
+using XmlMalformed = testing::TestWithParam<const char *>;
+
+// A byte-order mark, UTF-16 or a character reference must not carry bytes
+// that are not Unicode past the check into the documents' texts.
+const std::string not_unicode[] = {
+    "\xEF\xBB\xBF<r>\xE9</r>",                                // invalid byte after a UTF-8 mark
+    "\xEF\xBB\xBF<r a=\"\xFF\"/>",                            // in an attribute
+    "<r>&#xD800;</r>",                                        // surrogate by reference
+    "<r a=\"&#xDFFF;\"/>",                                    // the same in an attribute
+    std::string("\xFF\xFE<\0r\0>\0\x00\xD8<\0/\0r\0>\0", 18), // UTF-16LE lone surrogate
+    std::string("<\0r\0/\0>\0", 8),                           // UTF-16 without a mark
+};
+using XmlNotUnicode = testing::TestWithParam<std::string>;
+
+} // namespace
+
+TEST_P(XmlMalformed, MalformedDocuments) {
+  const char *text = GetParam();
+  auto d = parse_document(text);
+  EXPECT_EQ(d.status, LoadStatus::malformed) << text;
+  EXPECT_FALSE(d.error.empty()) << text;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, XmlMalformed, testing::ValuesIn(bad), test::numbered<const char *>);
+
+TEST_P(XmlNotUnicode, MalformedDocuments) {
+  const std::string &text = GetParam();
+  auto d = parse_document(text);
+  EXPECT_EQ(d.status, LoadStatus::malformed) << text;
+  EXPECT_FALSE(d.error.empty()) << text;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, XmlNotUnicode, testing::ValuesIn(not_unicode),
+                         test::numbered<std::string>);
+
 TEST(XmlDocument, MalformedDocuments) {
-  const char *bad[] = {
-      "<r><a></r>",           // refused by the parser
-      "<r a=\"1\" a=\"2\"/>", // repeated attribute
-      "<r/><s/>",             // second element
-      "<r/>text",             // text after the root
-      "text<r/>",             // text before the root
-      "<r>\xE9</r>",          // Latin-1 byte without a mark
-      "",                     // nothing at all
-  };
-  for (const char *text : bad) {
-    auto d = parse_document(text);
-    EXPECT_EQ(d.status, LoadStatus::malformed) << text;
-    EXPECT_FALSE(d.error.empty()) << text;
-  }
-  // A byte-order mark, UTF-16 or a character reference must not carry bytes
-  // that are not Unicode past the check into the documents' texts.
-  const std::string not_unicode[] = {
-      "\xEF\xBB\xBF<r>\xE9</r>",                                // invalid byte after a UTF-8 mark
-      "\xEF\xBB\xBF<r a=\"\xFF\"/>",                            // in an attribute
-      "<r>&#xD800;</r>",                                        // surrogate by reference
-      "<r a=\"&#xDFFF;\"/>",                                    // the same in an attribute
-      std::string("\xFF\xFE<\0r\0>\0\x00\xD8<\0/\0r\0>\0", 18), // UTF-16LE lone surrogate
-      std::string("<\0r\0/\0>\0", 8),                           // UTF-16 without a mark
-  };
-  for (const std::string &text : not_unicode) {
-    auto d = parse_document(text);
-    EXPECT_EQ(d.status, LoadStatus::malformed) << text;
-    EXPECT_FALSE(d.error.empty()) << text;
-  }
   EXPECT_TRUE(parse_document("<r/>\n<!-- after --><?pi?>\n").ok());
   EXPECT_TRUE(parse_document("\xEF\xBB\xBF<r>\xC3\xA9</r>").ok());
   auto utf16 = parse_document(std::string("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18));
@@ -58,28 +74,32 @@ TEST(XmlDocument, MalformedDocuments) {
   EXPECT_STREQ(utf16.root().text().get(), "\xC3\xA9");
 }
 
+namespace {
+
 // Only a name with nothing behind it is missing; everything else that is not
 // a regular file of a sane size is an error with a reason, and never blocks.
-TEST(XmlDocument, OnlyRegularFilesAreRead) {
+class XmlFileKinds : public testing::Test {
+protected:
   test::TempDir dir;
-  namespace fs = std::filesystem;
-  test::write_file(dir / "real.xml", "<r/>");
-  fs::create_symlink(dir / "nowhere.xml", dir / "dangling.xml");
-  fs::create_symlink(dir / "loop2.xml", dir / "loop1.xml");
-  fs::create_symlink(dir / "loop1.xml", dir / "loop2.xml");
-  fs::create_directory(dir / "folder.xml");
-  ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
-  fs::create_symlink("/dev/zero", dir / "zero.xml");
-  fs::create_symlink(dir / "real.xml", dir / "link.xml");
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    test::write_file(dir / "real.xml", "<r/>");
+    fs::create_symlink(dir / "nowhere.xml", dir / "dangling.xml");
+    fs::create_symlink(dir / "loop2.xml", dir / "loop1.xml");
+    fs::create_symlink(dir / "loop1.xml", dir / "loop2.xml");
+    fs::create_directory(dir / "folder.xml");
+    ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.xml");
+    fs::create_symlink(dir / "real.xml", dir / "link.xml");
+  }
+};
+class XmlNotRegularFile : public XmlFileKinds, public testing::WithParamInterface<const char *> {};
 
+} // namespace
+
+TEST_F(XmlFileKinds, OnlyRegularFilesAreRead) {
   EXPECT_EQ(load_document(dir / "absent.xml").status, LoadStatus::missing);
   EXPECT_TRUE(load_document(dir / "link.xml").ok());
-  for (const char *name : {"dangling.xml", "loop1.xml", "folder.xml", "fifo.xml", "zero.xml"}) {
-    auto d = load_document(dir / name);
-    EXPECT_EQ(d.status, LoadStatus::malformed) << name;
-    EXPECT_NE(d.error.find(name), std::string::npos) << d.error;
-    EXPECT_EQ(read_file(dir / name), std::nullopt) << name;
-  }
 
   const FileRead small = read_regular_file(dir / "real.xml", 4);
   EXPECT_EQ(small.bytes, "<r/>");
@@ -88,23 +108,48 @@ TEST(XmlDocument, OnlyRegularFilesAreRead) {
   EXPECT_NE(large.error.find("larger than 3 bytes"), std::string::npos) << large.error;
 }
 
+TEST_P(XmlNotRegularFile, OnlyRegularFilesAreRead) {
+  const char *name = GetParam();
+  auto d = load_document(dir / name);
+  EXPECT_EQ(d.status, LoadStatus::malformed) << name;
+  EXPECT_NE(d.error.find(name), std::string::npos) << d.error;
+  EXPECT_EQ(read_file(dir / name), std::nullopt) << name;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, XmlNotRegularFile,
+                         testing::Values("dangling.xml", "loop1.xml", "folder.xml", "fifo.xml",
+                                         "zero.xml"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           return test::case_name(info.param);
+                         });
+
+namespace {
+
+struct FaultCase {
+  const char *text;
+  int line, column;
+};
+const FaultCase fault_cases[] = {
+    {"<r>\n  <a>1</a>\n  <b></c>\n</r>", 3, 8},
+    {"<r>\n\xC3\xA9\xC3\xA9<a></r>", 2, 8}, // two letters of two bytes count once each
+    {"\xEF\xBB\xBF<r><</r>", 1, 5},         // the byte-order mark is no column
+};
+using XmlParserFault = testing::TestWithParam<FaultCase>;
+
+} // namespace
+
+TEST_P(XmlParserFault, ParserFaultNamesLineAndColumnAndKeepsWhatWasRead) {
+  const FaultCase &c = GetParam();
+  auto d = parse_document(c.text);
+  EXPECT_EQ(d.status, LoadStatus::malformed) << c.text;
+  EXPECT_EQ(d.line, c.line) << c.text << " " << d.error;
+  EXPECT_EQ(d.column, c.column) << c.text << " " << d.error;
+  std::string place = "line " + std::to_string(c.line) + ", column " + std::to_string(c.column);
+  EXPECT_NE(d.error.find(place), std::string::npos) << d.error;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, XmlParserFault, testing::ValuesIn(fault_cases),
+                         test::numbered_by(&FaultCase::text));
+
 TEST(XmlDocument, ParserFaultNamesLineAndColumnAndKeepsWhatWasRead) {
-  const struct {
-    const char *text;
-    int line, column;
-  } cases[] = {
-      {"<r>\n  <a>1</a>\n  <b></c>\n</r>", 3, 8},
-      {"<r>\n\xC3\xA9\xC3\xA9<a></r>", 2, 8}, // two letters of two bytes count once each
-      {"\xEF\xBB\xBF<r><</r>", 1, 5},         // the byte-order mark is no column
-  };
-  for (const auto &c : cases) {
-    auto d = parse_document(c.text);
-    EXPECT_EQ(d.status, LoadStatus::malformed) << c.text;
-    EXPECT_EQ(d.line, c.line) << c.text << " " << d.error;
-    EXPECT_EQ(d.column, c.column) << c.text << " " << d.error;
-    std::string place = "line " + std::to_string(c.line) + ", column " + std::to_string(c.column);
-    EXPECT_NE(d.error.find(place), std::string::npos) << d.error;
-  }
   // What was read before the fault stays; an element whose start tag the
   // fault cut is dropped, one whose start tag was complete is kept.
   auto d = parse_document("<r><row a=\"1\"/><row a=\"2\" b=\"x>\" c=\"3");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "i18n/text_table.h"
+#include "support/case_names.h"
 
 namespace tessitor {
 namespace {
@@ -59,60 +60,81 @@ const PinnedText pinned[] = {
     {5299, " "},
 };
 
-TEST(EnglishTexts, QuotedTextsStandAtTheirNumbers) {
+using PinnedEnglishText = testing::TestWithParam<PinnedText>;
+
+TEST_P(PinnedEnglishText, QuotedTextsStandAtTheirNumbers) {
+  const PinnedText &p = GetParam();
   const auto &texts = builtin_english_texts();
   ASSERT_EQ(texts.size(), 5300u);
-  for (const auto &p : pinned)
-    EXPECT_EQ(texts[static_cast<std::size_t>(p.index)], p.text) << "text " << p.index;
+  EXPECT_EQ(texts[static_cast<std::size_t>(p.index)], p.text) << "text " << p.index;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, PinnedEnglishText, testing::ValuesIn(pinned),
+                         [](const testing::TestParamInfo<PinnedText> &info) {
+                           return "text_" + std::to_string(info.param.index);
+                         });
 
 // Groups whose four members differ only in the ordinal word or in the byte
 // number: every member stands at its own number.
-TEST(EnglishTexts, GroupsAreExpandedToEveryMember) {
-  struct Group {
-    int first;
-    const char *before, *after;
-  };
-  const char *const ordinals[] = {"First", "Second", "Third", "Fourth"};
-  const Group ordinal_groups[] = {
-      {457, "Insert ", " byte of IP Address"},
-      {462, "Insert ", " byte of SubNet Mask"},
-      {468, "Insert ", " byte of Default Gateway"},
-      {2045, "Insert ", " byte of IP Address"},
-      {2056, "Insert ", " byte of Default Gateway"},
-      {4259, "Insert ", " byte of Primary DNS"},
-      {4265, "Insert ", " byte of Secondary DNS"},
-      {5107, "Insert ", " byte of IP Address (IP1)"},
-      {5135, "Insert ", " byte of Default Gateway (IP2)"},
-      {5152, "Insert ", " byte of First IP Address for the DHCP"},
-      {5157, "Insert ", " byte of DHCP SubNet Mask"},
-  };
+struct Group {
+  int first;
+  const char *before, *after;
+};
+const char *const ordinals[] = {"First", "Second", "Third", "Fourth"};
+const Group ordinal_groups[] = {
+    {457, "Insert ", " byte of IP Address"},
+    {462, "Insert ", " byte of SubNet Mask"},
+    {468, "Insert ", " byte of Default Gateway"},
+    {2045, "Insert ", " byte of IP Address"},
+    {2056, "Insert ", " byte of Default Gateway"},
+    {4259, "Insert ", " byte of Primary DNS"},
+    {4265, "Insert ", " byte of Secondary DNS"},
+    {5107, "Insert ", " byte of IP Address (IP1)"},
+    {5135, "Insert ", " byte of Default Gateway (IP2)"},
+    {5152, "Insert ", " byte of First IP Address for the DHCP"},
+    {5157, "Insert ", " byte of DHCP SubNet Mask"},
+};
+const Group byte_groups[] = {
+    {576, "Error Ethernet!! IP Address ", " must be between 0 and 255"},
+    {584, "Error Ethernet!! Gateway IP ", " must be between 0 and 255"},
+    {2065, "Error SNMP Manager!! SubNet Mask ", " must be between 0 and 255"},
+    {5183, "Error DNS (Wi-Fi Connection)!! DNS ", " must be between 0 and 255"},
+    {5199, "Error WiFi!! DHCP First IP Address ", " must be between 0 and 255"},
+    {5203, "Error WiFi!! DHCP SUBNET Mask ", " must be between 0 and 255"},
+    {5216, "Error WiFi - IP Address 1 !! Gateway ", " must be between 0 and 255"},
+    {5224, "Error WiFi - IP Address 2 !! SubNet Mask ", " must be between 0 and 255"},
+};
+std::string group_name(const testing::TestParamInfo<Group> &info) {
+  return "texts_from_" + std::to_string(info.param.first);
+}
+using OrdinalGroup = testing::TestWithParam<Group>;
+using ByteGroup = testing::TestWithParam<Group>;
+
+TEST_P(OrdinalGroup, GroupsAreExpandedToEveryMember) {
+  const Group &g = GetParam();
   const auto &texts = builtin_english_texts();
-  for (const auto &g : ordinal_groups)
-    for (int k = 0; k < 4; ++k)
-      EXPECT_EQ(texts[static_cast<std::size_t>(g.first + k)],
-                std::string(g.before) + ordinals[k] + g.after)
-          << "text " << g.first + k;
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(texts[static_cast<std::size_t>(g.first + k)],
+              std::string(g.before) + ordinals[k] + g.after)
+        << "text " << g.first + k;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, OrdinalGroup, testing::ValuesIn(ordinal_groups), group_name);
+
+TEST_P(ByteGroup, GroupsAreExpandedToEveryMember) {
+  const Group &g = GetParam();
+  const auto &texts = builtin_english_texts();
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(texts[static_cast<std::size_t>(g.first + k)],
+              std::string(g.before) + std::to_string(k + 1) + g.after)
+        << "text " << g.first + k;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ByteGroup, testing::ValuesIn(byte_groups), group_name);
+
+TEST(EnglishTexts, GroupsAreExpandedToEveryMember) {
+  const auto &texts = builtin_english_texts();
   const char *const lower[] = {"first", "second", "third", "fourth"};
   for (int k = 0; k < 4; ++k)
     EXPECT_EQ(texts[static_cast<std::size_t>(1021 + k)],
               std::string("Insert ") + lower[k] + " byte of IP Address");
-
-  const Group byte_groups[] = {
-      {576, "Error Ethernet!! IP Address ", " must be between 0 and 255"},
-      {584, "Error Ethernet!! Gateway IP ", " must be between 0 and 255"},
-      {2065, "Error SNMP Manager!! SubNet Mask ", " must be between 0 and 255"},
-      {5183, "Error DNS (Wi-Fi Connection)!! DNS ", " must be between 0 and 255"},
-      {5199, "Error WiFi!! DHCP First IP Address ", " must be between 0 and 255"},
-      {5203, "Error WiFi!! DHCP SUBNET Mask ", " must be between 0 and 255"},
-      {5216, "Error WiFi - IP Address 1 !! Gateway ", " must be between 0 and 255"},
-      {5224, "Error WiFi - IP Address 2 !! SubNet Mask ", " must be between 0 and 255"},
-  };
-  for (const auto &g : byte_groups)
-    for (int k = 0; k < 4; ++k)
-      EXPECT_EQ(texts[static_cast<std::size_t>(g.first + k)],
-                std::string(g.before) + std::to_string(k + 1) + g.after)
-          << "text " << g.first + k;
 }
 
 TEST(EnglishTexts, NoEntryIsEmpty) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "i18n/text_table.h"
+#include "support/case_names.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
@@ -61,19 +62,22 @@ const LineCase line_cases[] = {
     {"STR99999999999 = x", -1, nullptr},
 };
 
-TEST(LanguageText, EachLineRule) {
-  for (const auto &c : line_cases) {
-    SCOPED_TRACE(c.line);
-    TextTable table = marked_table();
-    Apply_Language_Text(table, c.line);
-    for (int i = 0; i < text_table_size; ++i) {
-      if (i == c.index)
-        EXPECT_EQ(table[i], c.expected);
-      else if (table[i] != "X")
-        ADD_FAILURE() << "entry " << i << " changed to \"" << table[i] << "\"";
-    }
+using LanguageLine = testing::TestWithParam<LineCase>;
+
+TEST_P(LanguageLine, EachLineRule) {
+  const LineCase &c = GetParam();
+  SCOPED_TRACE(c.line);
+  TextTable table = marked_table();
+  Apply_Language_Text(table, c.line);
+  for (int i = 0; i < text_table_size; ++i) {
+    if (i == c.index)
+      EXPECT_EQ(table[i], c.expected);
+    else if (table[i] != "X")
+      ADD_FAILURE() << "entry " << i << " changed to \"" << table[i] << "\"";
   }
 }
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageLine, testing::ValuesIn(line_cases),
+                         test::numbered_by(&LineCase::line));
 
 TEST(LanguageText, LaterLinesWinAndBadLinesDoNotStopTheReading) {
   TextTable table = marked_table();
@@ -108,38 +112,41 @@ std::string utf16(const std::u16string &text, bool little_endian) {
   return out;
 }
 
-TEST(LanguageFile, ByteOrderMarksAndTheEightBitReading) {
-  const EncodingCase cases[] = {
-      {"utf-8 with mark",
-       "\xEF\xBB\xBFSTR0012 = Gr\xC3\xB6\xC3\x9F"
-       "e\r\n",
-       "Gr\xC3\xB6\xC3\x9F"
-       "e"},
-      {"utf-16le", utf16(u"STR0012 = Gr\u00F6\u00DFe \u20AC\r\nSTR0013 = x", true),
-       "Gr\xC3\xB6\xC3\x9F"
-       "e \xE2\x82\xAC"},
-      {"utf-16be", utf16(u"STR0012 = Gr\u00F6\u00DFe \u20AC\r\n", false),
-       "Gr\xC3\xB6\xC3\x9F"
-       "e \xE2\x82\xAC"},
-      {"windows-1252",
-       "STR0012 = Gr\xF6\xDF"
-       "e \x80\n",
-       "Gr\xC3\xB6\xC3\x9F"
-       "e \xE2\x82\xAC"},
-      // UTF-8 without a mark: the ASCII parts and the index come through,
-      // the letters do not.
-      {"utf-8 without mark", "STR0012 = Caf\xC3\xA9\n", "Caf\xC3\x83\xC2\xA9"},
-      {"undefined 1252 byte", "STR0012 = a\x81\n", "a\xC2\x81"},
-  };
+const EncodingCase encoding_cases[] = {
+    {"utf-8 with mark",
+     "\xEF\xBB\xBFSTR0012 = Gr\xC3\xB6\xC3\x9F"
+     "e\r\n",
+     "Gr\xC3\xB6\xC3\x9F"
+     "e"},
+    {"utf-16le", utf16(u"STR0012 = Gr\u00F6\u00DFe \u20AC\r\nSTR0013 = x", true),
+     "Gr\xC3\xB6\xC3\x9F"
+     "e \xE2\x82\xAC"},
+    {"utf-16be", utf16(u"STR0012 = Gr\u00F6\u00DFe \u20AC\r\n", false),
+     "Gr\xC3\xB6\xC3\x9F"
+     "e \xE2\x82\xAC"},
+    {"windows-1252",
+     "STR0012 = Gr\xF6\xDF"
+     "e \x80\n",
+     "Gr\xC3\xB6\xC3\x9F"
+     "e \xE2\x82\xAC"},
+    // UTF-8 without a mark: the ASCII parts and the index come through,
+    // the letters do not.
+    {"utf-8 without mark", "STR0012 = Caf\xC3\xA9\n", "Caf\xC3\x83\xC2\xA9"},
+    {"undefined 1252 byte", "STR0012 = a\x81\n", "a\xC2\x81"},
+};
+using LanguageFileEncoding = testing::TestWithParam<EncodingCase>;
+
+TEST_P(LanguageFileEncoding, ByteOrderMarksAndTheEightBitReading) {
+  const EncodingCase &c = GetParam();
   TempDir dir;
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    write_file(dir / "x.lng", c.bytes);
-    TextTable table = marked_table();
-    ASSERT_TRUE(Load_Language_File(table, dir / "x.lng"));
-    EXPECT_EQ(table[12], c.expected);
-  }
+  SCOPED_TRACE(c.name);
+  write_file(dir / "x.lng", c.bytes);
+  TextTable table = marked_table();
+  ASSERT_TRUE(Load_Language_File(table, dir / "x.lng"));
+  EXPECT_EQ(table[12], c.expected);
 }
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageFileEncoding, testing::ValuesIn(encoding_cases),
+                         test::named_by(&EncodingCase::name));
 
 TEST(LanguageFile, MissingFileLeavesTheTable) {
   TempDir dir;

@@ -164,30 +164,44 @@ TEST_F(BrokerCheckTest, TheClientCertificateGoesAlongWithItsKeyPassword) {
   EXPECT_FALSE(none.ok()) << none_text;
 }
 
-TEST_F(BrokerCheckTest, CliExitsByOutcome) {
+// What the configuration of a case points at.
+enum class BrokerTarget { test_broker, nothing_listening, no_configuration };
+struct CliCase {
+  BrokerTarget target;
+  int status;
+  const char *out;
+};
+const CliCase cli_cases[] = {
+    {BrokerTarget::test_broker, 0, "Connected to the MQTT broker 127.0.0.1"},
+    {BrokerTarget::nothing_listening, 1, "Nothing accepts connections"},
+    {BrokerTarget::no_configuration, 2, ""},
+};
+std::string cli_case_name(const testing::TestParamInfo<CliCase> &info) {
+  const char *const names[] = {"test_broker", "nothing_listening", "no_configuration"};
+  return names[static_cast<int>(info.param.target)];
+}
+class BrokerCheckCli : public BrokerCheckTest, public testing::WithParamInterface<CliCase> {};
+
+TEST_P(BrokerCheckCli, CliExitsByOutcome) {
   SKIP_WITHOUT_CLI();
+  const CliCase &c = GetParam();
   test::TempDir config;
   auto write_config = [&](const ParGenDocument &d) {
     ASSERT_FALSE(save_par_gen(d, config / "ParGen.xml"));
   };
   const std::string dir = test::shell_quote(config.path());
-  struct Case {
-    std::optional<ParGenDocument> document;
-    int status;
-    const char *out;
-  } cases[] = {
-      {configuration(broker_->plain_port), 0, "Connected to the MQTT broker 127.0.0.1"},
-      {configuration(test::free_port(false)), 1, "Nothing accepts connections"},
-      {std::nullopt, 2, ""},
-  };
-  for (const auto &c : cases) {
-    std::filesystem::remove(config / "ParGen.xml");
-    if (c.document)
-      write_config(*c.document);
-    test::CliRun r = test::run_cli("test-broker " + dir + " --timeout 5");
-    EXPECT_EQ(r.status, c.status) << r.out << r.err;
-    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
-  }
+  if (c.target == BrokerTarget::test_broker)
+    write_config(configuration(broker_->plain_port));
+  if (c.target == BrokerTarget::nothing_listening)
+    write_config(configuration(test::free_port(false)));
+  test::CliRun r = test::run_cli("test-broker " + dir + " --timeout 5");
+  EXPECT_EQ(r.status, c.status) << r.out << r.err;
+  EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, BrokerCheckCli, testing::ValuesIn(cli_cases), cli_case_name);
+
+TEST_F(BrokerCheckTest, CliExitsByOutcome) {
+  SKIP_WITHOUT_CLI();
   EXPECT_EQ(test::run_cli("test-broker").status, 2);
 }
 

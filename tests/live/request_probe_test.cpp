@@ -5,6 +5,7 @@
 #include "i18n/text_table.h"
 #include "live/request_probe.h"
 #include "snmp/request_document.h"
+#include "support/case_names.h"
 #include "support/cli_runner.h"
 #include "support/live_servers.h"
 
@@ -65,79 +66,108 @@ protected:
 };
 std::unique_ptr<test::TestAgent> RequestCheckTest::agent_;
 
-TEST_F(RequestCheckTest, AGetShowsTheValueAndHowTheConverterStoresIt) {
-  struct Case {
-    Row row;
-    const char *text;
-  } cases[] = {
-      {{},
-       "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 (INTEGER)\n"
-       "Stored by the converter from position 10 in 2 bytes: 48 00"},
-      {{.conversion = "Float * 10"},
-       "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 "
-       "(INTEGER)\nStored by the converter from position 10 in 2 "
-       "bytes: D0 02"},
-      {{.version = "1", .oid = sys_location, .type = "String", .bytes = "4"},
-       "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.6.0 = \"Test bench\" (OCTET STRING)\n"
-       "Stored by the converter from position 10 in 4 bytes: 54 65 73 74\n"
-       "The value does not fit in 4 bytes: the converter keeps only these bytes."},
-      {{.version = "3",
-        .user = "shauser",
-        .auth = "shaauth01",
-        .priv = "shapriv01",
-        .level = "Auth Priv",
-        .auth_mode = "SHA",
-        .priv_mode = "AES"},
-       nullptr},
-      {{.version = "3",
-        .user = "md5user",
-        .auth = "md5auth01",
-        .priv = "md5priv01",
-        .level = "Auth Priv",
-        .auth_mode = "MD5",
-        .priv_mode = "DES"},
-       nullptr},
-  };
-  for (const auto &c : cases) {
-    auto [result, text] = check(c.row);
-    EXPECT_EQ(result.outcome, RequestCheck::Outcome::answered) << text;
-    if (c.text) {
-      EXPECT_EQ(text, c.text);
-    }
-  }
+// A request row named by its place and what sets it apart from the default.
+std::string row_name(std::size_t index, const Row &r) {
+  const std::string_view type = r.type, conversion = r.conversion, community = r.community;
+  std::string name = std::to_string(index) + " version " + r.version;
+  if (type != "Int")
+    name += " " + std::string(type);
+  if (conversion != "None")
+    name += " " + std::string(conversion);
+  if (community != "public")
+    name += " community " + std::string(community);
+  if (r.oid != sys_services && r.oid != sys_location)
+    name += " oid " + std::string(r.oid);
+  if (*r.auth_mode)
+    name += " " + std::string(r.auth_mode) + " auth " + r.auth;
+  return test::case_name(name);
 }
 
-TEST_F(RequestCheckTest, ErrorsOfTheAgentAreNamed) {
-  struct Case {
-    Row row;
-    RequestCheck::Outcome outcome;
-    const char *start;
-  } cases[] = {
-      {{.oid = "1.3.6.1.2.1.1.99.0"},
-       RequestCheck::Outcome::no_such_object,
-       "The agent 127.0.0.1 has no object 1.3.6.1.2.1.1.99.0."},
-      {{.version = "1", .oid = "1.3.6.1.2.1.1.99.0"},
-       RequestCheck::Outcome::no_such_object,
-       "The agent 127.0.0.1 has no object"},
-      {{.community = "private"},
-       RequestCheck::Outcome::no_answer,
-       "No answer from the agent 127.0.0.1 within 1 seconds"},
-      {{.version = "3",
-        .user = "shauser",
-        .auth = "wrongpass1",
-        .priv = "shapriv01",
-        .level = "Auth Priv",
-        .auth_mode = "SHA",
-        .priv_mode = "AES"},
-       RequestCheck::Outcome::auth_failed,
-       "The agent 127.0.0.1 refused the version 3 user"},
-  };
-  for (const auto &c : cases) {
-    auto [result, text] = check(c.row, std::nullopt, 1);
-    EXPECT_EQ(result.outcome, c.outcome) << text;
-    EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
+struct GetCase {
+  Row row;
+  const char *text;
+};
+const GetCase get_cases[] = {
+    {{},
+     "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 (INTEGER)\n"
+     "Stored by the converter from position 10 in 2 bytes: 48 00"},
+    {{.conversion = "Float * 10"},
+     "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 "
+     "(INTEGER)\nStored by the converter from position 10 in 2 "
+     "bytes: D0 02"},
+    {{.version = "1", .oid = sys_location, .type = "String", .bytes = "4"},
+     "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.6.0 = \"Test bench\" (OCTET STRING)\n"
+     "Stored by the converter from position 10 in 4 bytes: 54 65 73 74\n"
+     "The value does not fit in 4 bytes: the converter keeps only these bytes."},
+    {{.version = "3",
+      .user = "shauser",
+      .auth = "shaauth01",
+      .priv = "shapriv01",
+      .level = "Auth Priv",
+      .auth_mode = "SHA",
+      .priv_mode = "AES"},
+     nullptr},
+    {{.version = "3",
+      .user = "md5user",
+      .auth = "md5auth01",
+      .priv = "md5priv01",
+      .level = "Auth Priv",
+      .auth_mode = "MD5",
+      .priv_mode = "DES"},
+     nullptr},
+};
+class RequestCheckGet : public RequestCheckTest, public testing::WithParamInterface<GetCase> {};
+
+TEST_P(RequestCheckGet, AGetShowsTheValueAndHowTheConverterStoresIt) {
+  const GetCase &c = GetParam();
+  auto [result, text] = check(c.row);
+  EXPECT_EQ(result.outcome, RequestCheck::Outcome::answered) << text;
+  if (c.text) {
+    EXPECT_EQ(text, c.text);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Cases, RequestCheckGet, testing::ValuesIn(get_cases),
+                         [](const testing::TestParamInfo<GetCase> &info) {
+                           return row_name(info.index, info.param.row);
+                         });
+
+struct ErrorCase {
+  Row row;
+  RequestCheck::Outcome outcome;
+  const char *start;
+};
+const ErrorCase error_cases[] = {
+    {{.oid = "1.3.6.1.2.1.1.99.0"},
+     RequestCheck::Outcome::no_such_object,
+     "The agent 127.0.0.1 has no object 1.3.6.1.2.1.1.99.0."},
+    {{.version = "1", .oid = "1.3.6.1.2.1.1.99.0"},
+     RequestCheck::Outcome::no_such_object,
+     "The agent 127.0.0.1 has no object"},
+    {{.community = "private"},
+     RequestCheck::Outcome::no_answer,
+     "No answer from the agent 127.0.0.1 within 1 seconds"},
+    {{.version = "3",
+      .user = "shauser",
+      .auth = "wrongpass1",
+      .priv = "shapriv01",
+      .level = "Auth Priv",
+      .auth_mode = "SHA",
+      .priv_mode = "AES"},
+     RequestCheck::Outcome::auth_failed,
+     "The agent 127.0.0.1 refused the version 3 user"},
+};
+class RequestCheckError : public RequestCheckTest, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(RequestCheckError, ErrorsOfTheAgentAreNamed) {
+  const ErrorCase &c = GetParam();
+  auto [result, text] = check(c.row, std::nullopt, 1);
+  EXPECT_EQ(result.outcome, c.outcome) << text;
+  EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, RequestCheckError, testing::ValuesIn(error_cases),
+                         [](const testing::TestParamInfo<ErrorCase> &info) {
+                           return row_name(info.index, info.param.row);
+                         });
 
 TEST_F(RequestCheckTest, AVersion3PasswordIsTriedAfreshOnEveryCheck) {
   Row user{.version = "3",
@@ -160,7 +190,22 @@ TEST_F(RequestCheckTest, ASetTheAgentRefusesIsReported) {
   EXPECT_EQ(text.rfind("The agent 127.0.0.1 refused the SET: ", 0), 0u) << text;
 }
 
-TEST_F(RequestCheckTest, CliExitsByOutcome) {
+struct CliCase {
+  std::string arguments;
+  int status;
+  const char *out;
+};
+const CliCase cli_cases[] = {
+    {" --row 1", 0, "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 (INTEGER)"},
+    {" --row 2", 1, "The agent 127.0.0.1 has no object"},
+    {" --row 1 --set 5", 1, "The agent 127.0.0.1 refused the SET"},
+    {" --row 3", 2, ""},
+    {"", 2, ""},
+};
+class RequestCheckCli : public RequestCheckTest, public testing::WithParamInterface<CliCase> {};
+
+TEST_P(RequestCheckCli, CliExitsByOutcome) {
+  const CliCase &c = GetParam();
   SKIP_WITHOUT_CLI();
   test::TempDir config;
   Grid g = grid_with({});
@@ -171,50 +216,42 @@ TEST_F(RequestCheckTest, CliExitsByOutcome) {
   ASSERT_FALSE(save_request_document(g, config / "SNMP_Manager.xml"));
   const std::string call = "test-request " + test::shell_quote(config.path()) + " --port " +
                            std::to_string(agent_->port);
-  struct Case {
-    std::string arguments;
-    int status;
-    const char *out;
-  } cases[] = {
-      {" --row 1", 0, "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 (INTEGER)"},
-      {" --row 2", 1, "The agent 127.0.0.1 has no object"},
-      {" --row 1 --set 5", 1, "The agent 127.0.0.1 refused the SET"},
-      {" --row 3", 2, ""},
-      {"", 2, ""},
-  };
-  for (const auto &c : cases) {
-    test::CliRun r = test::run_cli(call + c.arguments);
-    EXPECT_EQ(r.status, c.status) << c.arguments << r.out << r.err;
-    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
-  }
-}
 
-TEST(StoredValue, ConversionAndByteCountDecideTheBytes) {
-  auto spec_for = [](const char *type, const char *conversion, const char *bytes) {
-    Grid g = make_request_grid();
-    g.cell(1, rq_ip_address) = "10.0.0.1";
-    g.cell(1, rq_oid) = "1.3.6.1";
-    g.cell(1, rq_type) = type;
-    g.cell(1, rq_conversion) = conversion;
-    g.cell(1, rq_num_bytes) = bytes;
-    return *request_spec(g, 1);
-  };
-  auto number = [](double d) {
-    SnmpValue v;
-    v.number = d;
-    return v;
-  };
-  auto text = [](const char *s) {
-    SnmpValue v;
-    v.octets = s;
-    return v;
-  };
-  struct Case {
-    SnmpRequestSpec target;
-    SnmpValue value;
-    std::vector<std::uint8_t> bytes;
-    bool truncated, not_number;
-  } cases[] = {
+  test::CliRun r = test::run_cli(call + c.arguments);
+  EXPECT_EQ(r.status, c.status) << c.arguments << r.out << r.err;
+  EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, RequestCheckCli, testing::ValuesIn(cli_cases),
+                         test::numbered_by(&CliCase::arguments));
+
+SnmpRequestSpec spec_for(const char *type, const char *conversion, const char *bytes) {
+  Grid g = make_request_grid();
+  g.cell(1, rq_ip_address) = "10.0.0.1";
+  g.cell(1, rq_oid) = "1.3.6.1";
+  g.cell(1, rq_type) = type;
+  g.cell(1, rq_conversion) = conversion;
+  g.cell(1, rq_num_bytes) = bytes;
+  return *request_spec(g, 1);
+}
+SnmpValue number(double d) {
+  SnmpValue v;
+  v.number = d;
+  return v;
+}
+SnmpValue text(const char *s) {
+  SnmpValue v;
+  v.octets = s;
+  return v;
+}
+struct StoredCase {
+  SnmpRequestSpec target;
+  SnmpValue value;
+  std::vector<std::uint8_t> bytes;
+  bool truncated, not_number;
+};
+// Built when the cases are registered, after every table of the core exists.
+std::vector<StoredCase> stored_cases() {
+  return {
       {spec_for("Int", "None", "4"), number(-2), {0xFE, 0xFF, 0xFF, 0xFF}, false, false},
       {spec_for("Int", "None", "1"), number(300), {0x2C}, true, false},
       {spec_for("Int", "None", "2"), text(" 513 "), {0x01, 0x02}, false, false},
@@ -223,13 +260,23 @@ TEST(StoredValue, ConversionAndByteCountDecideTheBytes) {
       {spec_for("String", "None", "3"), text("ab"), {'a', 'b', 0}, false, false},
       {spec_for("Int", "None", "2"), text("n/a"), {}, false, true},
   };
-  for (const auto &c : cases) {
-    StoredValue s = stored_value(c.value, c.target);
-    EXPECT_EQ(s.bytes, c.bytes);
-    EXPECT_EQ(s.truncated, c.truncated);
-    EXPECT_EQ(s.not_number, c.not_number);
-  }
 }
+using StoredValueBytes = testing::TestWithParam<StoredCase>;
+
+TEST_P(StoredValueBytes, ConversionAndByteCountDecideTheBytes) {
+  const StoredCase &c = GetParam();
+  StoredValue s = stored_value(c.value, c.target);
+  EXPECT_EQ(s.bytes, c.bytes);
+  EXPECT_EQ(s.truncated, c.truncated);
+  EXPECT_EQ(s.not_number, c.not_number);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, StoredValueBytes, testing::ValuesIn(stored_cases()),
+                         [](const testing::TestParamInfo<StoredCase> &info) {
+                           const StoredCase &c = info.param;
+                           return test::case_name(std::to_string(info.index) + " " +
+                                                  (c.value.octets.empty() ? "number" : "text") +
+                                                  " " + std::to_string(c.bytes.size()) + " bytes");
+                         });
 
 } // namespace
 } // namespace tessitor

@@ -2,6 +2,7 @@
 
 #include "i18n/text_table.h"
 #include "mqtt/topic_csv.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -114,16 +115,18 @@ TEST(TopicCsv, EveryFaultyRowIsListedAndNothingChanges) {
   EXPECT_EQ(d.publish.snapshot(), before);
 }
 
-TEST(TopicCsv, FileFaultsAreRefusedWithTheirLine) {
+namespace {
+
+struct FileFault {
+  std::string csv;
+  bool append;
+  int line;
+  std::string message;
+};
+// Built when the cases are registered, from the English texts.
+std::vector<FileFault> file_faults() {
   const TextTable texts = english();
-  const TopicDocument original = full_document();
-  struct Case {
-    std::string csv;
-    bool append;
-    int line;
-    std::string message;
-  };
-  const std::vector<Case> cases{
+  return {
       {"", false, 1, texts[text_import_no_heading]},
       {"Topic,Colour\r\n", false, 1, texts[text_import_unknown_column] + "Colour"},
       {"Topic,Topic\r\n", false, 1, texts[text_import_double_column] + "Topic"},
@@ -132,12 +135,21 @@ TEST(TopicCsv, FileFaultsAreRefusedWithTheirLine) {
       {"Topic,DataType,Dimension,Position\r\nz,Int,1,0\r\n", true, 2,
        texts[text_import_too_many_rows] + "1024"},
   };
-  for (const auto &c : cases) {
-    TopicDocument d = original;
-    const TableImport result = import_topic_csv(c.csv, c.append, d, TopicTable::publish, texts);
-    ASSERT_EQ(result.faults.size(), 1u) << c.csv;
-    EXPECT_EQ(result.faults[0].line, c.line) << c.csv;
-    EXPECT_EQ(result.faults[0].message, c.message) << c.csv;
-    EXPECT_EQ(d.publish.snapshot(), original.publish.snapshot()) << c.csv;
-  }
 }
+using TopicCsvFileFault = testing::TestWithParam<FileFault>;
+
+} // namespace
+
+TEST_P(TopicCsvFileFault, FileFaultsAreRefusedWithTheirLine) {
+  const FileFault &c = GetParam();
+  const TextTable texts = english();
+  const TopicDocument original = full_document();
+  TopicDocument d = original;
+  const TableImport result = import_topic_csv(c.csv, c.append, d, TopicTable::publish, texts);
+  ASSERT_EQ(result.faults.size(), 1u) << c.csv;
+  EXPECT_EQ(result.faults[0].line, c.line) << c.csv;
+  EXPECT_EQ(result.faults[0].message, c.message) << c.csv;
+  EXPECT_EQ(d.publish.snapshot(), original.publish.snapshot()) << c.csv;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TopicCsvFileFault, testing::ValuesIn(file_faults()),
+                         test::numbered_by(&FileFault::csv));

@@ -8,12 +8,37 @@
 #include <QTimer>
 
 #include "app/settings.h"
+#include "support/case_rows.h"
 #include "support/temp_dir.h"
 #include "update/boot_dialog.h"
 #include "update/updater_wait_dialog.h"
 
 using namespace tessitor;
 using namespace std::chrono;
+
+namespace {
+
+// The dialog's panels, top to bottom.
+struct Panel {
+  const char *name;
+  int top, height;
+};
+const Panel dialog_panels[] = {
+    {"P_Title", 0, 69}, {"P_IP", 69, 49}, {"P_Options", 118, 72}, {"P_Buttons", 190, 40}};
+
+// A device check that fails: the message it gives.
+struct FailedCheck {
+  EchoReply reply;
+  ScriptedMessages::Kind kind;
+  const char *text;
+};
+const FailedCheck failed_checks[] = {
+    {EchoReply::no_data, ScriptedMessages::Kind::warning, "Device Not Found!"},
+    {EchoReply::error, ScriptedMessages::Kind::error, "Error!!! Check the Ip Address"},
+    {EchoReply::not_permitted, ScriptedMessages::Kind::error, nullptr},
+};
+
+} // namespace
 
 class BootDialogTest : public QObject {
   Q_OBJECT
@@ -81,13 +106,6 @@ private slots:
     QApplication::setActiveWindow(&dlg);
     QCOMPARE(dlg.size(), QSize(449, 230));
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
-    const struct {
-      const char *name;
-      int top, height;
-    } panels[] = {
-        {"P_Title", 0, 69}, {"P_IP", 69, 49}, {"P_Options", 118, 72}, {"P_Buttons", 190, 40}};
-    for (const auto &p : panels)
-      QCOMPARE(child<QWidget>(&dlg, p.name)->geometry(), QRect(0, p.top, 449, p.height));
     for (int i = 1; i <= 4; ++i) {
       QCOMPARE(ip(&dlg, i)->x(), 35 + 56 * (i - 1));
       QCOMPARE(ip(&dlg, i)->width(), 41);
@@ -138,38 +156,48 @@ private slots:
     dlg.reject();
   }
 
+  void panel_geometry_data() {
+    test::add_case_rows(dialog_panels, [](const Panel &p) { return p.name; });
+  }
+
+  void panel_geometry() {
+    const Panel &p = test::case_row(dialog_panels);
+    Fixture f;
+    TFBoot dlg(f.ws, f.messages);
+    dlg.show();
+    QCOMPARE(child<QWidget>(&dlg, p.name)->geometry(), QRect(0, p.top, 449, p.height));
+  }
+
+  void failed_checks_show_their_message_and_remember_nothing_data() {
+    test::add_case_rows(failed_checks, [](const FailedCheck &c) {
+      return c.reply == EchoReply::no_data ? "no answer"
+             : c.reply == EchoReply::error ? "address error"
+                                           : "not permitted";
+    });
+  }
+
   void failed_checks_show_their_message_and_remember_nothing() {
-    const struct {
-      EchoReply reply;
-      ScriptedMessages::Kind kind;
-      const char *text;
-    } cases[] = {
-        {EchoReply::no_data, ScriptedMessages::Kind::warning, "Device Not Found!"},
-        {EchoReply::error, ScriptedMessages::Kind::error, "Error!!! Check the Ip Address"},
-        {EchoReply::not_permitted, ScriptedMessages::Kind::error, nullptr},
-    };
-    for (const auto &c : cases) {
-      Fixture f;
-      f.ws.Last_IP_Address = "10.1.1.1";
-      TFBoot dlg(f.ws, f.messages);
-      auto clock = std::make_shared<milliseconds>(0);
-      dlg.ping_hooks = device(c.reply, clock);
-      dlg.show();
-      ip(&dlg, 4)->setText("x");
-      child<QComboBox>(&dlg, "CB_Update_Options")->setCurrentIndex(2);
-      QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
-      QCOMPARE(f.messages.shown.size(), std::size_t(1));
-      QCOMPARE(f.messages.shown[0].kind, c.kind);
-      if (c.text)
-        QCOMPARE(f.messages.shown[0].text, std::string(c.text));
-      else
-        QVERIFY(f.messages.shown[0].text.find("ping_group_range") != std::string::npos);
-      QCOMPARE(f.ws.Last_IP_Address, std::string("10.1.1.1"));
-      QCOMPARE(f.ws.Last_Update_Option, 0);
-      QVERIFY(!std::filesystem::exists(f.dir / "NetFlasher.xml"));
-      QVERIFY(dlg.isVisible());
-      dlg.reject();
-    }
+    const FailedCheck &c = test::case_row(failed_checks);
+    Fixture f;
+    f.ws.Last_IP_Address = "10.1.1.1";
+    TFBoot dlg(f.ws, f.messages);
+    auto clock = std::make_shared<milliseconds>(0);
+    dlg.ping_hooks = device(c.reply, clock);
+    dlg.show();
+    ip(&dlg, 4)->setText("x");
+    child<QComboBox>(&dlg, "CB_Update_Options")->setCurrentIndex(2);
+    QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, c.kind);
+    if (c.text)
+      QCOMPARE(f.messages.shown[0].text, std::string(c.text));
+    else
+      QVERIFY(f.messages.shown[0].text.find("ping_group_range") != std::string::npos);
+    QCOMPARE(f.ws.Last_IP_Address, std::string("10.1.1.1"));
+    QCOMPARE(f.ws.Last_Update_Option, 0);
+    QVERIFY(!std::filesystem::exists(f.dir / "NetFlasher.xml"));
+    QVERIFY(dlg.isVisible());
+    dlg.reject();
   }
 
   void buttons_take_no_clicks_while_the_check_runs() {

@@ -77,50 +77,56 @@ protected:
   }
 };
 
+class OperationsFileChoice : public OperationsFileTest,
+                             public testing::WithParamInterface<std::tuple<bool, int>> {};
+
 } // namespace
 
-TEST_F(OperationsFileTest, EveryOptionAndReadBackChoice) {
+TEST_P(OperationsFileChoice, EveryOptionAndReadBackChoice) {
+  const bool read_back = std::get<0>(GetParam());
+  const int option = std::get<1>(GetParam());
   const std::string firmware = (dir / "MASTER" / "Img40210.img").string();
   const std::string bank1 = (dir / "PROJECTS" / "Line 1" / "bin" / "bank1.bin").string();
   const std::string bank2 = (dir / "PROJECTS" / "Line 1" / "bin" / "bank2.bin").string();
-  for (bool read_back : {true, false}) {
-    const struct {
-      int option;
-      std::vector<Elements> operations;
-    } cases[] = {
-        {0,
-         {operation(firmware, "0x8000", "1", read_back, "1", false),
-          operation(bank1, "0x07000", "2", read_back, "0", false),
-          operation(bank2, "0x80000", "2", read_back, "0", true)}},
-        {1, {operation(firmware, "0x8000", "1", read_back, "1", true)}},
-        {2,
-         {operation(bank1, "0x07000", "2", read_back, "0", false),
-          operation(bank2, "0x80000", "2", read_back, "0", true)}},
-    };
-    for (const auto &c : cases) {
-      SCOPED_TRACE("option " + std::to_string(c.option) + " read back " +
-                   std::to_string(read_back));
-      ASSERT_FALSE(Compile_XML_Parameter_New_Boot(
-          Operations_Request(ws, " 192.168.2.205", c.option, read_back), ws.updater_dir()));
-      LoadedDocument doc;
-      pugi::xml_node root = written_root(doc);
-      EXPECT_STREQ(root.name(), "NetFlasher");
-      EXPECT_EQ(elements(root), header);
-      EXPECT_EQ(
-          elements(root.child("Protections")),
-          (Elements{{"Protection", "0x1D0"}, {"Protection", "0x2CC"}, {"Protection", "0x2CD"}}));
-      std::vector<Elements> ops;
-      for (pugi::xml_node op : root.child("Operations").children()) {
-        EXPECT_STREQ(op.name(), "Operation");
-        ops.push_back(elements(op));
-        // Empty means present without any content, not even blanks.
-        EXPECT_TRUE(op.child("Ope_Protection_Enabled").first_child().empty());
-        EXPECT_TRUE(op.child("Ope_IP_Address").first_child().empty());
-      }
-      EXPECT_EQ(ops, c.operations);
-    }
+  const struct {
+    int option;
+    std::vector<Elements> operations;
+  } cases[] = {
+      {0,
+       {operation(firmware, "0x8000", "1", read_back, "1", false),
+        operation(bank1, "0x07000", "2", read_back, "0", false),
+        operation(bank2, "0x80000", "2", read_back, "0", true)}},
+      {1, {operation(firmware, "0x8000", "1", read_back, "1", true)}},
+      {2,
+       {operation(bank1, "0x07000", "2", read_back, "0", false),
+        operation(bank2, "0x80000", "2", read_back, "0", true)}},
+  };
+  const auto &c = cases[option];
+  SCOPED_TRACE("option " + std::to_string(c.option) + " read back " + std::to_string(read_back));
+  ASSERT_FALSE(Compile_XML_Parameter_New_Boot(
+      Operations_Request(ws, " 192.168.2.205", c.option, read_back), ws.updater_dir()));
+  LoadedDocument doc;
+  pugi::xml_node root = written_root(doc);
+  EXPECT_STREQ(root.name(), "NetFlasher");
+  EXPECT_EQ(elements(root), header);
+  EXPECT_EQ(elements(root.child("Protections")),
+            (Elements{{"Protection", "0x1D0"}, {"Protection", "0x2CC"}, {"Protection", "0x2CD"}}));
+  std::vector<Elements> ops;
+  for (pugi::xml_node op : root.child("Operations").children()) {
+    EXPECT_STREQ(op.name(), "Operation");
+    ops.push_back(elements(op));
+    // Empty means present without any content, not even blanks.
+    EXPECT_TRUE(op.child("Ope_Protection_Enabled").first_child().empty());
+    EXPECT_TRUE(op.child("Ope_IP_Address").first_child().empty());
   }
+  EXPECT_EQ(ops, c.operations);
 }
+INSTANTIATE_TEST_SUITE_P(Cases, OperationsFileChoice,
+                         testing::Combine(testing::Bool(), testing::Values(0, 1, 2)),
+                         [](const testing::TestParamInfo<std::tuple<bool, int>> &info) {
+                           return "option_" + std::to_string(std::get<1>(info.param)) +
+                                  (std::get<0>(info.param) ? "_read_back" : "_no_read_back");
+                         });
 
 TEST_F(OperationsFileTest, SecondUpdateReplacesTheFirstCompletely) {
   ASSERT_FALSE(Compile_XML_Parameter_New_Boot(Operations_Request(ws, "10.0.0.7", 0, true),

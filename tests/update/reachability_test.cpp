@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/case_names.h"
 #include "update/reachability.h"
 
 using namespace tessitor;
@@ -39,9 +40,16 @@ TextTable english() {
   return t;
 }
 
-} // namespace
-
-TEST(SendPing, OutcomeByHowTheDeviceAnswers) {
+struct PingCase {
+  const char *name;
+  std::vector<EchoReply> replies;
+  int answer_ms;
+  bool answered;
+  int ping_res;
+  std::size_t attempts;
+  const char *message;
+};
+std::vector<PingCase> ping_cases() {
   using R = EchoReply;
   const R d = R::data, n = R::no_data;
   // Twelve unanswered attempts of 410 ms fit into 5000 ms; a slow answer to
@@ -49,15 +57,7 @@ TEST(SendPing, OutcomeByHowTheDeviceAnswers) {
   std::vector<R> last_answers(12, n);
   last_answers.push_back(d);
   std::vector<R> answers_once_then_never{d, n};
-  const struct {
-    const char *name;
-    std::vector<R> replies;
-    int answer_ms;
-    bool answered;
-    int ping_res;
-    std::size_t attempts;
-    const char *message;
-  } cases[] = {
+  return {
       {"answers every request", {d}, 1, true, 1, 2, ""},
       {"answers the first and the third", {d, n, d}, 1, true, 1, 3, ""},
       {"switched off", {n}, 1, false, 2, 13, "Device Not Found!"},
@@ -72,22 +72,29 @@ TEST(SendPing, OutcomeByHowTheDeviceAnswers) {
        2,
        "Device Not Found!"},
   };
+}
+using SendPingOutcome = testing::TestWithParam<PingCase>;
+
+} // namespace
+
+TEST_P(SendPingOutcome, OutcomeByHowTheDeviceAnswers) {
+  const PingCase &c = GetParam();
   const TextTable t = english();
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    ScriptedDevice device(c.replies, milliseconds(c.answer_ms));
-    PingOutcome out = Send_Ping("127.0.0.1", device.hooks());
-    EXPECT_EQ(out.answered, c.answered);
-    EXPECT_EQ(out.ping_res, c.ping_res);
-    EXPECT_EQ(device.hosts.size(), c.attempts);
-    EXPECT_FALSE(out.not_permitted);
-    if (!c.answered) {
-      PingMessage m = Ping_Failure_Message(out, t);
-      EXPECT_EQ(m.text, c.message);
-      EXPECT_EQ(m.warning, out.ping_res == 2);
-    }
+  SCOPED_TRACE(c.name);
+  ScriptedDevice device(c.replies, milliseconds(c.answer_ms));
+  PingOutcome out = Send_Ping("127.0.0.1", device.hooks());
+  EXPECT_EQ(out.answered, c.answered);
+  EXPECT_EQ(out.ping_res, c.ping_res);
+  EXPECT_EQ(device.hosts.size(), c.attempts);
+  EXPECT_FALSE(out.not_permitted);
+  if (!c.answered) {
+    PingMessage m = Ping_Failure_Message(out, t);
+    EXPECT_EQ(m.text, c.message);
+    EXPECT_EQ(m.warning, out.ping_res == 2);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Cases, SendPingOutcome, testing::ValuesIn(ping_cases()),
+                         test::named_by(&PingCase::name));
 
 TEST(SendPing, SwitchedOffDeviceIsGivenUpAfterAboutFiveSeconds) {
   ScriptedDevice device({EchoReply::no_data});

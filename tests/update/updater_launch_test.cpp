@@ -5,6 +5,7 @@
 
 #include "app/workspace.h"
 #include "common/xml_document.h"
+#include "support/case_names.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 #include "update/echo_request.h"
@@ -136,49 +137,62 @@ protected:
   static bool loopback_answers() { return Echo_Request("127.0.0.1") == EchoReply::data; }
 };
 
-TEST_F(UpdateCommandTest, EveryOptionWithAndWithoutReadBack) {
+namespace {
+
+struct UpdateOption {
+  const char *option;
+  std::vector<std::string> files;
+};
+const UpdateOption update_options[] = {
+    {"", {"Img40210.img", "bank1.bin", "bank2.bin"}},
+    {"--option firmware+configuration", {"Img40210.img", "bank1.bin", "bank2.bin"}},
+    {"--option firmware", {"Img40210.img"}},
+    {"--option configuration", {"bank1.bin", "bank2.bin"}},
+};
+class UpdateCommandOption : public UpdateCommandTest,
+                            public testing::WithParamInterface<std::tuple<UpdateOption, bool>> {};
+
+} // namespace
+
+TEST_P(UpdateCommandOption, EveryOptionWithAndWithoutReadBack) {
+  const UpdateOption &c = std::get<0>(GetParam());
+  const bool read_back = std::get<1>(GetParam());
   if (!loopback_answers())
     GTEST_SKIP() << "this system does not let this user send an echo request to 127.0.0.1";
   stand_in();
-  const struct {
-    const char *option;
-    std::vector<std::string> files;
-  } cases[] = {
-      {"", {"Img40210.img", "bank1.bin", "bank2.bin"}},
-      {"--option firmware+configuration", {"Img40210.img", "bank1.bin", "bank2.bin"}},
-      {"--option firmware", {"Img40210.img"}},
-      {"--option configuration", {"bank1.bin", "bank2.bin"}},
-  };
-  for (const auto &c : cases) {
-    for (bool read_back : {true, false}) {
-      SCOPED_TRACE(std::string(c.option) + (read_back ? "" : " --no-read-back"));
-      fs::remove(dir / "app" / "seen.xml");
-      fs::remove_all(config / "bin");
-      CliRun r = update(shell_quote(config) + " --device 127.0.0.1 " + c.option +
-                        (read_back ? "" : " --no-read-back"));
-      ASSERT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(fs::file_size(config / "bin" / "bank1.bin"), 2048u);
-      EXPECT_NE(r.out.find("Starting the updater: " + (dir / "app" / "NetFlasher.exe").string()),
-                std::string::npos);
-      LoadedDocument seen = load_document(dir / "app" / "seen.xml");
-      ASSERT_TRUE(seen.ok()) << "the stand-in did not run";
-      EXPECT_STREQ(seen.root().child("IP_Address_Dev").text().get(), "127.0.0.1");
-      std::vector<std::string> files;
-      for (pugi::xml_node op : seen.root().child("Operations").children("Operation")) {
-        files.push_back(fs::path(op.child("Ope_FileName").text().get()).filename().string());
-        EXPECT_STREQ(op.child("Ope_Read_Back").text().get(), read_back ? "1" : "0");
-      }
-      EXPECT_EQ(files, c.files);
-      // The images are named by full path, the firmware from the MASTER
-      // folder next to the program.
-      const std::string first =
-          seen.root().child("Operations").child("Operation").child("Ope_FileName").text().get();
-      EXPECT_EQ(first, files[0] == "Img40210.img"
-                           ? (dir / "app" / "MASTER" / "Img40210.img").string()
-                           : (config / "bin" / "bank1.bin").string());
-    }
+  SCOPED_TRACE(std::string(c.option) + (read_back ? "" : " --no-read-back"));
+  fs::remove(dir / "app" / "seen.xml");
+  fs::remove_all(config / "bin");
+  CliRun r = update(shell_quote(config) + " --device 127.0.0.1 " + c.option +
+                    (read_back ? "" : " --no-read-back"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fs::file_size(config / "bin" / "bank1.bin"), 2048u);
+  EXPECT_NE(r.out.find("Starting the updater: " + (dir / "app" / "NetFlasher.exe").string()),
+            std::string::npos);
+  LoadedDocument seen = load_document(dir / "app" / "seen.xml");
+  ASSERT_TRUE(seen.ok()) << "the stand-in did not run";
+  EXPECT_STREQ(seen.root().child("IP_Address_Dev").text().get(), "127.0.0.1");
+  std::vector<std::string> files;
+  for (pugi::xml_node op : seen.root().child("Operations").children("Operation")) {
+    files.push_back(fs::path(op.child("Ope_FileName").text().get()).filename().string());
+    EXPECT_STREQ(op.child("Ope_Read_Back").text().get(), read_back ? "1" : "0");
   }
+  EXPECT_EQ(files, c.files);
+  // The images are named by full path, the firmware from the MASTER
+  // folder next to the program.
+  const std::string first =
+      seen.root().child("Operations").child("Operation").child("Ope_FileName").text().get();
+  EXPECT_EQ(first, files[0] == "Img40210.img" ? (dir / "app" / "MASTER" / "Img40210.img").string()
+                                              : (config / "bin" / "bank1.bin").string());
 }
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateCommandOption,
+                         testing::Combine(testing::ValuesIn(update_options), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<UpdateOption, bool>> &info) {
+                           return test::numbered(testing::TestParamInfo<std::string>(
+                               std::string(std::get<0>(info.param).option) +
+                                   (std::get<1>(info.param) ? "" : " --no-read-back"),
+                               info.index));
+                         });
 
 TEST_F(UpdateCommandTest, RefusalsAndWrongCalls) {
   const bool ping = loopback_answers();
