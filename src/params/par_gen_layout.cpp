@@ -8,78 +8,64 @@ namespace {
 
 using S = ParGenStates;
 
-ParGenRow edit(const char *label, const char *field, int caption_text, int hint_text) {
+ParGenRow row(ParGenRowKind kind, const char *caption, const char *value, int caption_text,
+              int hint_text) {
   ParGenRow r;
-  r.kind = ParGenRowKind::edit;
-  r.caption = label;
-  r.value = field;
+  r.kind = kind;
+  r.caption = caption;
+  r.value = value;
   r.caption_text = caption_text;
   r.hint_text = hint_text;
   return r;
 }
 
+ParGenRow edit(const char *label, const char *field, int caption_text, int hint_text) {
+  return row(ParGenRowKind::edit, label, field, caption_text, hint_text);
+}
+
 ParGenRow combo(const char *label, const char *list, int caption_text, int hint_text,
                 std::vector<std::string> entries = {}) {
-  ParGenRow r = edit(label, list, caption_text, hint_text);
-  r.kind = ParGenRowKind::combo;
+  ParGenRow r = row(ParGenRowKind::combo, label, list, caption_text, hint_text);
   r.entries = std::move(entries);
   return r;
 }
 
 ParGenRow translated_combo(const char *label, const char *list, int caption_text, int hint_text,
                            int first_entry_text, int last_entry_text) {
-  ParGenRow r = combo(label, list, caption_text, hint_text);
+  ParGenRow r = row(ParGenRowKind::combo, label, list, caption_text, hint_text);
   r.first_entry_text = first_entry_text;
   r.last_entry_text = last_entry_text;
   return r;
 }
 
 ParGenRow check(const char *box, int caption_text, int hint_text) {
-  ParGenRow r;
-  r.kind = ParGenRowKind::check;
-  r.caption = box;
-  r.caption_text = caption_text;
-  r.hint_text = hint_text;
-  return r;
+  return row(ParGenRowKind::check, box, "", caption_text, hint_text);
 }
 
 ParGenRow address(const char *label, const char *stem, int caption_text, int first_hint) {
-  ParGenRow r = edit(label, stem, caption_text, first_hint);
-  r.kind = ParGenRowKind::address;
-  return r;
+  return row(ParGenRowKind::address, label, stem, caption_text, first_hint);
 }
 
 ParGenRow gateway(const char *box, const char *stem, int caption_text, int check_hint,
                   int first_hint) {
-  ParGenRow r = address(box, stem, caption_text, first_hint);
-  r.kind = ParGenRowKind::gateway;
+  ParGenRow r = row(ParGenRowKind::gateway, box, stem, caption_text, first_hint);
   r.check_hint = check_hint;
   return r;
 }
 
 ParGenRow certificate(const char *label, const char *field, const char *button, int caption_text,
                       int hint_text) {
-  ParGenRow r = edit(label, field, caption_text, hint_text);
-  r.kind = ParGenRowKind::certificate;
+  ParGenRow r = row(ParGenRowKind::certificate, label, field, caption_text, hint_text);
   r.button = button;
   return r;
 }
 
 ParGenRow title(const char *label, int caption_text) {
-  ParGenRow r;
-  r.kind = ParGenRowKind::title;
-  r.caption = label;
-  r.caption_text = caption_text;
-  return r;
+  return row(ParGenRowKind::title, label, "", caption_text, -1);
 }
 
 ParGenRow button(const char *name, int caption_text, int hint_text) {
-  ParGenRow r;
-  r.kind = ParGenRowKind::button;
-  r.value = name;
-  r.caption_text = caption_text;
-  r.hint_text = hint_text;
-  return r;
+  return row(ParGenRowKind::button, "", name, caption_text, hint_text);
 }
 
 std::vector<std::string> numbers(int first, int last) {
@@ -147,6 +133,7 @@ std::vector<ParGenPanel> build_panels() {
       check("CB_MQTT_Single_Subsribe_for_Topics", 4269, 4270),
       button("Btn_MQTT_Test", 1180, 1181),
   };
+  p[3].relayout_on_expand = true;
   p[3].kept_rows = {
       edit("L_MQTT_ASync_Send_Time", "E_MQTT_ASync_Send_Time", 453, 454),
       edit("L_MQTT_TopicDALIAns", "E_MQTT_TopicDALIAns", 4234, 4235),

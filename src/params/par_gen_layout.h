@@ -68,6 +68,7 @@ struct ParGenPanel {
   std::vector<ParGenRow> kept_rows;
   int kept_top = 0;
   ParGenState enabled = nullptr; // the panel is enabled and expanded while it holds
+  bool relayout_on_expand = false;
 };
 
 constexpr int first_row_top = 12;

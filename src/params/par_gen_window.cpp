@@ -161,8 +161,8 @@ TFParGen::RowControls TFParGen::add_row(QWidget *body, const ParGenRow &row) {
     break;
   }
   case ParGenRowKind::check:
-    r.caption = add_check(body, row.caption, row.left, 429 - row.left, row.caption_text,
-                          row.hint_text, row.relayout);
+    r.caption = add_check(body, row.caption, row.left, value_left + value_width - row.left,
+                          row.caption_text, row.hint_text, row.relayout);
     break;
   case ParGenRowKind::address:
   case ParGenRowKind::gateway:
@@ -306,6 +306,11 @@ void TFParGen::FormCreate() {
       place_row(row, kept, top, false);
       top += row.step;
     }
+    if (table.relayout_on_expand)
+      connect(p.panel, &CollapsiblePanelWidget::expanded_changed, this, [this](bool expanded) {
+        if (expanded)
+          Move_GroupBoxs();
+      });
     stack->addWidget(p.panel);
     panels_.push_back(std::move(p));
   }
@@ -318,10 +323,6 @@ void TFParGen::FormCreate() {
   if (!Btn_MQTT_Test || !L_WiFi2_IP1 || !L_WiFi2_IP2)
     qFatal("TFParGen: a control of the panel tables is missing");
   connect(Btn_MQTT_Test, &QPushButton::clicked, this, &TFParGen::Btn_MQTT_TestClick);
-  connect(panels_[3].panel, &CollapsiblePanelWidget::expanded_changed, this, [this](bool expanded) {
-    if (expanded)
-      Move_GroupBoxs();
-  });
   bind_keys();
   chain_address_bytes();
   built_.clear();
