@@ -32,8 +32,9 @@ struct ParGenRow {
   std::string value;
   std::string button; // certificate rows: the "..." button
   int caption_text = -1;
-  int hint_text = -1;               // of the value control (address rows: the first byte's, the
-                                    // other three follow); of the check box on a check row
+  // Hint of the value control (address rows: the first byte's, the other
+  // three follow), or of the check box on a check row.
+  int hint_text = -1;
   int check_hint = -1;              // gateway rows: the check box's hint
   int limit = -1;                   // typing limit in characters, -1 for none
   bool digits = false;              // only digits can be typed
@@ -77,8 +78,9 @@ constexpr int first_row_top = 12;
 const std::vector<ParGenPanel> &par_gen_panels();
 
 // The tops of a panel's rows for the given states: a shown row sits under the
-// shown row before it; a hidden row sits where it would be if shown, so that
-// showing it moves nothing above it.
+// shown row before it; a hidden row sits where it would stand if it and the
+// hidden rows since the last shown one were shown, so its place depends on
+// the states alone.
 std::vector<int> par_gen_row_tops(const ParGenPanel &panel, const ParGenStates &states);
 
 bool par_gen_row_shown(const ParGenRow &row, const ParGenStates &states);
