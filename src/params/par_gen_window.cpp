@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "common/collapsible_panel_widget.h"
+#include "common/paths.h"
 #include "common/window_header_widget.h"
 #include "params/certificate_selection.h"
 #include "params/par_gen_validation.h"
@@ -77,27 +78,11 @@ QString q(const std::string &s) {
   return QString::fromStdString(s);
 }
 
-std::filesystem::path to_path(const QString &s) {
-  QByteArray utf8 = s.toUtf8();
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t *>(utf8.constData()), utf8.size()));
-}
-
 QString from_path(const std::filesystem::path &p) {
-  std::u8string s = p.u8string();
-  return QString::fromUtf8(reinterpret_cast<const char *>(s.data()),
-                           static_cast<qsizetype>(s.size()));
-}
-
-QString byte_name(const char *fields, int i) {
-  return QString::fromLatin1(fields) + QString::number(i);
+  return q(utf8_from_path(p));
 }
 
 } // namespace
-
-template <class T> T *TFParGen::control(const char *name) const {
-  return qobject_cast<T *>(controls_.value(QString::fromLatin1(name)));
-}
 
 TFParGen::TFParGen(Workspace &ws, Messages &messages, QWidget *parent)
     : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages) {
@@ -111,126 +96,166 @@ TFParGen::TFParGen(Workspace &ws, Messages &messages, QWidget *parent)
 
 // ---------------------------------------------------------------- creation
 
-CollapsiblePanelWidget *TFParGen::add_panel(const char *name) {
-  auto *p = new CollapsiblePanelWidget(CPG_content);
-  p->setObjectName(name);
-  panels_.push_back(p);
-  return p;
-}
-
-QLabel *TFParGen::add_label(QWidget *body, const char *name, int top, int caption_text) {
+QLabel *TFParGen::add_label(QWidget *body, const std::string &name, int caption_text) {
   auto *l = new QLabel(body);
-  l->setObjectName(name);
-  l->move(14, top);
-  controls_.insert(name, l);
-  if (caption_text >= 0)
-    captions_.push_back({l, caption_text});
+  l->setObjectName(q(name));
+  l->move(14, 0);
+  built_.insert(q(name), l);
+  captions_.push_back({l, caption_text});
   return l;
 }
 
-QLineEdit *TFParGen::add_edit(QWidget *body, const char *name, int left, int top, int width,
+QLineEdit *TFParGen::add_edit(QWidget *body, const QString &name, int left, int width,
                               int hint_text) {
   auto *e = new QLineEdit(body);
   e->setObjectName(name);
-  e->setGeometry(left, top, width, field_height);
+  e->setGeometry(left, 0, width, field_height);
   // The built-in limit of 32767 would cut a long stored value.
   e->setMaxLength(INT_MAX);
-  controls_.insert(name, e);
+  built_.insert(name, e);
   if (hint_text >= 0)
     hints_.push_back({e, hint_text});
-  connect(e, &QLineEdit::textChanged, this, [this, e] { On_Change(e); });
   return e;
 }
 
-QComboBox *TFParGen::add_combo(QWidget *body, const char *name, int top, int hint_text,
-                               const QStringList &fixed_entries) {
-  auto *c = new QComboBox(body);
-  c->setObjectName(name);
-  c->setEditable(false);
-  c->setGeometry(value_left, top, value_width, field_height);
-  c->addItems(fixed_entries);
-  controls_.insert(name, c);
-  if (hint_text >= 0)
-    hints_.push_back({c, hint_text});
-  connect(c, &QComboBox::currentIndexChanged, this, [this, c] { On_Change(c); });
-  return c;
-}
-
-QCheckBox *TFParGen::add_check(QWidget *body, const char *name, int left, int top, int width,
-                               int caption_text, int hint_text) {
+QCheckBox *TFParGen::add_check(QWidget *body, const std::string &name, int left, int width,
+                               int caption_text, int hint_text, bool relayout) {
   auto *b = new QCheckBox(body);
-  b->setObjectName(name);
-  b->setGeometry(left, top, width, check_height);
-  controls_.insert(name, b);
+  b->setObjectName(q(name));
+  b->setGeometry(left, 0, width, check_height);
+  built_.insert(q(name), b);
   captions_.push_back({b, caption_text});
   if (hint_text >= 0)
     hints_.push_back({b, hint_text});
-  connect(b, &QCheckBox::toggled, this, [this, b] { On_Click(b); });
+  if (relayout)
+    connect(b, &QCheckBox::toggled, this, &TFParGen::Move_GroupBoxs);
   return b;
 }
 
-void TFParGen::edit_row(QWidget *body, const char *label, const char *edit, int top,
-                        int caption_text, int hint_text, int limit, bool digits) {
-  Row r;
-  r.caption = add_label(body, label, top, caption_text);
-  QLineEdit *e = add_edit(body, edit, value_left, top - 3, value_width, hint_text);
-  if (limit >= 0 || digits)
-    e->setValidator(new TypingLimit(limit, digits, e));
-  r.values.push_back({e, 3});
-  rows_.insert(label, r);
-}
-
-void TFParGen::combo_row(QWidget *body, const char *label, const char *combo, int top,
-                         int caption_text, int hint_text, const QStringList &fixed_entries) {
-  Row r;
-  r.caption = add_label(body, label, top, caption_text);
-  r.values.push_back({add_combo(body, combo, top - 3, hint_text, fixed_entries), 3});
-  rows_.insert(label, r);
-}
-
-void TFParGen::check_row(QWidget *body, const char *check, int top, int caption_text, int hint_text,
-                         int left, int width) {
-  Row r;
-  r.caption = add_check(body, check, left, top, width, caption_text, hint_text);
-  rows_.insert(check, r);
-}
-
-void TFParGen::address_row(QWidget *body, const char *caption, const char *fields, int top,
-                           int caption_text, int first_hint, int check_hint, int value_offset) {
-  Row r;
-  if (check_hint >= 0)
-    r.caption = add_check(body, caption, 14, top, 175, caption_text, check_hint);
-  else
-    r.caption = add_label(body, caption, top, caption_text);
-  for (int i = 0; i < 4; ++i) {
-    QByteArray name = byte_name(fields, i + 1).toLatin1();
-    QLineEdit *e =
-        add_edit(body, name.constData(), byte_lefts[i], top - value_offset, 55, first_hint + i);
-    e->installEventFilter(this);
-    next_byte_.insert(e, nullptr);
-    r.values.push_back({e, value_offset});
+TFParGen::RowControls TFParGen::add_row(QWidget *body, const ParGenRow &row) {
+  RowControls r;
+  switch (row.kind) {
+  case ParGenRowKind::edit: {
+    r.caption = add_label(body, row.caption, row.caption_text);
+    QLineEdit *e = add_edit(body, q(row.value), value_left, value_width, row.hint_text);
+    if (row.limit >= 0 || row.digits)
+      e->setValidator(new TypingLimit(row.limit, row.digits, e));
+    r.values.push_back(e);
+    break;
   }
-  for (int i = 0; i < 3; ++i) {
-    auto *dot = new QLabel(QStringLiteral("."), body);
-    dot->move(dot_lefts[i], top);
-    r.dots.push_back(dot);
+  case ParGenRowKind::combo: {
+    r.caption = add_label(body, row.caption, row.caption_text);
+    auto *c = new QComboBox(body);
+    c->setObjectName(q(row.value));
+    c->setEditable(false);
+    c->setGeometry(value_left, 0, value_width, field_height);
+    for (const std::string &entry : row.entries)
+      c->addItem(q(entry));
+    if (row.first_entry_text >= 0)
+      translated_lists_.push_back({c, &row});
+    built_.insert(c->objectName(), c);
+    hints_.push_back({c, row.hint_text});
+    if (row.relayout)
+      connect(c, &QComboBox::currentIndexChanged, this, &TFParGen::Move_GroupBoxs);
+    r.values.push_back(c);
+    break;
   }
-  rows_.insert(caption, r);
+  case ParGenRowKind::check:
+    r.caption = add_check(body, row.caption, row.left, value_left + value_width - row.left,
+                          row.caption_text, row.hint_text, row.relayout);
+    break;
+  case ParGenRowKind::address:
+  case ParGenRowKind::gateway:
+    if (row.kind == ParGenRowKind::gateway)
+      r.caption = add_check(body, row.caption, 14, 175, row.caption_text, row.check_hint, false);
+    else
+      r.caption = add_label(body, row.caption, row.caption_text);
+    for (int i = 0; i < 4; ++i) {
+      QLineEdit *e = add_edit(body, q(row.value) + QString::number(i + 1), byte_lefts[i], 55,
+                              row.hint_text + i);
+      e->installEventFilter(this);
+      next_byte_.insert(e, nullptr);
+      r.values.push_back(e);
+    }
+    for (int left : dot_lefts) {
+      auto *dot = new QLabel(QStringLiteral("."), body);
+      dot->move(left, 0);
+      r.dots.push_back(dot);
+    }
+    break;
+  case ParGenRowKind::certificate: {
+    r.caption = add_label(body, row.caption, row.caption_text);
+    QLineEdit *e = add_edit(body, q(row.value), value_left, 211, row.hint_text);
+    auto *b = make_button(body, row.button.c_str(), 406, 0, 23, 23);
+    b->setText(QStringLiteral("..."));
+    connect(b, &QPushButton::clicked, this, [this, e] { Btn_OnCertificate(e); });
+    r.values = {e, b};
+    break;
+  }
+  case ParGenRowKind::title: {
+    QLabel *l = add_label(body, row.caption, row.caption_text);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    r.caption = l;
+    break;
+  }
+  case ParGenRowKind::button: {
+    auto *b = make_button(body, row.value.c_str(), value_left, 0, value_width, 26);
+    built_.insert(b->objectName(), b);
+    captions_.push_back({b, row.caption_text});
+    hints_.push_back({b, row.hint_text});
+    r.values.push_back(b);
+    break;
+  }
+  }
+  return r;
 }
 
-void TFParGen::certificate_row(QWidget *body, const char *label, const char *edit,
-                               const char *button, int top, int caption_text, int hint_text,
-                               int value_offset) {
-  Row r;
-  r.caption = add_label(body, label, top, caption_text);
-  r.values.push_back(
-      {add_edit(body, edit, value_left, top - value_offset, 211, hint_text), value_offset});
-  auto *b = make_button(body, button, 406, top - value_offset, 23, 23);
-  b->setText(QStringLiteral("..."));
-  controls_.insert(button, b);
-  connect(b, &QPushButton::clicked, this, [this, b] { Btn_OnCertificate(b); });
-  r.values.push_back({b, value_offset});
-  rows_.insert(label, r);
+// Each key's control, found once by the name the key table gives it; a key
+// without a control of its kind is a fault of the program, caught at start.
+void TFParGen::bind_keys() {
+  for (const ParGenKey &key : par_gen_keys()) {
+    QWidget *w = built_.value(q(key.control));
+    KeyControl k;
+    switch (key.kind) {
+    case ParGenKind::flag:
+    case ParGenKind::flag_integer:
+      k.check = qobject_cast<QCheckBox *>(w);
+      break;
+    case ParGenKind::index:
+    case ParGenKind::list_text:
+      k.list = qobject_cast<QComboBox *>(w);
+      break;
+    default:
+      k.edit = qobject_cast<QLineEdit *>(w);
+      break;
+    }
+    if (!k.check && !k.list && !k.edit)
+      qFatal("ParGen key %s has no control %s of its kind", key.name.c_str(), key.control.c_str());
+    keys_.push_back(k);
+  }
+}
+
+// A "." in a byte field jumps to the next byte, through the consecutive
+// address rows of a panel.
+void TFParGen::chain_address_bytes() {
+  const auto &tables = par_gen_panels();
+  for (std::size_t p = 0; p < tables.size(); ++p) {
+    QWidget *previous = nullptr;
+    for (std::size_t i = 0; i < tables[p].rows.size(); ++i) {
+      ParGenRowKind kind = tables[p].rows[i].kind;
+      if (kind != ParGenRowKind::address && kind != ParGenRowKind::gateway) {
+        previous = nullptr;
+        continue;
+      }
+      for (QWidget *field : panels_[p].rows[i].values) {
+        if (previous)
+          next_byte_[previous] = field;
+        previous = field;
+      }
+    }
+  }
 }
 
 void TFParGen::FormCreate() {
@@ -268,169 +293,39 @@ void TFParGen::FormCreate() {
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(0);
 
-  const QStringList auth = {"None", "PAP", "CHAP", "PAP or CHAP"};
-
-  // 1. Select device
-  QWidget *b = add_panel("CP_Select_Device")->body();
-  {
-    QStringList entries;
-    for (const auto &e : connection_type_entries())
-      entries << q(e);
-    combo_row(b, "L_Select_Device_Device", "CB_Select_Device_Device", 12, 4248, 4249, entries);
+  for (const ParGenPanel &table : par_gen_panels()) {
+    PanelControls p;
+    p.panel = new CollapsiblePanelWidget(CPG_content);
+    p.panel->setObjectName(q(table.name));
+    for (const ParGenRow &row : table.rows)
+      p.rows.push_back(add_row(p.panel->body(), row));
+    // The rows this model keeps hidden never move.
+    int top = table.kept_top;
+    for (const ParGenRow &row : table.kept_rows) {
+      RowControls kept = add_row(p.panel->body(), row);
+      place_row(row, kept, top, false);
+      top += row.step;
+    }
+    if (table.relayout_on_expand)
+      connect(p.panel, &CollapsiblePanelWidget::expanded_changed, this, [this](bool expanded) {
+        if (expanded)
+          Move_GroupBoxs();
+      });
+    stack->addWidget(p.panel);
+    panels_.push_back(std::move(p));
   }
-
-  // 2. Ethernet connection
-  b = add_panel("CP_Ethernet_Connection")->body();
-  edit_row(b, "L_EthConn_Device_Name", "E_EthConn_Device_Name", 12, 4251, 4252, 31);
-  check_row(b, "CB_EthConn_En_DHCP_Cable", 40, 4253, 4254);
-  check_row(b, "CB_EthConn_En_DHCP_WiFi", 68, 4255, 4256);
-  check_row(b, "CB_EthConn_Enable_DNS", 96, 4257, 4258);
-  address_row(b, "L_EthConn_Primary_DNS", "E_EthConn_Pri_DNS_IP", 124, 4263, 4259);
-  address_row(b, "L_EthConn_Secondary_DNS", "E_EthConn_Sec_DNS_IP", 152, 4264, 4265);
-
-  // 3. SNMP manager
-  b = add_panel("CP_SNMP_Manager")->body();
-  address_row(b, "L_SNMP_Manager_IP", "E_SNMP_Manager_IP", 12, 2044, 2045);
-  address_row(b, "L_SNMP_Manager_SM", "E_SNMP_Manager_SM", 40, 2049, 2050);
-  address_row(b, "CB_SNMP_Manager_GAT", "E_SNMP_Manager_GAT", 68, 2054, 2056, 2055);
-  edit_row(b, "L_SNMP_Manager_NameStation", "E_SNMP_Manager_NameStation", 96, 2060, -1, 15);
-
-  // 4. MQTT
-  CollapsiblePanelWidget *mqtt = add_panel("CP_MQTT");
-  b = mqtt->body();
-  edit_row(b, "L_MQTT_Server", "E_MQTT_Server", 12, 429, 430);
-  edit_row(b, "L_MQTT_Server_Port", "E_MQTT_Server_Port", 40, 431, 432);
-  edit_row(b, "L_MQTT_Client_ID", "E_MQTT_Client_ID", 68, 433, 434);
-  edit_row(b, "L_MQTT_Keep_Alive", "E_MQTT_Keep_Alive", 96, 435, 436);
-  check_row(b, "CB_MQTT_Clean_Session", 124, 437, 438);
-  check_row(b, "CB_MQTT_WillFlag", 152, 439, 440);
-  edit_row(b, "L_MQTT_Will_TopicName", "E_MQTT_Will_TopicName", 180, 441, 442);
-  edit_row(b, "L_MQTT_Will_Message", "E_MQTT_Will_Message", 208, 443, 444);
-  check_row(b, "CB_MQTT_Will_Retained", 236, 445, 446);
-  combo_row(b, "L_MQTT_Will_QoS", "CB_MQTT_Will_QoS", 264, 447, 448, {"0", "1", "2"});
-  check_row(b, "CB_MQTT_PublishTopicConnection", 292, 4226, 4227);
-  edit_row(b, "L_MQTT_Connection_TopicName", "E_MQTT_Connection_TopicName", 320, 4228, 4229);
-  edit_row(b, "L_MQTT_Connection_Message", "E_MQTT_Connection_Message", 348, 4230, 4231);
-  check_row(b, "CB_MQTT_Connection_Retained", 376, 4232, 4233);
-  edit_row(b, "L_MQTT_Username", "E_MQTT_Username", 404, 449, 450);
-  edit_row(b, "L_MQTT_Password", "E_MQTT_Password", 432, 451, 452);
-  check_row(b, "CB_MQTT_Single_Subsribe_for_Topics", 460, 4269, 4270);
-  Btn_MQTT_Test = make_button(b, "Btn_MQTT_Test", 191, 485, 238, 26);
-  controls_.insert("Btn_MQTT_Test", Btn_MQTT_Test);
-  connect(Btn_MQTT_Test, &QPushButton::clicked, this, &TFParGen::Btn_MQTT_TestClick);
-  // Kept for other converter models: loaded and saved, never shown here.
-  edit_row(b, "L_MQTT_ASync_Send_Time", "E_MQTT_ASync_Send_Time", 488, 453, 454);
-  edit_row(b, "L_MQTT_TopicDALIAns", "E_MQTT_TopicDALIAns", 516, 4234, 4235);
-  check_row(b, "CB_MQTT_Enable_ReProgram", 544, 4236, 4237);
-  edit_row(b, "L_MQTT_Reprogram_Topic", "E_MQTT_Reprogram_Topic", 572, 4238, 4239);
-  edit_row(b, "L_MQTT_Reproram_Value", "E_MQTT_Reproram_Value", 600, 4240, 4241);
-  connect(mqtt, &CollapsiblePanelWidget::expanded_changed, this, [this](bool expanded) {
-    if (expanded)
-      Move_GroupBoxs();
-  });
-
-  // 5. Ethernet
-  b = add_panel("CP_Ethernet")->body();
-  address_row(b, "L_Ethernet_IP", "E_Ethernet_IP", 12, 456, 457);
-  address_row(b, "L_Ethernet_SM", "E_Ethernet_SM", 40, 461, 462);
-  address_row(b, "CB_Ethernet_En_GAT", "E_Ethernet_GAT", 68, 466, 468, 467);
-
-  // 6. TLS
-  b = add_panel("CP_TLS")->body();
-  check_row(b, "CB_TLS_Enable", 12, 555, 556);
-  check_row(b, "CB_TLS_En_Server_Auth", 40, 557, 558);
-  certificate_row(b, "L_TLS_Server_Cert", "E_TLS_Server_Cert", "Btn_TLS_Server_Cert", 68, 559, 560,
-                  5);
-  check_row(b, "CB_TLS_En_Client_Auth", 96, 561, 562);
-  certificate_row(b, "L_TLS_CA_Cert", "E_TLS_CA_Cert", "Btn_TLS_CA_Cert", 124, 5246, 5247, 3);
-  certificate_row(b, "L_TLS_Client_Cert", "E_TLS_Client_Cert", "Btn_TLS_Client_Cert", 152, 563, 564,
-                  3);
-  certificate_row(b, "L_TLS_Client_Cert_Key", "E_TLS_Client_Cert_Key", "Btn_TLS_Client_Cert_Key",
-                  180, 565, 566, 3);
-  edit_row(b, "L_TLS_Client_Cert_Key_Pass", "E_TLS_Client_Cert_Key_Pass", 208, 567, 568);
-
-  // 7. NTP
-  b = add_panel("CP_NTP")->body();
-  edit_row(b, "L_NTP_Server_URL", "E_NTP_Server_URL", 12, 570, 571);
-  edit_row(b, "L_NTP_Poll_Time", "E_NTP_Poll_Time", 40, 572, 573);
-
-  // 8. Wi-Fi (rows placed by role in the re-layout)
-  b = add_panel("CP_WiFi2")->body();
-  combo_row(b, "L_WiFi2_Type", "CB_WiFi2_Type", 12, 5101, 5102);
-  {
-    Row title;
-    title.caption = add_label(b, "L_WiFi2_IP1", 40, 5105);
-    QFont bold = title.caption->font();
-    bold.setBold(true);
-    title.caption->setFont(bold);
-    rows_.insert("L_WiFi2_IP1", title);
-    title.caption = add_label(b, "L_WiFi2_IP2", 152, 5122);
-    title.caption->setFont(bold);
-    rows_.insert("L_WiFi2_IP2", title);
-  }
-  address_row(b, "L_WiFi2_IP1_IP", "E_WiFi2_IP1_IP", 68, 5106, 5107);
-  address_row(b, "L_WiFi2_IP1_SM", "E_WiFi2_IP1_SM", 96, 5111, 5112);
-  address_row(b, "CB_WiFi2_IP1_En_GAT", "E_WiFi2_IP1_GAT", 124, 5116, 5118, 5117, 2);
-  address_row(b, "L_WiFi2_IP2_IP", "E_WiFi2_IP2_IP", 180, 5123, 5124);
-  address_row(b, "L_WiFi2_IP2_SM", "E_WiFi2_IP2_SM", 208, 5128, 5129);
-  address_row(b, "CB_WiFi2_IP2_En_GAT", "E_WiFi2_IP2_GAT", 236, 5133, 5135, 5134, 2);
-  edit_row(b, "L_WiFi2_SSID", "E_WiFi2_SSID", 264, 5139, 5140);
-  edit_row(b, "L_WiFi2_Password", "E_WiFi2_Password", 292, 5141, 5142);
-  combo_row(b, "L_WiFi2_Secure_Type", "CB_WiFi2_Secure_Type", 320, 5143, 5144);
-  check_row(b, "CB_WiFi2_En_DHCP", 348, 5149, 5150);
-  address_row(b, "L_WiFi2_DHCP_First_IP", "E_WiFi2_DHCP_First_IP", 376, 5151, 5152);
-  address_row(b, "L_WiFi2_DHCP_SM", "E_WiFi2_DHCP_SM", 404, 5156, 5157);
-  edit_row(b, "L_WiFi2_Lease_Time", "E_WiFi2_Lease_Time", 432, 5161, 5162);
-  {
-    QStringList clients;
-    for (int i = 1; i <= 10; ++i)
-      clients << QString::number(i);
-    combo_row(b, "L_WiFi2_Max_Client", "CB_WiFi2_Max_Client", 460, 5163, 5164, clients);
-  }
-  combo_row(b, "L_WiFi2_Channel", "CB_WiFi2_Channel", 488, 5165, 5166);
-
-  // 9. GSM / GPRS
-  b = add_panel("CP_GSM_GPRS")->body();
-  edit_row(b, "L_GSM_GPRS_PIN", "E_GSM_GPRS_PIN", 12, 4151, 4152, 8, true);
-  edit_row(b, "L_GSM_GPRS_APN", "E_GSM_GPRS_APN", 40, 4153, 4154);
-  combo_row(b, "L_GSM_GPRS_AuthType", "CB_GSM_GPRS_AuthType", 68, 4220, 4221, auth);
-  edit_row(b, "L_GSM_GPRS_UserName", "E_GSM_GPRS_UserName", 96, 4222, 4223, 32);
-  edit_row(b, "L_GSM_GPRS_Password", "E_GSM_GPRS_Password", 124, 4224, 4225, 32);
-  check_row(b, "CB_GSM_GPRS_En_Second_SIM", 152, 5232, 5233, 16, 413);
-  edit_row(b, "L_GSM_GPRS_PIN2", "E_GSM_GPRS_PIN2", 180, 5234, 5235, 8, true);
-  edit_row(b, "L_GSM_GPRS_APN2", "E_GSM_GPRS_APN2", 208, 5236, 5237);
-  combo_row(b, "L_GSM_GPRS_AuthType2", "CB_GSM_GPRS_AuthType2", 236, 5238, 5239, auth);
-  edit_row(b, "L_GSM_GPRS_UserName2", "E_GSM_GPRS_UserName2", 264, 5240, 5241, 32);
-  edit_row(b, "L_GSM_GPRS_Password2", "E_GSM_GPRS_Password2", 292, 5242, 5243, 32);
-  {
-    QStringList sims;
-    for (const auto &e : main_sim_entries())
-      sims << q(e);
-    combo_row(b, "L_GSM_GPRS_Main_SIM", "CB_GSM_GPRS_Main_SIM", 320, 5244, 5245, sims);
-  }
-
-  // Dot-jump chains, byte 1 to byte 4 of each address and on to the next one.
-  const std::vector<std::vector<const char *>> chains = {
-      {"E_Ethernet_IP", "E_Ethernet_SM", "E_Ethernet_GAT"},
-      {"E_EthConn_Pri_DNS_IP", "E_EthConn_Sec_DNS_IP"},
-      {"E_WiFi2_IP1_IP", "E_WiFi2_IP1_SM", "E_WiFi2_IP1_GAT"},
-      {"E_WiFi2_IP2_IP", "E_WiFi2_IP2_SM", "E_WiFi2_IP2_GAT"},
-      {"E_WiFi2_DHCP_First_IP", "E_WiFi2_DHCP_SM"},
-      {"E_SNMP_Manager_IP", "E_SNMP_Manager_SM", "E_SNMP_Manager_GAT"},
-  };
-  for (const auto &chain : chains) {
-    std::vector<QWidget *> fields;
-    for (const char *prefix : chain)
-      for (int i = 1; i <= 4; ++i)
-        fields.push_back(controls_.value(byte_name(prefix, i)));
-    for (std::size_t i = 0; i + 1 < fields.size(); ++i)
-      next_byte_[fields[i]] = fields[i + 1];
-  }
-
-  for (auto *p : panels_)
-    stack->addWidget(p);
   stack->addStretch(1);
   CPG->setWidget(CPG_content);
+
+  Btn_MQTT_Test = qobject_cast<QPushButton *>(built_.value("Btn_MQTT_Test"));
+  L_WiFi2_IP1 = qobject_cast<QLabel *>(built_.value("L_WiFi2_IP1"));
+  L_WiFi2_IP2 = qobject_cast<QLabel *>(built_.value("L_WiFi2_IP2"));
+  if (!Btn_MQTT_Test || !L_WiFi2_IP1 || !L_WiFi2_IP2)
+    qFatal("TFParGen: a control of the panel tables is missing");
+  connect(Btn_MQTT_Test, &QPushButton::clicked, this, &TFParGen::Btn_MQTT_TestClick);
+  bind_keys();
+  chain_address_bytes();
+  built_.clear();
 
   // Wheel turns anywhere over the panels scroll the group (a list under the
   // pointer would otherwise take them).
@@ -449,12 +344,12 @@ void TFParGen::FormCreate() {
 }
 
 void TFParGen::Order_TAB_Panels() {
-  static const int captions[9] = {4247, 4250, 2043, 428, 455, 554, 569, 478, 4150};
+  const auto &tables = par_gen_panels();
   QWidget *previous = nullptr;
-  for (int i = 0; i < 9; ++i) {
-    CollapsiblePanelWidget *p = panels_[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    CollapsiblePanelWidget *p = panels_[i].panel;
     p->setVisible(true);
-    p->set_caption(QString::number(i + 1) + ". " + qtext(ws_.Text_Table, captions[i]));
+    p->set_caption(QString::number(i + 1) + ". " + qtext(ws_.Text_Table, tables[i].caption_text));
     if (previous)
       setTabOrder(previous, p);
     previous = p;
@@ -468,7 +363,8 @@ void TFParGen::order_tabs() {
       setTabOrder(previous, w);
     previous = w;
   };
-  for (CollapsiblePanelWidget *p : panels_) {
+  for (const PanelControls &controls : panels_) {
+    CollapsiblePanelWidget *p = controls.panel;
     chain(p->header());
     std::vector<QWidget *> fields;
     for (QWidget *w : p->body()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -510,17 +406,12 @@ void TFParGen::resizeEvent(QResizeEvent *event) {
 // ---------------------------------------------------------------- texts
 
 void TFParGen::fill_translated_lists() {
-  const TextTable &t = ws_.Text_Table;
-  auto fill = [&](const char *name, int first, int last) {
-    QComboBox *c = control<QComboBox>(name);
-    c->clear();
-    for (int n = first; n <= last; ++n)
-      c->addItem(qtext(t, n));
-    c->setCurrentIndex(0);
-  };
-  fill("CB_WiFi2_Type", 5103, 5104);
-  fill("CB_WiFi2_Secure_Type", 5145, 5148);
-  fill("CB_WiFi2_Channel", 5167, 5178);
+  for (const auto &[list, row] : translated_lists_) {
+    list->clear();
+    for (int n = row->first_entry_text; n <= row->last_entry_text; ++n)
+      list->addItem(qtext(ws_.Text_Table, n));
+    list->setCurrentIndex(0);
+  }
 }
 
 void TFParGen::Set_Lang() {
@@ -532,13 +423,11 @@ void TFParGen::Set_Lang() {
   Btn_OK->setToolTip(qtext(t, 404));
   Btn_Cancel->setText(qtext(t, 403));
   Btn_Cancel->setToolTip(qtext(t, 405));
-  Btn_MQTT_Test->setText(qtext(t, 1180));
-  Btn_MQTT_Test->setToolTip(qtext(t, 1181));
   for (const auto &[w, n] : captions_) {
     if (auto *l = qobject_cast<QLabel *>(w))
       set_label_text(l, qtext(t, n));
-    else if (auto *c = qobject_cast<QCheckBox *>(w))
-      c->setText(qtext(t, n));
+    else if (auto *b = qobject_cast<QAbstractButton *>(w))
+      b->setText(qtext(t, n));
   }
   for (const auto &[w, n] : hints_)
     w->setToolTip(qtext(t, n));
@@ -560,21 +449,21 @@ ParGenDocument TFParGen::document() const {
   ParGenDocument d = ParGenDocument::new_configuration();
   const auto &keys = par_gen_keys();
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    QWidget *w = controls_.value(q(keys[i].control));
+    const KeyControl &c = keys_[i];
     std::string &v = d.values()[i];
     switch (keys[i].kind) {
     case ParGenKind::flag:
     case ParGenKind::flag_integer:
-      v = static_cast<QCheckBox *>(w)->isChecked() ? "1" : "0";
+      v = c.check->isChecked() ? "1" : "0";
       break;
     case ParGenKind::index:
-      v = std::to_string(static_cast<QComboBox *>(w)->currentIndex());
+      v = std::to_string(c.list->currentIndex());
       break;
     case ParGenKind::list_text:
-      v = static_cast<QComboBox *>(w)->currentText().toStdString();
+      v = c.list->currentText().toStdString();
       break;
     default:
-      v = static_cast<QLineEdit *>(w)->text().toStdString();
+      v = c.edit->text().toStdString();
       break;
     }
   }
@@ -585,24 +474,23 @@ void TFParGen::load(const ParGenDocument &d) {
   relayout_blocked_ = true;
   const auto &keys = par_gen_keys();
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    QWidget *w = controls_.value(q(keys[i].control));
+    const KeyControl &c = keys_[i];
     const std::string &v = d.values()[i];
     switch (keys[i].kind) {
     case ParGenKind::flag:
     case ParGenKind::flag_integer:
-      static_cast<QCheckBox *>(w)->setChecked(v == "1");
+      c.check->setChecked(v == "1");
       break;
     case ParGenKind::index:
-      static_cast<QComboBox *>(w)->setCurrentIndex(d.index(keys[i].name));
+      c.list->setCurrentIndex(d.index(keys[i].name));
       break;
     case ParGenKind::list_text: {
-      auto *c = static_cast<QComboBox *>(w);
-      int found = c->findText(q(v), Qt::MatchFixedString);
-      c->setCurrentIndex(found >= 0 ? found : 0);
+      int found = c.list->findText(q(v), Qt::MatchFixedString);
+      c.list->setCurrentIndex(found >= 0 ? found : 0);
       break;
     }
     default:
-      set_edit_text(static_cast<QLineEdit *>(w), q(v));
+      set_edit_text(c.edit, q(v));
       break;
     }
   }
@@ -673,247 +561,71 @@ void TFParGen::Btn_MQTT_TestClick() {
 
 // ---------------------------------------------------------------- re-layout
 
-void TFParGen::place(const char *name, int top) {
-  Row &r = rows_[QString::fromLatin1(name)];
-  r.caption->move(r.caption->x(), top);
-  for (auto &[w, offset] : r.values)
-    w->move(w->x(), top - offset);
-  for (QLabel *dot : r.dots)
-    dot->move(dot->x(), top);
-}
-
-void TFParGen::show_row(const char *name, bool shown) {
-  Row &r = rows_[QString::fromLatin1(name)];
-  r.caption->setHidden(!shown);
-  for (auto &[w, offset] : r.values)
+void TFParGen::place_row(const ParGenRow &row, RowControls &r, int top, bool shown) {
+  if (r.caption) {
+    r.caption->move(r.caption->x(), top);
+    r.caption->setHidden(!shown);
+  }
+  for (QWidget *w : r.values) {
+    w->move(w->x(), top - row.value_offset);
     w->setHidden(!shown);
-  for (QLabel *dot : r.dots)
+  }
+  for (QLabel *dot : r.dots) {
+    dot->move(dot->x(), top);
     dot->setHidden(!shown);
+  }
 }
 
-int TFParGen::bottom(const char *name) const {
-  QWidget *w = controls_.value(QString::fromLatin1(name));
-  return w->y() + w->height();
-}
-
-void TFParGen::set_fields_enabled(const char *fields, bool enabled) {
-  for (int i = 1; i <= 4; ++i)
-    controls_.value(byte_name(fields, i))->setEnabled(enabled);
-}
-
-void TFParGen::finish_panel(int order, const char *lowest) {
-  panels_[static_cast<std::size_t>(order)]->set_body_height(bottom(lowest) + 12);
+void TFParGen::lay_out(const ParGenPanel &table, PanelControls &controls,
+                       const ParGenStates &states) {
+  const std::vector<int> tops = par_gen_row_tops(table, states);
+  // The panel ends 12 below its lowest shown input; labels are left out, as
+  // their size follows their text.
+  int lowest = 0;
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const ParGenRow &row = table.rows[i];
+    RowControls &r = controls.rows[i];
+    const bool shown = par_gen_row_shown(row, states);
+    place_row(row, r, tops[i], shown);
+    std::vector<QWidget *> inputs = r.values;
+    if (auto *box = qobject_cast<QCheckBox *>(r.caption))
+      inputs.push_back(box);
+    for (QWidget *w : inputs) {
+      if (shown)
+        lowest = std::max(lowest, w->y() + w->height());
+      if (row.enabled)
+        w->setEnabled(states.*row.enabled);
+    }
+  }
+  controls.panel->set_body_height(lowest + 12);
+  if (table.enabled) {
+    // The connection type folds and locks the panels of the unused
+    // connections, also undoing a manual unfold.
+    controls.panel->setEnabled(states.*table.enabled);
+    controls.panel->set_expanded(states.*table.enabled);
+  }
 }
 
 void TFParGen::Move_GroupBoxs() {
   if (relayout_blocked_)
     return;
   relayout_blocked_ = true;
-  ParGenStates states = par_gen_states(document());
-
-  // 1. Select device
-  finish_panel(0, "CB_Select_Device_Device");
-
-  // 2. Ethernet connection
-  control<QCheckBox>("CB_EthConn_En_DHCP_WiFi")->setEnabled(states.dhcp_wifi_box_enabled);
-  finish_panel(1, "E_EthConn_Sec_DNS_IP4");
-
-  // 3. SNMP manager
-  for (const char *f : {"E_SNMP_Manager_IP", "E_SNMP_Manager_SM", "E_SNMP_Manager_GAT"})
-    set_fields_enabled(f, states.cable_addresses_enabled);
-  control<QCheckBox>("CB_SNMP_Manager_GAT")->setEnabled(states.cable_addresses_enabled);
-  finish_panel(2, "E_SNMP_Manager_NameStation");
-
-  // 4. MQTT
-  RePosition_Object_MQTT();
-
-  // 5. Ethernet
-  for (const char *f : {"E_Ethernet_IP", "E_Ethernet_SM", "E_Ethernet_GAT"})
-    set_fields_enabled(f, states.cable_addresses_enabled);
-  control<QCheckBox>("CB_Ethernet_En_GAT")->setEnabled(states.cable_addresses_enabled);
-  finish_panel(4, "E_Ethernet_GAT4");
-
-  // 6. TLS
-  RePosition_Object_TLS();
-
-  // 7. NTP
-  finish_panel(6, "E_NTP_Poll_Time");
-
-  // 8. Wi-Fi, 9. GSM / GPRS
-  RePosition_Object_WiFi2(states);
-  RePosition_Object_GSM_GPRS();
-
-  // Connection type rule: the panels of the unused connections are folded
-  // and locked, also undoing a manual unfold.
-  CollapsiblePanelWidget *wifi = panels_[7], *gsm = panels_[8];
-  wifi->setEnabled(states.wifi_panel_enabled);
-  wifi->set_expanded(states.wifi_panel_enabled);
-  gsm->setEnabled(states.gsm_panel_enabled);
-  gsm->set_expanded(states.gsm_panel_enabled);
+  const ParGenStates states = par_gen_states(document());
+  if (states.wifi_station) {
+    // The station titles name the side each address belongs to.
+    const WiFiStationOwners owners = Check_Device_IP_Address_WiFi();
+    const TextTable &t = ws_.Text_Table;
+    set_label_text(L_WiFi2_IP1, qtext(t, 5105) + " - " + q(owners.first));
+    set_label_text(L_WiFi2_IP2, qtext(t, 5122) + " - " + q(owners.second));
+  }
+  const auto &tables = par_gen_panels();
+  for (std::size_t i = 0; i < tables.size(); ++i)
+    lay_out(tables[i], panels_[i], states);
   order_tabs();
   relayout_blocked_ = false;
 }
 
-void TFParGen::RePosition_Object_MQTT() {
-  bool will = control<QCheckBox>("CB_MQTT_WillFlag")->isChecked();
-  const char *will_rows[] = {"L_MQTT_Will_TopicName", "L_MQTT_Will_Message",
-                             "CB_MQTT_Will_Retained", "L_MQTT_Will_QoS"};
-  for (int i = 0; i < 4; ++i) {
-    place(will_rows[i], 180 + 28 * i);
-    show_row(will_rows[i], will);
-  }
-  int v = will ? 292 : 180;
-  place("CB_MQTT_PublishTopicConnection", v);
-  show_row("CB_MQTT_PublishTopicConnection", true);
-  bool publish = control<QCheckBox>("CB_MQTT_PublishTopicConnection")->isChecked();
-  const char *connection_rows[] = {"L_MQTT_Connection_TopicName", "L_MQTT_Connection_Message",
-                                   "CB_MQTT_Connection_Retained"};
-  for (int i = 0; i < 3; ++i) {
-    place(connection_rows[i], v + 28 * (i + 1));
-    show_row(connection_rows[i], publish);
-  }
-  int w = publish ? v + 112 : v + 28;
-  place("L_MQTT_Username", w);
-  place("L_MQTT_Password", w + 28);
-  place("CB_MQTT_Single_Subsribe_for_Topics", w + 56);
-  Btn_MQTT_Test->move(Btn_MQTT_Test->x(), w + 84 - 3);
-  for (const char *r : {"L_MQTT_Username", "L_MQTT_Password", "CB_MQTT_Single_Subsribe_for_Topics"})
-    show_row(r, true);
-  for (const char *r : {"L_MQTT_ASync_Send_Time", "L_MQTT_TopicDALIAns", "CB_MQTT_Enable_ReProgram",
-                        "L_MQTT_Reprogram_Topic", "L_MQTT_Reproram_Value"})
-    show_row(r, false);
-  finish_panel(3, "Btn_MQTT_Test");
-}
-
-void TFParGen::RePosition_Object_TLS() {
-  const char *others[] = {"CB_TLS_En_Server_Auth",     "L_TLS_Server_Cert",
-                          "CB_TLS_En_Client_Auth",     "L_TLS_CA_Cert",
-                          "L_TLS_Client_Cert",         "L_TLS_Client_Cert_Key",
-                          "L_TLS_Client_Cert_Key_Pass"};
-  if (!control<QCheckBox>("CB_TLS_Enable")->isChecked()) {
-    for (const char *r : others)
-      show_row(r, false);
-    finish_panel(5, "CB_TLS_Enable");
-    return;
-  }
-  place("CB_TLS_En_Server_Auth", 40);
-  show_row("CB_TLS_En_Server_Auth", true);
-  bool server = control<QCheckBox>("CB_TLS_En_Server_Auth")->isChecked();
-  place("L_TLS_Server_Cert", 68);
-  show_row("L_TLS_Server_Cert", server);
-  int v = server ? 91 : 68;
-  place("CB_TLS_En_Client_Auth", v);
-  show_row("CB_TLS_En_Client_Auth", true);
-  bool client = control<QCheckBox>("CB_TLS_En_Client_Auth")->isChecked();
-  const char *client_rows[] = {"L_TLS_CA_Cert", "L_TLS_Client_Cert", "L_TLS_Client_Cert_Key",
-                               "L_TLS_Client_Cert_Key_Pass"};
-  for (int i = 0; i < 4; ++i) {
-    place(client_rows[i], v + 28 * (i + 1));
-    show_row(client_rows[i], client);
-  }
-  finish_panel(5, client ? "E_TLS_Client_Cert_Key_Pass" : "CB_TLS_En_Client_Auth");
-}
-
-void TFParGen::RePosition_Object_WiFi2(const ParGenStates &states) {
-  constexpr int t = 12;
-  const char *block1[] = {"L_WiFi2_IP1_IP", "L_WiFi2_IP1_SM", "CB_WiFi2_IP1_En_GAT"};
-  const char *block2[] = {"L_WiFi2_IP2_IP", "L_WiFi2_IP2_SM", "CB_WiFi2_IP2_En_GAT"};
-  auto enable_blocks = [&](bool enabled) {
-    for (const char *f : {"E_WiFi2_IP1_IP", "E_WiFi2_IP1_SM", "E_WiFi2_IP1_GAT", "E_WiFi2_IP2_IP",
-                          "E_WiFi2_IP2_SM", "E_WiFi2_IP2_GAT"})
-      set_fields_enabled(f, enabled);
-    control<QCheckBox>("CB_WiFi2_IP1_En_GAT")->setEnabled(enabled);
-    control<QCheckBox>("CB_WiFi2_IP2_En_GAT")->setEnabled(enabled);
-  };
-  enable_blocks(states.wifi_blocks_enabled);
-
-  if (!states.wifi_station) {
-    show_row("L_WiFi2_IP1", false);
-    show_row("L_WiFi2_IP2", false);
-    for (const char *r : block2)
-      show_row(r, false);
-    for (int i = 0; i < 3; ++i) {
-      place(block1[i], t + 28 * (i + 1));
-      show_row(block1[i], true);
-    }
-    place("L_WiFi2_SSID", t + 112);
-    show_row("L_WiFi2_SSID", true);
-    place("L_WiFi2_Secure_Type", t + 140);
-    show_row("L_WiFi2_Secure_Type", true);
-    bool secured = control<QComboBox>("CB_WiFi2_Secure_Type")->currentIndex() >= 1;
-    place("L_WiFi2_Password", t + 168);
-    show_row("L_WiFi2_Password", secured);
-    int c = secured ? t + 196 : t + 168;
-    place("CB_WiFi2_En_DHCP", c);
-    show_row("CB_WiFi2_En_DHCP", true);
-    bool dhcp = control<QCheckBox>("CB_WiFi2_En_DHCP")->isChecked();
-    const char *dhcp_rows[] = {"L_WiFi2_DHCP_First_IP", "L_WiFi2_DHCP_SM", "L_WiFi2_Lease_Time"};
-    for (int i = 0; i < 3; ++i) {
-      place(dhcp_rows[i], c + 28 * (i + 1));
-      show_row(dhcp_rows[i], dhcp);
-    }
-    int d = dhcp ? c + 112 : c + 28;
-    place("L_WiFi2_Max_Client", d);
-    place("L_WiFi2_Channel", d + 28);
-    show_row("L_WiFi2_Max_Client", true);
-    show_row("L_WiFi2_Channel", true);
-    finish_panel(7, "CB_WiFi2_Channel");
-    return;
-  }
-
-  WiFiStationOwners owners = Check_Device_IP_Address_WiFi();
-  const TextTable &tt = ws_.Text_Table;
-  set_label_text(control<QLabel>("L_WiFi2_IP1"), qtext(tt, 5105) + " - " + q(owners.first));
-  place("L_WiFi2_IP1", t + 28);
-  show_row("L_WiFi2_IP1", true);
-  for (int i = 0; i < 3; ++i) {
-    place(block1[i], t + 56 + 28 * i);
-    show_row(block1[i], true);
-  }
-  set_label_text(control<QLabel>("L_WiFi2_IP2"), qtext(tt, 5122) + " - " + q(owners.second));
-  place("L_WiFi2_IP2", t + 140);
-  show_row("L_WiFi2_IP2", true);
-  for (int i = 0; i < 3; ++i) {
-    place(block2[i], t + 168 + 28 * i);
-    show_row(block2[i], true);
-  }
-  place("L_WiFi2_SSID", t + 252);
-  place("L_WiFi2_Password", t + 280);
-  show_row("L_WiFi2_SSID", true);
-  show_row("L_WiFi2_Password", true);
-  for (const char *r :
-       {"L_WiFi2_Secure_Type", "CB_WiFi2_En_DHCP", "L_WiFi2_DHCP_First_IP", "L_WiFi2_DHCP_SM",
-        "L_WiFi2_Lease_Time", "L_WiFi2_Max_Client", "L_WiFi2_Channel"})
-    show_row(r, false);
-  finish_panel(7, "E_WiFi2_Password");
-}
-
-void TFParGen::RePosition_Object_GSM_GPRS() {
-  bool second = control<QCheckBox>("CB_GSM_GPRS_En_Second_SIM")->isChecked();
-  for (const char *r : {"L_GSM_GPRS_PIN2", "L_GSM_GPRS_APN2", "L_GSM_GPRS_AuthType2",
-                        "L_GSM_GPRS_UserName2", "L_GSM_GPRS_Password2", "L_GSM_GPRS_Main_SIM"})
-    show_row(r, second);
-  finish_panel(8, second ? "CB_GSM_GPRS_Main_SIM" : "CB_GSM_GPRS_En_Second_SIM");
-}
-
 // ---------------------------------------------------------------- triggers
-
-void TFParGen::On_Change(QObject *sender) {
-  const QString name = sender->objectName();
-  if (name == "CB_Select_Device_Device" || name == "CB_WiFi2_Type" ||
-      name == "CB_WiFi2_Secure_Type")
-    Move_GroupBoxs();
-}
-
-void TFParGen::On_Click(QObject *sender) {
-  static const QStringList triggers = {"CB_MQTT_WillFlag",         "CB_MQTT_PublishTopicConnection",
-                                       "CB_MQTT_Enable_ReProgram", "CB_TLS_Enable",
-                                       "CB_TLS_En_Server_Auth",    "CB_TLS_En_Client_Auth",
-                                       "CB_EthConn_En_DHCP_Cable", "CB_EthConn_En_DHCP_WiFi",
-                                       "CB_WiFi2_En_DHCP",         "CB_GSM_GPRS_En_Second_SIM"};
-  if (triggers.contains(sender->objectName()))
-    Move_GroupBoxs();
-}
 
 bool TFParGen::dot_jump(QWidget *field) {
   QWidget *next = next_byte_.value(field);
@@ -955,21 +667,18 @@ bool TFParGen::eventFilter(QObject *watched, QEvent *event) {
   return EditorDialog::eventFilter(watched, event);
 }
 
-void TFParGen::Btn_OnCertificate(QPushButton *button) {
+void TFParGen::Btn_OnCertificate(QLineEdit *field) {
   std::filesystem::path dir = ws_.certificates_dir();
   ensure_certificates_dir(dir);
   QString chosen = Choose_Certificate_File ? Choose_Certificate_File(from_path(dir)) : QString();
   if (chosen.isEmpty())
     return;
   std::optional<std::string> name =
-      place_certificate(dir, to_path(chosen), messages_, ws_.Text_Table);
+      place_certificate(dir, path_from_utf8(chosen.toStdString()), messages_, ws_.Text_Table);
   if (!name)
     return;
-  QString field = button->objectName();
-  field.replace(0, 4, QStringLiteral("E_"));
-  QLineEdit *edit = qobject_cast<QLineEdit *>(controls_.value(field));
-  edit->clear();
-  set_edit_text(edit, q(*name));
+  field->clear();
+  set_edit_text(field, q(*name));
 }
 
 } // namespace tessitor

@@ -12,6 +12,7 @@
 #include "common/editor_dialog.h"
 #include "common/messages.h"
 #include "params/par_gen_document.h"
+#include "params/par_gen_layout.h"
 
 class QCheckBox;
 class QComboBox;
@@ -47,7 +48,7 @@ public:
   // empty text when cancelled. Tests replace it.
   std::function<QString(const QString &initial_dir)> Choose_Certificate_File;
 
-  CollapsiblePanelWidget *panel(int order) const { return panels_.at(order); }
+  CollapsiblePanelWidget *panel(int order) const { return panels_.at(order).panel; }
 
 protected:
   std::string snapshot() const override;
@@ -56,59 +57,46 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  struct Row {
-    QWidget *caption = nullptr;
-    // Value controls with how far each sits above the caption's top.
-    std::vector<std::pair<QWidget *, int>> values;
+  // The controls built for one row of a panel table.
+  struct RowControls {
+    QWidget *caption = nullptr;    // label, check box or title; null on a button row
+    std::vector<QWidget *> values; // fields, list, byte fields or buttons
     std::vector<QLabel *> dots;
+  };
+  struct PanelControls {
+    CollapsiblePanelWidget *panel = nullptr;
+    std::vector<RowControls> rows;
+  };
+  // The control of one key, by the kind the key table gives it.
+  struct KeyControl {
+    QCheckBox *check = nullptr;
+    QComboBox *list = nullptr;
+    QLineEdit *edit = nullptr;
   };
 
   void FormCreate();
   void Order_TAB_Panels();
   // Tab goes through the shown controls as they stand on the screen.
   void order_tabs();
-  CollapsiblePanelWidget *add_panel(const char *name);
 
-  // Builders of the rows on the layout grid of a panel body.
-  QLabel *add_label(QWidget *body, const char *name, int top, int caption_text);
-  QLineEdit *add_edit(QWidget *body, const char *name, int left, int top, int width, int hint_text);
-  QComboBox *add_combo(QWidget *body, const char *name, int top, int hint_text,
-                       const QStringList &fixed_entries = {});
-  QCheckBox *add_check(QWidget *body, const char *name, int left, int top, int width,
-                       int caption_text, int hint_text);
-  void edit_row(QWidget *body, const char *label, const char *edit, int top, int caption_text,
-                int hint_text, int limit = -1, bool digits = false);
-  void combo_row(QWidget *body, const char *label, const char *combo, int top, int caption_text,
-                 int hint_text, const QStringList &fixed_entries = {});
-  void check_row(QWidget *body, const char *check, int top, int caption_text, int hint_text,
-                 int left = 14, int width = 415);
-  // An address row: caption (a label, or a 175-wide gateway check box) and
-  // four byte fields name1..name4 with three "." labels.
-  void address_row(QWidget *body, const char *caption, const char *fields, int top,
-                   int caption_text, int first_hint, int check_hint = -1, int value_offset = 3);
-  void certificate_row(QWidget *body, const char *label, const char *edit, const char *button,
-                       int top, int caption_text, int hint_text, int value_offset);
+  RowControls add_row(QWidget *body, const ParGenRow &row);
+  QLineEdit *add_edit(QWidget *body, const QString &name, int left, int width, int hint_text);
+  QCheckBox *add_check(QWidget *body, const std::string &name, int left, int width,
+                       int caption_text, int hint_text, bool relayout);
+  QLabel *add_label(QWidget *body, const std::string &name, int caption_text);
+  void bind_keys();
+  void chain_address_bytes();
 
-  void place(const char *row, int top);
-  void show_row(const char *row, bool shown);
-  int bottom(const char *control) const;
-  void set_fields_enabled(const char *fields, bool enabled);
-  void finish_panel(int order, const char *lowest);
+  void place_row(const ParGenRow &row, RowControls &controls, int top, bool shown);
+  // Places and shows a panel's rows for the states, enables their inputs and
+  // fits the panel to its lowest shown control.
+  void lay_out(const ParGenPanel &table, PanelControls &controls, const ParGenStates &states);
 
-  void RePosition_Object_MQTT();
-  void RePosition_Object_TLS();
-  void RePosition_Object_WiFi2(const struct ParGenStates &states);
-  void RePosition_Object_GSM_GPRS();
-
-  void On_Change(QObject *sender);
-  void On_Click(QObject *sender);
-  void Btn_OnCertificate(QPushButton *button);
+  void Btn_OnCertificate(QLineEdit *field);
   bool dot_jump(QWidget *field);
   bool wheel_scroll(QWheelEvent *event);
   void set_edit_text(QLineEdit *edit, const QString &text);
   void fill_translated_lists();
-
-  template <class T> T *control(const char *name) const;
 
   Workspace &ws_;
   Messages &messages_;
@@ -121,10 +109,14 @@ private:
   QPushButton *Btn_MQTT_Test = nullptr;
   QScrollArea *CPG = nullptr;
   QWidget *CPG_content = nullptr;
-  std::vector<CollapsiblePanelWidget *> panels_;
-  QHash<QString, QWidget *> controls_;
-  QHash<QString, Row> rows_;
+  QLabel *L_WiFi2_IP1 = nullptr;
+  QLabel *L_WiFi2_IP2 = nullptr;
+  std::vector<PanelControls> panels_;
+  std::vector<KeyControl> keys_; // in key table order
+  // Controls by object name, only while the window is being built.
+  QHash<QString, QWidget *> built_;
   QHash<QWidget *, QWidget *> next_byte_; // dot-jump chains
+  std::vector<std::pair<QComboBox *, const ParGenRow *>> translated_lists_;
   // Captions and hints by control, applied by Set_Lang.
   std::vector<std::pair<QWidget *, int>> captions_;
   std::vector<std::pair<QWidget *, int>> hints_;

@@ -267,6 +267,79 @@ private slots:
     }
   }
 
+  // Each key is read from and written to its own control, of the widget type
+  // its kind needs.
+  void every_key_has_its_control() {
+    Fixture f;
+    f.show(valid());
+    for (const ParGenKey &key : par_gen_keys()) {
+      const char *name = key.control.c_str();
+      QWidget *w = f.window->findChild<QWidget *>(name);
+      QVERIFY2(w, name);
+      ParGenDocument expected = f.window->document();
+      switch (key.kind) {
+      case ParGenKind::flag:
+      case ParGenKind::flag_integer: {
+        auto *box = qobject_cast<QCheckBox *>(w);
+        QVERIFY2(box, name);
+        box->setChecked(!box->isChecked());
+        expected.set_flag(key.name, box->isChecked());
+        break;
+      }
+      case ParGenKind::index:
+      case ParGenKind::list_text: {
+        auto *list = qobject_cast<QComboBox *>(w);
+        QVERIFY2(list, name);
+        list->setCurrentIndex(list->count() - 1);
+        expected.set(key.name, key.kind == ParGenKind::index ? std::to_string(list->count() - 1)
+                                                             : list->currentText().toStdString());
+        break;
+      }
+      default: {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        QVERIFY2(edit, name);
+        edit->setText(QString::fromStdString(key.name));
+        expected.set(key.name, key.name);
+        break;
+      }
+      }
+      QVERIFY2(f.window->document() == expected, name);
+    }
+  }
+
+  // "." walks each address chain to its end, and no further.
+  void dot_jump_chains() {
+    struct Chain {
+      std::vector<const char *> stems;
+      ParGenDocument document;
+    };
+    const ParGenDocument station = valid({{"Select_Device", "1"}, {"WiFi_Type", "1"}});
+    const std::vector<Chain> chains = {
+        {{"E_EthConn_Pri_DNS_IP", "E_EthConn_Sec_DNS_IP"}, station},
+        {{"E_SNMP_Manager_IP", "E_SNMP_Manager_SM", "E_SNMP_Manager_GAT"}, station},
+        {{"E_Ethernet_IP", "E_Ethernet_SM", "E_Ethernet_GAT"}, station},
+        {{"E_WiFi2_IP1_IP", "E_WiFi2_IP1_SM", "E_WiFi2_IP1_GAT"}, station},
+        {{"E_WiFi2_IP2_IP", "E_WiFi2_IP2_SM", "E_WiFi2_IP2_GAT"}, station},
+        {{"E_WiFi2_DHCP_First_IP", "E_WiFi2_DHCP_SM"},
+         valid({{"Select_Device", "1"}, {"WiFi_EN_DHCP", "1"}})},
+    };
+    for (const Chain &chain : chains) {
+      Fixture f;
+      f.show(chain.document);
+      QApplication::setActiveWindow(f.window.get());
+      std::vector<QLineEdit *> fields;
+      for (const char *stem : chain.stems)
+        for (int i = 1; i <= 4; ++i)
+          fields.push_back(f.edit((std::string(stem) + std::to_string(i)).c_str()));
+      fields.front()->setFocus();
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), '.');
+        QLineEdit *expected = fields[std::min(i + 1, fields.size() - 1)];
+        QVERIFY2(QApplication::focusWidget() == expected, qPrintable(expected->objectName()));
+      }
+    }
+  }
+
   void dot_jump() {
     Fixture f;
     f.show(valid());

@@ -1,0 +1,88 @@
+// The communication window's panels as data: each panel's rows from top to
+// bottom, with their controls, texts, input limits, and the states that show
+// and enable them. The window builds its controls from these tables and lays
+// out the shown rows one under the other; a hidden row takes no room.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "params/par_gen_validation.h"
+
+namespace tessitor {
+
+enum class ParGenRowKind {
+  edit,        // label, one-line field
+  combo,       // label, drop-down list
+  check,       // a check box alone on its row
+  address,     // label, four byte fields with "." between them
+  gateway,     // a narrow check box, four byte fields
+  certificate, // label, file name field and a "..." button
+  title,       // a bold label alone on its row
+  button,      // a button under the value column
+};
+
+using ParGenState = bool ParGenStates::*;
+
+struct ParGenRow {
+  ParGenRowKind kind = ParGenRowKind::edit;
+  std::string caption; // object name of the label, check box or title; empty for a button row
+  // Object name of the field, list or button; for address and gateway rows
+  // the stem of the four byte fields (stem + "1" to stem + "4").
+  std::string value;
+  std::string button; // certificate rows: the "..." button
+  int caption_text = -1;
+  // Hint of the value control (address rows: the first byte's, the other
+  // three follow), or of the check box on a check row.
+  int hint_text = -1;
+  int check_hint = -1;              // gateway rows: the check box's hint
+  int limit = -1;                   // typing limit in characters, -1 for none
+  bool digits = false;              // only digits can be typed
+  std::vector<std::string> entries; // fixed list entries
+  int first_entry_text = -1;        // translated list entries: text numbers
+  int last_entry_text = -1;         // first to last, refilled with the texts
+  int value_offset = 3;             // how far the value controls sit above the caption's top
+  int step = 28;                    // from this row's top to the next row's
+  int left = 14;                    // check box rows: left edge (the right edge stays at 429)
+  ParGenState shown = nullptr;      // shown while this state holds; always when null
+  ParGenState enabled = nullptr;    // input controls enabled while it holds; always when null
+  bool relayout = false;            // a change of its input lays the window out again
+
+  ParGenRow &shown_when(ParGenState s) { return shown = s, *this; }
+  ParGenRow &enabled_when(ParGenState s) { return enabled = s, *this; }
+  ParGenRow &relayouts() { return relayout = true, *this; }
+  ParGenRow &limited(int characters, bool digits_only = false) {
+    limit = characters;
+    digits = digits_only;
+    return *this;
+  }
+  ParGenRow &offset(int pixels) { return value_offset = pixels, *this; }
+  ParGenRow &next_row_at(int pixels) { return step = pixels, *this; }
+};
+
+struct ParGenPanel {
+  std::string name;
+  int caption_text = -1;
+  std::vector<ParGenRow> rows; // stacked from first_row_top
+  // Rows this converter model never shows but loads and saves; they stay at
+  // their own tops, stacked from kept_top.
+  std::vector<ParGenRow> kept_rows;
+  int kept_top = 0;
+  ParGenState enabled = nullptr; // the panel is enabled and expanded while it holds
+  bool relayout_on_expand = false;
+};
+
+constexpr int first_row_top = 12;
+
+// The nine panels in their fixed order.
+const std::vector<ParGenPanel> &par_gen_panels();
+
+// The tops of a panel's rows for the given states: a shown row sits under the
+// shown row before it; a hidden row sits where it would stand if it and the
+// hidden rows since the last shown one were shown, so its place depends on
+// the states alone.
+std::vector<int> par_gen_row_tops(const ParGenPanel &panel, const ParGenStates &states);
+
+bool par_gen_row_shown(const ParGenRow &row, const ParGenStates &states);
+
+} // namespace tessitor
