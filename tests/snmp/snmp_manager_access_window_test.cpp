@@ -194,12 +194,16 @@ private slots:
         {"Btn_PasteRow", "Paste Row", "Paste the fields in the selected row"},
         {"Btn_TestRequest", "Test Request",
          "Send the request of the selected row to its agent and show the answer"},
+        {"Btn_ExportCSV", "Export CSV...",
+         "Write this table to a CSV file for a spreadsheet program"},
+        {"Btn_ImportCSV", "Import CSV...",
+         "Fill this table from a CSV file; every row is checked before anything changes"},
     };
     for (const auto &b : buttons) {
       QCOMPARE(f.button(b[0])->text(), QString(b[1]));
       QCOMPARE(f.button(b[0])->toolTip(), QString(b[2]));
     }
-    QCOMPARE(f.window->findChildren<QPushButton *>().size(), qsizetype(7));
+    QCOMPARE(f.window->findChildren<QPushButton *>().size(), qsizetype(9));
   }
 
   void every_showing_puts_the_focus_in_the_grid() {
