@@ -335,6 +335,9 @@ QLineEdit *GridTableView::make_search_field(QWidget *parent) {
 void GridTableView::set_filter(const QString &text) {
   commit_open_editor();
   int row = current_row(), column = current_grid_column();
+  // The fixed column keeps the width the full table gives it.
+  QHeaderView *numbers = verticalHeader();
+  numbers->setMinimumWidth(std::max(numbers->minimumWidth(), numbers->width()));
   proxy_->setFilterFixedString(text);
   set_current_cell(row, column);
 }

@@ -95,7 +95,11 @@ void TFMQTT_Set_Topic::FormCreate() {
     connect(grid->grid_model(), &GridTableModel::step_applied, this,
             [this, grid] { PageControl1->setCurrentIndex(grid == ACG_Sub ? 1 : 0); });
   }
-  PageControl1->setCornerWidget(searches, Qt::TopRightCorner);
+  auto *corner = new QWidget;
+  auto *corner_layout = new QHBoxLayout(corner);
+  corner_layout->setContentsMargins(0, 0, 4, 2);
+  corner_layout->addWidget(searches);
+  PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
   connect(PageControl1, &QTabWidget::currentChanged, searches, &QStackedWidget::setCurrentIndex);
 
   CB_Allow_CR_LF = new QCheckBox(this);

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "common/grid_edit.h"
@@ -6,28 +8,29 @@ using namespace tessitor;
 
 namespace {
 
-TextTable english() {
-  TextTable t;
-  Fill_English_Texts(t);
-  return t;
-}
-
-// Four rows; column 2 is hidden, 3 a check box, 4 a list.
+// Four rows; column 2 is hidden, 3 a check box, 4 a list. Row 1 holds a
+// tab, row 2 a template of three lines with quotes and an empty check box.
 Grid four_rows() {
-  Grid g({shown_column("Topic", ColumnKind::text, -1, -1), hidden_column("Hidden"),
-          shown_column("On", ColumnKind::check_box, -1, -1),
-          shown_column("Kind", ColumnKind::drop_down, -1, -1, {"Int", "Float"})},
-         4);
-  g.cell(1, 1) = "a\tb";
-  g.cell(1, 3) = "Y";
-  g.cell(1, 4) = "Int";
-  g.cell(2, 1) = "{\r\n\"v\": 1\r\n}";
-  g.cell(2, 3) = "";
-  g.cell(2, 4) = "Float";
+  std::vector<GridColumn> columns = {
+      shown_column("Topic", ColumnKind::text, -1, -1), hidden_column("Hidden"),
+      shown_column("On", ColumnKind::check_box, -1, -1),
+      shown_column("Kind", ColumnKind::drop_down, -1, -1, {"Int", "Float"})};
+  Grid g(std::move(columns), 4);
+  const std::tuple<int, int, const char *> cells[] = {
+      {1, 1, "a\tb"}, {1, 3, "Y"}, {1, 4, "Int"}, {2, 1, "{\r\n\"v\": 1\r\n}"}, {2, 4, "Float"}};
+  for (const auto &[row, column, text] : cells)
+    g.cell(row, column) = text;
   return g;
 }
 
 const std::vector<int> shown = {1, 3, 4};
+
+// Copy and paste name cells in the program's English texts.
+class GridPaste : public ::testing::Test {
+protected:
+  GridPaste() { Fill_English_Texts(texts); }
+  TextTable texts;
+};
 
 } // namespace
 
@@ -46,14 +49,13 @@ TEST(GridEdit, DiffGoesBackAndForth) {
   EXPECT_TRUE(diff_grids(after, g).empty());
 }
 
-TEST(GridEdit, CopiedBlockPastesBackIdentically) {
-  TextTable t = english();
+TEST_F(GridPaste, CopiedBlockPastesBackIdentically) {
   Grid g = four_rows();
   std::string text = copy_grid_block(g, {1, 2}, shown);
   EXPECT_EQ(text, "\"a\tb\"\tY\tInt\r\n\"{\r\n\"\"v\"\": 1\r\n}\"\tN\tFloat\r\n");
   Grid target = four_rows();
   target.clear();
-  EXPECT_EQ(paste_grid_block(target, {3, 4}, shown, parse_tab_block(text), t), std::nullopt);
+  EXPECT_EQ(paste_grid_block(target, {3, 4}, shown, parse_tab_block(text), texts), std::nullopt);
   EXPECT_EQ(target.cell(3, 1), g.cell(1, 1));
   EXPECT_EQ(target.cell(4, 1), g.cell(2, 1));
   EXPECT_EQ(target.cell(4, 3), "N");
@@ -79,8 +81,7 @@ TEST(GridEdit, SpreadsheetClipboardText) {
     EXPECT_EQ(parse_tab_block(c.text), c.block) << c.text;
 }
 
-TEST(GridEdit, PasteTakesWhatFitsAndRefusesTheRestWhole) {
-  TextTable t = english();
+TEST_F(GridPaste, TakesWhatFitsAndRefusesTheRestWhole) {
   const struct {
     const char *text;
     std::vector<int> rows;
@@ -107,7 +108,7 @@ TEST(GridEdit, PasteTakesWhatFitsAndRefusesTheRestWhole) {
   for (const auto &c : cases) {
     Grid g = four_rows();
     const std::string before = g.snapshot();
-    auto refusal = paste_grid_block(g, c.rows, shown, parse_tab_block(c.text), t);
+    auto refusal = paste_grid_block(g, c.rows, shown, parse_tab_block(c.text), texts);
     if (c.refusal) {
       EXPECT_EQ(refusal, std::string(c.refusal));
       EXPECT_EQ(g.snapshot(), before) << c.text;

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
@@ -291,11 +293,10 @@ private slots:
   void clipboard_block_pastes_whole_or_not_at_all() {
     Grid g = make_grid();
     Fill_English_Texts(ws.Text_Table); // the refusals' texts
-    g.cell(1, 1) = "one";
-    g.cell(1, 3) = "Y";
-    g.cell(1, 4) = "B";
-    g.cell(2, 1) = "two\tcells";
-    g.cell(2, 4) = "A";
+    const std::tuple<int, int, const char *> cells[] = {
+        {1, 1, "one"}, {1, 3, "Y"}, {1, 4, "B"}, {2, 1, "two\tcells"}, {2, 4, "A"}};
+    for (const auto &[row, column, text] : cells)
+      g.cell(row, column) = text;
     Window w(std::move(g), ws);
     Grid &grid = w.view->grid_model()->grid();
     ScriptedMessages messages;
