@@ -318,9 +318,11 @@ constexpr Builtin_Text builtin_texts[] = {
     {1160, "Replace the whole table with the rows of the file? (No: add them after its last row.)"},
     {1161, "Search"},
     {1162, "Show only the rows holding this text in any column"},
-    {1163, "Nothing was pasted: the block has %1 rows and %2 columns, but from the current cell there is room for %3 rows and %4 columns."},
+    {1163, "Nothing was pasted: the block has %1 rows and %2 columns, but from the current cell "
+           "there is room for %3 rows and %4 columns."},
     {1164, "Nothing was pasted: row %1, column \"%2\" takes only Y or N, not \"%3\"."},
-    {1165, "Nothing was pasted: row %1, column \"%2\" takes only one of its list entries, not \"%3\"."},
+    {1165,
+     "Nothing was pasted: row %1, column \"%2\" takes only one of its list entries, not \"%3\"."},
     {1180, "Test Connection"},
     {1181, "Connect to the MQTT broker with the values shown, without saving them"},
     {1182, "Connected to the MQTT broker %1 on port %2."},
