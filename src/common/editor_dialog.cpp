@@ -25,10 +25,14 @@ constexpr int text_export_title = 1157;
 constexpr int text_import_title = 1158;
 constexpr int text_csv_filter = 1159;
 constexpr int text_replace_question = 1160;
+constexpr int undo_limit = 50;
 } // namespace
 
 EditorDialog::EditorDialog(const TextTable &texts, Messages &messages, QWidget *parent)
     : QDialog(parent), texts_(texts), messages_(messages), undo_stack_(new QUndoStack(this)) {
+  // A step that moves every row of a full table holds each cell twice; the
+  // limit keeps a long session's history to some tens of megabytes.
+  undo_stack_->setUndoLimit(undo_limit);
   QAction *undo = undo_stack_->createUndoAction(this);
   undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
   QAction *redo = undo_stack_->createRedoAction(this);
