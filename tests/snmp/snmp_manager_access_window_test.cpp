@@ -501,6 +501,22 @@ private slots:
     QCOMPARE(f.window->table()->current_row(), 301);
   }
 
+  void a_fault_the_search_hides_is_shown() {
+    Fixture f;
+    std::string xml = document(3);
+    xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
+                                "Number_Bytes=\"4\"/>");
+    QVERIFY(f.show(xml));
+    auto *search = f.window->findChild<QLineEdit *>("E_Search");
+    QVERIFY(search);
+    search->setText("m2");
+    QCOMPARE(f.window->table()->model()->rowCount(), 1);
+    f.click("Btn_OK");
+    QVERIFY(f.messages.last_text().rfind("Error row 4", 0) == 0);
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(f.window->table()->current_row(), 4);
+  }
+
   void minimum_size_and_widths_of_one_showing() {
     Fixture f;
     QVERIFY(f.show());
