@@ -75,6 +75,14 @@ std::string document(int rows) {
   return xml + "</SNMP_Manager_Access>";
 }
 
+// `rows` valid rows, then one whose OID breaks a field rule.
+std::string document_with_faulty_row(int rows) {
+  std::string xml = document(rows);
+  xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
+                              "Number_Bytes=\"4\"/>");
+  return xml;
+}
+
 } // namespace
 
 class SnmpManagerAccessWindowTest : public QObject {
@@ -482,11 +490,8 @@ private slots:
 
   void a_row_fault_selects_and_shows_its_row() {
     Fixture f;
-    std::string xml = document(300);
-    // Row 300 breaks a field rule; then a repeat of row 2 in row 301.
-    xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
-                                "Number_Bytes=\"4\"/>");
-    QVERIFY(f.show(xml));
+    // Row 301 breaks a field rule; then a repeat of row 2 in row 301.
+    QVERIFY(f.show(document_with_faulty_row(300)));
     f.click("Btn_OK");
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
     QVERIFY(f.messages.last_text().rfind("Error row 301", 0) == 0);
@@ -503,10 +508,7 @@ private slots:
 
   void a_fault_the_search_hides_is_shown() {
     Fixture f;
-    std::string xml = document(3);
-    xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
-                                "Number_Bytes=\"4\"/>");
-    QVERIFY(f.show(xml));
+    QVERIFY(f.show(document_with_faulty_row(3)));
     auto *search = f.window->findChild<QLineEdit *>("E_Search");
     QVERIFY(search);
     search->setText("m2");
