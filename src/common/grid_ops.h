@@ -1,10 +1,12 @@
 // Row operations shared by the table editors (topic tables, SNMP requests).
 //
 // How to use them from an editor window:
-//   - Keep the rows in a core `Grid` (common/grid.h); show it with
-//     `GridTableView` (common/grid_table_widget.h), which edits the same Grid.
+//   - Show a core `Grid` (common/grid.h) with `GridTableView`
+//     (common/grid_table_widget.h), whose model owns it.
 //   - Row buttons call the operations below with the view's `current_row()`
-//     and then `view->grid_model()->refresh()` so the view repaints:
+//     (the grid's row, whatever the search shows) inside
+//     `view->grid_model()->change(...)`, which repaints and makes the step
+//     undoable:
 //       Delete_Grid_Row(row, grid)              (ask the confirmation first)
 //       Insert_Grid_Row(row, grid, mark_first)  (mark_first: column 1 gets "Y")
 //       Copy_Grid_Row(grid, row, ws.Row_Clipboard)   then set your copied flag
@@ -12,7 +14,8 @@
 //                      ws.Text_Table)
 //   - The Enter and double-click conveniences are decided by Grid_Key_Press
 //     and Grid_Dbl_Click; GridTableView already applies them from the
-//     Workspace flags, so an editor normally does not call them itself.
+//     workspace options it is given, so an editor normally does not call
+//     them itself.
 //
 // Rows and data columns are 1-based, as in Grid; every data column, hidden
 // ones included, is copied, moved and cleared.

@@ -1,19 +1,25 @@
 #include "common/grid_table_widget.h"
 
+#include <algorithm>
 #include <limits>
+#include <set>
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSortFilterProxyModel>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
+#include <QUndoStack>
 
-#include "app/workspace.h"
 #include "common/grid_ops.h"
+#include "common/messages.h"
 #include "common/text.h"
 #include "i18n/text_table.h"
 
@@ -21,16 +27,38 @@ namespace tessitor {
 
 namespace {
 
+constexpr int text_search_placeholder = 1161;
+constexpr int text_search_hint = 1162;
+
 QString qs(const std::string &s) {
   return QString::fromStdString(s);
 }
+
+// One recorded step: the cells it changed, before and after. The step is
+// pushed once it has been done, so its first redo does nothing.
+class GridStep : public QUndoCommand {
+public:
+  GridStep(GridTableModel *model, std::vector<CellChange> change)
+      : model_(model), change_(std::move(change)) {}
+  void redo() override {
+    if (done_)
+      model_->apply(change_, true);
+    done_ = true;
+  }
+  void undo() override { model_->apply(change_, false); }
+
+private:
+  GridTableModel *model_;
+  std::vector<CellChange> change_;
+  bool done_ = false;
+};
 
 } // namespace
 
 // ---------------------------------------------------------------- model
 
-GridTableModel::GridTableModel(Grid &grid, const TextTable &texts, QObject *parent)
-    : QAbstractTableModel(parent), grid_(grid), texts_(texts) {
+GridTableModel::GridTableModel(Grid grid, const TextTable &texts, QObject *parent)
+    : QAbstractTableModel(parent), grid_(std::move(grid)), texts_(texts) {
   map_columns();
 }
 
@@ -63,6 +91,37 @@ void GridTableModel::reload() {
   beginResetModel();
   map_columns();
   endResetModel();
+}
+
+void GridTableModel::set_grid(Grid grid) {
+  beginResetModel();
+  grid_ = std::move(grid);
+  map_columns();
+  endResetModel();
+}
+
+void GridTableModel::change(const std::function<void(Grid &)> &edit) {
+  if (!undo_) {
+    edit(grid_);
+    refresh();
+    return;
+  }
+  Grid before = grid_;
+  edit(grid_);
+  refresh();
+  record(diff_grids(before, grid_));
+}
+
+void GridTableModel::record(std::vector<CellChange> change) {
+  if (undo_ && !change.empty())
+    undo_->push(new GridStep(this, std::move(change)));
+}
+
+void GridTableModel::apply(const std::vector<CellChange> &change, bool forward) {
+  apply_grid_change(grid_, change, forward);
+  refresh();
+  if (!change.empty())
+    emit step_applied(change.front().row, change.front().column);
 }
 
 void GridTableModel::retranslate() {
@@ -100,14 +159,18 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const {
 bool GridTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
   if (!index.isValid())
     return false;
-  int c = grid_column(index.column());
-  std::string &cell = grid_.cell(index.row() + 1, c);
+  const int r = index.row() + 1;
+  const int c = grid_column(index.column());
+  std::string &cell = grid_.cell(r, c);
+  std::string before = cell;
   if (role == Qt::CheckStateRole && grid_.column(c).kind == ColumnKind::check_box)
     cell = value.toInt() == Qt::Checked ? "Y" : "N";
   else if (role == Qt::EditRole)
     cell = value.toString().toStdString();
   else
     return false;
+  if (cell != before)
+    record({{r, c, std::move(before), cell}});
   emit dataChanged(index, index);
   return true;
 }
@@ -138,7 +201,9 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
 
 namespace {
 
-const GridColumn *column_of(const QModelIndex &index) {
+const GridColumn *column_of(QModelIndex index) {
+  while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model()))
+    index = proxy->mapToSource(index);
   auto *model = qobject_cast<const GridTableModel *>(index.model());
   if (!model)
     return nullptr;
@@ -220,11 +285,18 @@ void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 
 // ----------------------------------------------------------------- view
 
-GridTableView::GridTableView(Grid &grid, const Workspace &ws, QWidget *parent)
-    : QTableView(parent), ws_(ws), model_(new GridTableModel(grid, ws.Text_Table, this)) {
-  setModel(model_);
+GridTableView::GridTableView(Grid grid, const TextTable &texts, GridOptions options,
+                             QWidget *parent)
+    : QTableView(parent), texts_(texts), options_(options),
+      model_(new GridTableModel(std::move(grid), texts, this)),
+      proxy_(new QSortFilterProxyModel(this)) {
+  proxy_->setSourceModel(model_);
+  proxy_->setFilterKeyColumn(-1);
+  proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  setModel(proxy_);
   setItemDelegate(new GridCellDelegate(this));
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // A rectangle of cells, for Ctrl+C.
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
@@ -238,9 +310,51 @@ GridTableView::GridTableView(Grid &grid, const Workspace &ws, QWidget *parent)
   if (auto *corner = findChild<QAbstractButton *>())
     corner->installEventFilter(this);
   connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
-    if (Grid_Dbl_Click(ws_.Auto_Size_Columns, 0))
+    if (Grid_Dbl_Click(options_.auto_size_columns, 0))
       resizeColumnToContents(section);
   });
+  // An undone step shows where it was, in the column the user is in when
+  // that one is hidden.
+  connect(model_, &GridTableModel::step_applied, this, [this](int row, int grid_column) {
+    set_current_cell(row,
+                     model_->model_column(grid_column) >= 0 ? grid_column : current_grid_column());
+    scrollTo(currentIndex());
+  });
+}
+
+QLineEdit *GridTableView::make_search_field(QWidget *parent) {
+  search_ = new QLineEdit(parent);
+  search_->setClearButtonEnabled(true);
+  search_->setPlaceholderText(qs(texts_[text_search_placeholder]));
+  search_->setToolTip(qs(texts_[text_search_hint]));
+  connect(search_, &QLineEdit::textChanged, this, &GridTableView::set_filter);
+  return search_;
+}
+
+void GridTableView::set_filter(const QString &text) {
+  commit_open_editor();
+  int row = current_row(), column = current_grid_column();
+  // The fixed column keeps the width the full table gives it.
+  QHeaderView *numbers = verticalHeader();
+  numbers->setMinimumWidth(std::max(numbers->minimumWidth(), numbers->width()));
+  proxy_->setFilterFixedString(text);
+  set_current_cell(row, column);
+}
+
+void GridTableView::clear_filter() {
+  if (search_)
+    search_->clear(); // which clears the filter
+  else
+    set_filter(QString());
+}
+
+QModelIndex GridTableView::view_index(int row, int grid_column) const {
+  int mc = model_->model_column(grid_column);
+  return proxy_->mapFromSource(model_->index(row - 1, mc < 0 ? 0 : mc));
+}
+
+int GridTableView::grid_row(const QModelIndex &view_index) const {
+  return proxy_->mapToSource(view_index).row() + 1;
 }
 
 void GridTableView::set_corner_title(int text_number) {
@@ -251,12 +365,16 @@ void GridTableView::set_corner_title(int text_number) {
 
 void GridTableView::retranslate() {
   model_->retranslate();
+  if (search_) {
+    search_->setPlaceholderText(qs(texts_[text_search_placeholder]));
+    search_->setToolTip(qs(texts_[text_search_hint]));
+  }
   set_corner_title(corner_title_);
 }
 
 int GridTableView::current_row() const {
   QModelIndex i = currentIndex();
-  return i.isValid() ? i.row() + 1 : 1;
+  return i.isValid() ? grid_row(i) : 1;
 }
 
 int GridTableView::current_grid_column() const {
@@ -265,8 +383,72 @@ int GridTableView::current_grid_column() const {
 }
 
 void GridTableView::set_current_cell(int row, int grid_column) {
-  int mc = model_->model_column(grid_column);
-  setCurrentIndex(model_->index(row - 1, mc < 0 ? 0 : mc));
+  QModelIndex i = view_index(row, grid_column);
+  if (!i.isValid()) {
+    // The next shown row, or the last one.
+    const int column = std::max(model_->model_column(grid_column), 0);
+    for (int r = 0; r < proxy_->rowCount() && !i.isValid(); ++r)
+      if (grid_row(proxy_->index(r, column)) > row)
+        i = proxy_->index(r, column);
+    if (!i.isValid() && proxy_->rowCount() > 0)
+      i = proxy_->index(proxy_->rowCount() - 1, column);
+  }
+  setCurrentIndex(i);
+}
+
+void GridTableView::reveal_cell(int row, int grid_column) {
+  if (!view_index(row, grid_column).isValid())
+    clear_filter();
+  set_current_cell(row, grid_column);
+}
+
+void GridTableView::copy_cells() {
+  QModelIndexList cells = selectionModel()->selectedIndexes();
+  if (cells.isEmpty() && currentIndex().isValid())
+    cells.append(currentIndex());
+  if (cells.isEmpty())
+    return;
+  std::set<int> view_rows, view_columns;
+  for (const QModelIndex &i : cells) {
+    view_rows.insert(i.row());
+    view_columns.insert(i.column());
+  }
+  std::vector<int> rows, columns;
+  for (int r : view_rows)
+    rows.push_back(grid_row(proxy_->index(r, 0)));
+  for (int c : view_columns)
+    columns.push_back(model_->grid_column(c));
+  QGuiApplication::clipboard()->setText(qs(copy_grid_block(model_->grid(), rows, columns)));
+}
+
+void GridTableView::paste_cells() {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid())
+    return;
+  const auto block = parse_tab_block(QGuiApplication::clipboard()->text().toStdString());
+  if (block.empty())
+    return;
+  // The rows and columns shown from the current cell on.
+  std::vector<int> rows, columns;
+  for (int r = current.row(); r < proxy_->rowCount(); ++r)
+    rows.push_back(grid_row(proxy_->index(r, 0)));
+  for (int c = current.column(); c < model_->shown_columns(); ++c)
+    columns.push_back(model_->grid_column(c));
+  std::optional<std::string> refusal;
+  model_->change(
+      [&](Grid &grid) { refusal = paste_grid_block(grid, rows, columns, block, texts_); });
+  if (refusal) {
+    if (messages_)
+      messages_->error(*refusal);
+    return;
+  }
+  // The pasted block is selected.
+  std::size_t width = 0;
+  for (const auto &line : block)
+    width = std::max(width, line.size());
+  QModelIndex last = proxy_->index(current.row() + static_cast<int>(block.size()) - 1,
+                                   current.column() + static_cast<int>(width) - 1);
+  selectionModel()->select(QItemSelection(current, last), QItemSelectionModel::ClearAndSelect);
 }
 
 bool GridTableView::jump_on_enter() {
@@ -274,10 +456,10 @@ bool GridTableView::jump_on_enter() {
   GridCell cell;
   if (i.isValid())
     cell = {i.row() + 1, i.column() + 1};
-  KeyDecision d = Grid_Key_Press(ws_.Jump_Field_Tables, true, cell, model_->shown_columns(),
-                                 model_->grid().row_count());
+  KeyDecision d = Grid_Key_Press(options_.jump_field_tables, true, cell, model_->shown_columns(),
+                                 proxy_->rowCount());
   if (d.move) {
-    QModelIndex next = model_->index(d.next.row - 1, d.next.column - 1);
+    QModelIndex next = proxy_->index(d.next.row - 1, d.next.column - 1);
     setCurrentIndex(next);
     scrollTo(next);
   }
@@ -310,7 +492,7 @@ bool GridTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *
     }
     return true;
   }
-  if (trigger != AnyKeyPressed || !key || !(model_->flags(index) & Qt::ItemIsEditable))
+  if (trigger != AnyKeyPressed || !key || !(index.flags() & Qt::ItemIsEditable))
     return QTableView::edit(index, trigger, event);
   // Open the editor on the cell's text, empty it, then let it take the key:
   // a line edit or an editable list gets the typed text alone, a fixed list
@@ -355,11 +537,21 @@ void GridTableView::keyPressEvent(QKeyEvent *event) {
   if (clear_key && state() != EditingState && event->modifiers() == Qt::NoModifier) {
     QModelIndex i = currentIndex();
     if (i.isValid()) {
-      if (model_->flags(i) & Qt::ItemIsUserCheckable)
-        model_->setData(i, Qt::Unchecked, Qt::CheckStateRole);
-      else if (model_->flags(i) & Qt::ItemIsEditable)
-        model_->setData(i, QString(), Qt::EditRole);
+      if (i.flags() & Qt::ItemIsUserCheckable)
+        proxy_->setData(i, Qt::Unchecked, Qt::CheckStateRole);
+      else if (i.flags() & Qt::ItemIsEditable)
+        proxy_->setData(i, QString(), Qt::EditRole);
     }
+    event->accept();
+    return;
+  }
+  if (state() != EditingState && event->matches(QKeySequence::Copy)) {
+    copy_cells();
+    event->accept();
+    return;
+  }
+  if (state() != EditingState && event->matches(QKeySequence::Paste)) {
+    paste_cells();
     event->accept();
     return;
   }
@@ -369,7 +561,7 @@ void GridTableView::keyPressEvent(QKeyEvent *event) {
 void GridTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
   // The delegate ends an edit with SubmitModelCache exactly when Enter was
   // pressed in the editor; with the jump option that Enter moves on.
-  if (hint == QAbstractItemDelegate::SubmitModelCache && ws_.Jump_Field_Tables) {
+  if (hint == QAbstractItemDelegate::SubmitModelCache && options_.jump_field_tables) {
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     jump_on_enter();
     return;
@@ -381,7 +573,7 @@ void GridTableView::mouseDoubleClickEvent(QMouseEvent *event) {
   QModelIndex i = indexAt(event->position().toPoint());
   if (i.isValid() && event->button() == Qt::LeftButton && on_cell_double_click) {
     setCurrentIndex(i);
-    if (on_cell_double_click(i.row() + 1, model_->grid_column(i.column()))) {
+    if (on_cell_double_click(grid_row(i), model_->grid_column(i.column()))) {
       event->accept();
       return;
     }
@@ -404,7 +596,7 @@ bool GridTableView::eventFilter(QObject *watched, QEvent *event) {
     opt.position = QStyleOptionHeader::OnlyOneSection;
     opt.textAlignment = Qt::AlignCenter;
     if (corner_title_ >= 0)
-      opt.text = qs(ws_.Text_Table[corner_title_]);
+      opt.text = qs(texts_[corner_title_]);
     painter.drawControl(QStyle::CE_Header, opt);
     return true;
   }

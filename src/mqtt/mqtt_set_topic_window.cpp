@@ -5,14 +5,18 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "common/grid_ops.h"
 #include "common/grid_table_widget.h"
 #include "common/paths.h"
 #include "common/window_header_widget.h"
+#include "mqtt/topic_csv.h"
 #include "mqtt/topic_template_dialog.h"
 #include "mqtt/topic_validation.h"
 
@@ -21,6 +25,7 @@ namespace tessitor {
 namespace {
 
 constexpr int text_delete_row_question = 723;
+constexpr int search_width = 240;
 
 QWidget *grid_page(QTabWidget *pages, const char *name, GridTableView *grid) {
   auto *page = new QWidget;
@@ -40,12 +45,6 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(Workspace &ws, Messages &messages, QWidget *p
   Set_Lang();
 }
 
-TFMQTT_Set_Topic::~TFMQTT_Set_Topic() {
-  // The grids' views read document_, which goes before the QDialog base
-  // destroys its children: remove the views first.
-  delete PageControl1;
-}
-
 void TFMQTT_Set_Topic::FormCreate() {
   setObjectName("TFMQTT_Set_Topic");
   QFont f(QStringLiteral("Verdana"));
@@ -61,14 +60,17 @@ void TFMQTT_Set_Topic::FormCreate() {
   L_SW_Desc = make_label(header, "L_SW_Desc", 16, 42, true);
   L_SW_Desc->setStyleSheet("color: #808080;");
 
-  ACG_Pub = new GridTableView(document_.publish, ws_);
+  const GridOptions options{ws_.Jump_Field_Tables, ws_.Auto_Size_Columns};
+  ACG_Pub = new GridTableView(make_publish_grid(), ws_.Text_Table, options);
   ACG_Pub->setObjectName("ACG_Pub");
   ACG_Pub->set_corner_title(714);
-  ACG_Sub = new GridTableView(document_.subscribe, ws_);
+  ACG_Sub = new GridTableView(make_subscribe_grid(), ws_.Text_Table, options);
   ACG_Sub->setObjectName("ACG_Sub");
   ACG_Sub->set_corner_title(724);
   set_widths();
   for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
+    grid->set_messages(messages_);
+    grid->grid_model()->set_undo_stack(undo_stack());
     grid->on_cell_double_click = [this, grid](int row, int column) {
       if (grid->grid_model()->grid().column(column).name != "Template")
         return false;
@@ -81,6 +83,24 @@ void TFMQTT_Set_Topic::FormCreate() {
   PageControl1->setObjectName("PageControl1");
   TS_MQTT_Publish = grid_page(PageControl1, "TS_MQTT_Publish", ACG_Pub);
   TS_MQTT_Subscribe = grid_page(PageControl1, "TS_MQTT_Subscribe", ACG_Sub);
+  // Each grid's search field, beside the tabs (where nothing else is), shown
+  // with its page.
+  auto *searches = new QStackedWidget;
+  searches->setFixedWidth(search_width);
+  for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
+    QLineEdit *search = grid->make_search_field(searches);
+    search->setObjectName(grid == ACG_Pub ? "E_Search_Pub" : "E_Search_Sub");
+    searches->addWidget(search);
+    // An undo or redo shows the page it changed.
+    connect(grid->grid_model(), &GridTableModel::step_applied, this,
+            [this, grid] { PageControl1->setCurrentIndex(grid == ACG_Sub ? 1 : 0); });
+  }
+  auto *corner = new QWidget;
+  auto *corner_layout = new QHBoxLayout(corner);
+  corner_layout->setContentsMargins(0, 0, 4, 2);
+  corner_layout->addWidget(searches);
+  PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
+  connect(PageControl1, &QTabWidget::currentChanged, searches, &QStackedWidget::setCurrentIndex);
 
   CB_Allow_CR_LF = new QCheckBox(this);
   CB_Allow_CR_LF->setObjectName("CB_Allow_CR_LF");
@@ -89,12 +109,16 @@ void TFMQTT_Set_Topic::FormCreate() {
   Btn_InsRow = button("Btn_InsRow");
   Btn_CopyRow = button("Btn_CopyRow");
   Btn_PasteRow = button("Btn_PasteRow");
+  Btn_ExportCSV = button("Btn_ExportCSV");
+  Btn_ImportCSV = button("Btn_ImportCSV");
   Btn_OK = button("Btn_OK");
   Btn_Cancel = button("Btn_Cancel");
   connect(Btn_DelRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_DelRowClick);
   connect(Btn_InsRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_InsRowClick);
   connect(Btn_CopyRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_CopyRowClick);
   connect(Btn_PasteRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_PasteRowClick);
+  connect(Btn_ExportCSV, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_ExportCSVClick);
+  connect(Btn_ImportCSV, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_ImportCSVClick);
   connect(Btn_OK, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   set_ok_button(Btn_OK);
@@ -106,6 +130,9 @@ void TFMQTT_Set_Topic::FormCreate() {
   buttons->addWidget(Btn_PasteRow);
   buttons->addSpacing(16);
   buttons->addWidget(CB_Allow_CR_LF);
+  buttons->addSpacing(16);
+  buttons->addWidget(Btn_ExportCSV);
+  buttons->addWidget(Btn_ImportCSV);
   buttons->addStretch();
   buttons->addWidget(Btn_OK);
   buttons->addWidget(Btn_Cancel);
@@ -118,8 +145,8 @@ void TFMQTT_Set_Topic::FormCreate() {
   layout->addLayout(buttons);
   resize(1100, 337);
   // Tab goes along the buttons as they stand, the check box between them.
-  QWidget *order[] = {Btn_DelRow,     Btn_InsRow, Btn_CopyRow, Btn_PasteRow,
-                      CB_Allow_CR_LF, Btn_OK,     Btn_Cancel};
+  QWidget *order[] = {Btn_DelRow,    Btn_InsRow,    Btn_CopyRow, Btn_PasteRow, CB_Allow_CR_LF,
+                      Btn_ExportCSV, Btn_ImportCSV, Btn_OK,      Btn_Cancel};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     setTabOrder(order[i], order[i + 1]);
 
@@ -152,6 +179,11 @@ void TFMQTT_Set_Topic::Set_Lang() {
     b->setText(qtext(t, n));
     b->setToolTip(qtext(t, n + 6));
   }
+  // Caption and hint of the CSV buttons follow each other.
+  for (const auto &[b, n] : {std::pair{Btn_ExportCSV, 1153}, std::pair{Btn_ImportCSV, 1155}}) {
+    b->setText(qtext(t, n));
+    b->setToolTip(qtext(t, n + 1));
+  }
   ACG_Pub->retranslate();
   ACG_Sub->retranslate();
   FTopicTemplate->Set_Lang();
@@ -162,14 +194,18 @@ bool TFMQTT_Set_Topic::FormShow() {
   Byte_IN = topic_position_bound;
   Byte_OUT = topic_position_bound;
   PageControl1->setCurrentIndex(0);
-  TopicLoad load = load_topic_document(ws_.MQTT_Set_Topic_File, document_);
-  ACG_Pub->grid_model()->reload();
-  ACG_Sub->grid_model()->reload();
+  ACG_Pub->clear_filter();
+  ACG_Sub->clear_filter();
+  TopicDocument loaded;
+  TopicLoad load = load_topic_document(ws_.MQTT_Set_Topic_File, loaded);
+  ACG_Pub->grid_model()->set_grid(std::move(loaded.publish));
+  ACG_Sub->grid_model()->set_grid(std::move(loaded.subscribe));
+  undo_stack()->clear();
   // Widths set by a double click on a title last for one showing.
   set_widths();
   Do_Copy_Pub = false;
   Do_Copy_Sub = false;
-  CB_Allow_CR_LF->setChecked(document_.allow_cr_lf);
+  CB_Allow_CR_LF->setChecked(loaded.allow_cr_lf);
   if (load.status == LoadStatus::malformed &&
       !open_broken_document(ws_.MQTT_Set_Topic_File, load.error))
     return false;
@@ -184,25 +220,34 @@ bool TFMQTT_Set_Topic::FormShow() {
   return true;
 }
 
+TopicDocument TFMQTT_Set_Topic::document() const {
+  TopicDocument document;
+  document.publish = ACG_Pub->grid_model()->grid();
+  document.subscribe = ACG_Sub->grid_model()->grid();
+  document.allow_cr_lf = CB_Allow_CR_LF->isChecked();
+  return document;
+}
+
 std::string TFMQTT_Set_Topic::snapshot() const {
-  return document_.publish.snapshot() + document_.subscribe.snapshot() +
+  return ACG_Pub->grid_model()->grid().snapshot() + ACG_Sub->grid_model()->grid().snapshot() +
          (CB_Allow_CR_LF->isChecked() ? "Y" : "N");
 }
 
 void TFMQTT_Set_Topic::Btn_OKClick() {
   ACG_Pub->commit_open_editor();
   ACG_Sub->commit_open_editor();
-  document_.allow_cr_lf = CB_Allow_CR_LF->isChecked();
-  if (auto fault = Controllo_dati(document_, ws_.Text_Table, Byte_IN, Byte_OUT)) {
+  const TopicDocument doc = document();
+  if (auto fault = Controllo_dati(doc, ws_.Text_Table, Byte_IN, Byte_OUT)) {
     messages_.error(fault->message);
-    // Show the cell at fault.
+    // Show the cell at fault, even where the search hides it.
     bool subscribe = fault->table == topic_subscribe_table;
     GridTableView *grid = subscribe ? ACG_Sub : ACG_Pub;
     PageControl1->setCurrentIndex(subscribe ? 1 : 0);
+    grid->reveal_cell(fault->row.value_or(1), fault->column.value_or(1));
     back_to_grid(grid, fault->row.value_or(1), fault->column.value_or(1));
     return;
   }
-  if (auto error = save_topic_document(document_, ws_.MQTT_Set_Topic_File)) {
+  if (auto error = save_topic_document(doc, ws_.MQTT_Set_Topic_File)) {
     messages_.error(*error);
     return;
   }
@@ -222,8 +267,7 @@ void TFMQTT_Set_Topic::Btn_DelRowClick() {
   grid->commit_open_editor();
   int row = grid->current_row(), column = grid->current_grid_column();
   if (messages_.ask_yes_no(ws_.Text_Table[text_delete_row_question] + std::to_string(row))) {
-    Delete_Grid_Row(row, grid->grid_model()->grid());
-    grid->grid_model()->refresh();
+    grid->grid_model()->change([row](Grid &g) { Delete_Grid_Row(row, g); });
   }
   back_to_grid(grid, row, column);
 }
@@ -232,8 +276,7 @@ void TFMQTT_Set_Topic::Btn_InsRowClick() {
   GridTableView *grid = active_grid();
   grid->commit_open_editor();
   int row = grid->current_row(), column = grid->current_grid_column();
-  Insert_Grid_Row(row, grid->grid_model()->grid(), false);
-  grid->grid_model()->refresh();
+  grid->grid_model()->change([row](Grid &g) { Insert_Grid_Row(row, g, false); });
   back_to_grid(grid, row, column);
 }
 
@@ -251,10 +294,37 @@ void TFMQTT_Set_Topic::Btn_PasteRowClick() {
   GridTableView *grid = active_grid();
   grid->commit_open_editor();
   int row = grid->current_row(), column = grid->current_grid_column();
-  if (Paste_Grid_Row(grid->grid_model()->grid(), row, copy_flag(grid), ws_.Row_Clipboard, messages_,
-                     ws_.Text_Table))
-    grid->grid_model()->refresh();
+  const bool copied = copy_flag(grid);
+  grid->grid_model()->change([&](Grid &g) {
+    Paste_Grid_Row(g, row, copied, ws_.Row_Clipboard, messages_, ws_.Text_Table);
+  });
   back_to_grid(grid, row, column);
+}
+
+void TFMQTT_Set_Topic::Btn_ExportCSVClick() {
+  GridTableView *grid = active_grid();
+  grid->commit_open_editor();
+  export_csv(
+      export_topic_csv(document(), grid == ACG_Sub ? TopicTable::subscribe : TopicTable::publish));
+}
+
+// The file's rows go into the grid as one undoable step, checked with the
+// other table as OK checks them; the document is written on OK, as always.
+void TFMQTT_Set_Topic::Btn_ImportCSVClick() {
+  GridTableView *grid = active_grid();
+  ACG_Pub->commit_open_editor();
+  ACG_Sub->commit_open_editor();
+  const TopicTable table = grid == ACG_Sub ? TopicTable::subscribe : TopicTable::publish;
+  import_csv([&](std::string_view csv, bool append) {
+    TopicDocument work = document();
+    TableImport result = import_topic_csv(csv, append, work, table, ws_.Text_Table);
+    if (result.faults.empty())
+      grid->grid_model()->change([&](Grid &g) {
+        g = std::move(table == TopicTable::subscribe ? work.subscribe : work.publish);
+      });
+    return result;
+  });
+  grid->setFocus();
 }
 
 bool TFMQTT_Set_Topic::Show_Form_Topic(GridTableView *grid, int row, int column) {
@@ -263,8 +333,8 @@ bool TFMQTT_Set_Topic::Show_Form_Topic(GridTableView *grid, int row, int column)
   FTopicTemplate->set_text(g.cell(row, column));
   if (FTopicTemplate->exec() != QDialog::Accepted)
     return false;
-  g.cell(row, column) = FTopicTemplate->text();
-  grid->grid_model()->refresh();
+  const std::string text = FTopicTemplate->text();
+  grid->grid_model()->change([&](Grid &cells) { cells.cell(row, column) = text; });
   return true;
 }
 

@@ -21,7 +21,6 @@ class TFMQTT_Set_Topic : public EditorDialog {
   Q_OBJECT
 public:
   TFMQTT_Set_Topic(Workspace &ws, Messages &messages, QWidget *parent = nullptr);
-  ~TFMQTT_Set_Topic() override;
 
   void Set_Lang();
 
@@ -35,11 +34,13 @@ public:
   void Btn_InsRowClick();
   void Btn_CopyRowClick();
   void Btn_PasteRowClick();
+  void Btn_ExportCSVClick();
+  void Btn_ImportCSVClick();
   // Edits one cell in the template editor; true when it was changed.
   bool Show_Form_Topic(GridTableView *grid, int row, int column);
 
   // The tables as the grids hold them.
-  const TopicDocument &document() const { return document_; }
+  TopicDocument document() const;
   TFTopicTemplate *template_editor() const { return FTopicTemplate; }
 
   int Working_Mode = 1;
@@ -59,7 +60,6 @@ private:
 
   Workspace &ws_;
   Messages &messages_;
-  TopicDocument document_;
 
   QLabel *L_SW_Code = nullptr;
   QLabel *L_SW_Desc = nullptr;
@@ -75,6 +75,8 @@ private:
   QPushButton *Btn_InsRow = nullptr;
   QPushButton *Btn_CopyRow = nullptr;
   QPushButton *Btn_PasteRow = nullptr;
+  QPushButton *Btn_ExportCSV = nullptr;
+  QPushButton *Btn_ImportCSV = nullptr;
   TFTopicTemplate *FTopicTemplate = nullptr;
 };
 

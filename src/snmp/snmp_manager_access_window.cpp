@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/workspace.h"
@@ -17,6 +19,7 @@
 #include "live/live_check_dialog.h"
 #include "live/live_text.h"
 #include "live/request_probe.h"
+#include "snmp/request_csv.h"
 #include "snmp/request_document.h"
 #include "snmp/request_validation.h"
 
@@ -27,6 +30,7 @@ namespace {
 constexpr int client_width = 1230;
 constexpr int client_height = 337;
 constexpr int header_height = 64;
+constexpr int search_width = 240;
 
 // Widths that show a typical value of the column in full.
 int column_width(int grid_column) {
@@ -55,8 +59,7 @@ int column_width(int grid_column) {
 } // namespace
 
 TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWidget *parent)
-    : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages),
-      grid_(make_request_grid()) {
+    : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages) {
   setObjectName("TFSNMPManagerAccess");
   QFont f(QStringLiteral("Verdana"));
   f.setPixelSize(11);
@@ -72,8 +75,19 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   L_SW_Desc = make_label(header, "L_SW_Desc", 16, 42, true);
   L_SW_Desc->setStyleSheet("color: #808080;");
 
-  ACG_SNMP = new GridTableView(grid_, ws_, this);
+  ACG_SNMP = new GridTableView(make_request_grid(), ws_.Text_Table,
+                               {ws_.Jump_Field_Tables, ws_.Auto_Size_Columns}, this);
   ACG_SNMP->setObjectName("ACG_SNMP");
+  ACG_SNMP->set_messages(messages_);
+  ACG_SNMP->grid_model()->set_undo_stack(undo_stack());
+  // The search field sits at the right of the header, over nothing.
+  QLineEdit *search = ACG_SNMP->make_search_field(header);
+  search->setObjectName("E_Search");
+  search->setFixedWidth(search_width);
+  auto *header_row = new QHBoxLayout(header);
+  header_row->setContentsMargins(8, 4, 8, 6);
+  header_row->addStretch(1);
+  header_row->addWidget(search, 0, Qt::AlignBottom);
 
   auto *buttons = new QWidget(this);
   buttons->setObjectName("P_Buttons");
@@ -85,10 +99,15 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   Btn_CopyRow = button("Btn_CopyRow");
   Btn_PasteRow = button("Btn_PasteRow");
   Btn_TestRequest = button("Btn_TestRequest");
+  Btn_ExportCSV = button("Btn_ExportCSV");
+  Btn_ImportCSV = button("Btn_ImportCSV");
   Btn_OK = button("Btn_OK");
   Btn_Cancel = button("Btn_Cancel");
   for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow, Btn_TestRequest})
     row->addWidget(b);
+  row->addSpacing(16);
+  row->addWidget(Btn_ExportCSV);
+  row->addWidget(Btn_ImportCSV);
   row->addStretch(1);
   row->addWidget(Btn_OK);
   row->addWidget(Btn_Cancel);
@@ -108,6 +127,8 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   connect(Btn_CopyRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_CopyRowClick);
   connect(Btn_PasteRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_PasteRowClick);
   connect(Btn_TestRequest, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_TestRequestClick);
+  connect(Btn_ExportCSV, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_ExportCSVClick);
+  connect(Btn_ImportCSV, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_ImportCSVClick);
   Ask_Set_Value = [this](const QString &title, const QString &label, bool &ok) {
     return QInputDialog::getText(this, title, label, QLineEdit::Normal, QString(), &ok);
   };
@@ -116,10 +137,12 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   Set_Lang();
 }
 
-// The grid view edits grid_, which goes before the child widgets would: an
-// editor still open must not commit into it while the dialog is taken down.
-TFSNMPManagerAccess::~TFSNMPManagerAccess() {
-  delete ACG_SNMP;
+Grid &TFSNMPManagerAccess::grid() {
+  return ACG_SNMP->grid_model()->grid();
+}
+
+const Grid &TFSNMPManagerAccess::grid() const {
+  return ACG_SNMP->grid_model()->grid();
 }
 
 void TFSNMPManagerAccess::Set_Lang() {
@@ -127,16 +150,16 @@ void TFSNMPManagerAccess::Set_Lang() {
   setWindowTitle(qtext(t, 4000));
   set_label_text(L_SW_Desc, qtext(t, 4001));
   const std::pair<QPushButton *, std::pair<int, int>> captions[] = {
-      {Btn_OK, {4002, 4048}},          {Btn_Cancel, {4003, 4049}},  {Btn_DelRow, {4004, 4050}},
-      {Btn_InsRow, {4005, 4051}},      {Btn_CopyRow, {4006, 4052}}, {Btn_PasteRow, {4007, 4053}},
-      {Btn_TestRequest, {1203, 1204}},
+      {Btn_OK, {4002, 4048}},          {Btn_Cancel, {4003, 4049}},    {Btn_DelRow, {4004, 4050}},
+      {Btn_InsRow, {4005, 4051}},      {Btn_CopyRow, {4006, 4052}},   {Btn_PasteRow, {4007, 4053}},
+      {Btn_TestRequest, {1203, 1204}}, {Btn_ExportCSV, {1153, 1154}}, {Btn_ImportCSV, {1155, 1156}},
   };
   for (const auto &[b, texts] : captions) {
     b->setText(qtext(t, texts.first));
     b->setToolTip(qtext(t, texts.second));
   }
   Hint_SNMP.clear();
-  for (const GridColumn &c : grid_.columns())
+  for (const GridColumn &c : grid().columns())
     Hint_SNMP.push_back(t[c.hint_text]);
   ACG_SNMP->set_corner_title(4008);
   ACG_SNMP->retranslate();
@@ -153,8 +176,10 @@ void TFSNMPManagerAccess::size_columns() {
 }
 
 bool TFSNMPManagerAccess::FormShow() {
-  RequestLoad load = load_request_document(ws_.SNMP_Manager_File, grid_);
+  ACG_SNMP->clear_filter();
+  RequestLoad load = load_request_document(ws_.SNMP_Manager_File, grid());
   ACG_SNMP->grid_model()->reload();
+  undo_stack()->clear();
   // Widths set by a double click on a title last for one showing.
   size_columns();
   Do_Copy_SNMP = false;
@@ -170,19 +195,21 @@ bool TFSNMPManagerAccess::FormShow() {
 }
 
 std::string TFSNMPManagerAccess::snapshot() const {
-  return grid_.snapshot();
+  return grid().snapshot();
 }
 
 void TFSNMPManagerAccess::Btn_OKClick() {
   ACG_SNMP->commit_open_editor();
-  if (auto fault = Controllo_dati(grid_, ws_.Text_Table)) {
+  if (auto fault = Controllo_dati(grid(), ws_.Text_Table)) {
     messages_.error(fault->message);
-    // Show the cell at fault.
-    if (fault->row)
+    // Show the cell at fault, even where the search hides it.
+    if (fault->row) {
+      ACG_SNMP->reveal_cell(*fault->row, fault->column.value_or(rq_ip_address));
       back_to_grid(ACG_SNMP, *fault->row, fault->column.value_or(rq_ip_address));
+    }
     return;
   }
-  if (auto error = save_request_document(grid_, ws_.SNMP_Manager_File)) {
+  if (auto error = save_request_document(grid(), ws_.SNMP_Manager_File)) {
     messages_.error(*error);
     return;
   }
@@ -193,8 +220,7 @@ void TFSNMPManagerAccess::Btn_DelRowClick() {
   ACG_SNMP->commit_open_editor();
   int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
   if (messages_.ask_yes_no(ws_.Text_Table[4047] + std::to_string(row))) {
-    Delete_Grid_Row(row, grid_);
-    ACG_SNMP->grid_model()->refresh();
+    ACG_SNMP->grid_model()->change([row](Grid &g) { Delete_Grid_Row(row, g); });
   }
   back_to_grid(ACG_SNMP, row, column);
 }
@@ -206,8 +232,8 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
   const TextTable &t = ws_.Text_Table;
   const int row = ACG_SNMP->current_row();
   std::string error;
-  std::optional<SnmpRequestSpec> target = request_spec(grid_, row, &error);
-  if (!target || trim(grid_.cell(row, rq_ip_address)).empty() || target->oid.empty()) {
+  std::optional<SnmpRequestSpec> target = request_spec(grid(), row, &error);
+  if (!target || trim(grid().cell(row, rq_ip_address)).empty() || target->oid.empty()) {
     messages_.error(error.empty() ? fill_text(t[1215], {std::to_string(row)}) : error);
     return;
   }
@@ -241,15 +267,14 @@ void TFSNMPManagerAccess::Btn_InsRowClick() {
   ACG_SNMP->commit_open_editor();
   int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
   // New requests start enabled.
-  Insert_Grid_Row(row, grid_, true);
-  ACG_SNMP->grid_model()->refresh();
+  ACG_SNMP->grid_model()->change([row](Grid &g) { Insert_Grid_Row(row, g, true); });
   back_to_grid(ACG_SNMP, row, column);
 }
 
 void TFSNMPManagerAccess::Btn_CopyRowClick() {
   ACG_SNMP->commit_open_editor();
   int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
-  Copy_Grid_Row(grid_, row, ws_.Row_Clipboard);
+  Copy_Grid_Row(grid(), row, ws_.Row_Clipboard);
   Do_Copy_SNMP = true;
   back_to_grid(ACG_SNMP, row, column);
 }
@@ -257,9 +282,29 @@ void TFSNMPManagerAccess::Btn_CopyRowClick() {
 void TFSNMPManagerAccess::Btn_PasteRowClick() {
   ACG_SNMP->commit_open_editor();
   int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
-  if (Paste_Grid_Row(grid_, row, Do_Copy_SNMP, ws_.Row_Clipboard, messages_, ws_.Text_Table))
-    ACG_SNMP->grid_model()->refresh();
+  ACG_SNMP->grid_model()->change([&](Grid &g) {
+    Paste_Grid_Row(g, row, Do_Copy_SNMP, ws_.Row_Clipboard, messages_, ws_.Text_Table);
+  });
   back_to_grid(ACG_SNMP, row, column);
+}
+
+void TFSNMPManagerAccess::Btn_ExportCSVClick() {
+  ACG_SNMP->commit_open_editor();
+  export_csv(export_request_csv(grid()));
+}
+
+// The file's rows go into the grid as one undoable step; the document is
+// written on OK, as always.
+void TFSNMPManagerAccess::Btn_ImportCSVClick() {
+  ACG_SNMP->commit_open_editor();
+  import_csv([this](std::string_view csv, bool append) {
+    Grid work = grid();
+    TableImport result = import_request_csv(csv, append, work, ws_.Text_Table);
+    if (result.faults.empty())
+      ACG_SNMP->grid_model()->change([&work](Grid &g) { g = std::move(work); });
+    return result;
+  });
+  ACG_SNMP->setFocus();
 }
 
 } // namespace tessitor

@@ -23,7 +23,6 @@ class TFSNMPManagerAccess : public EditorDialog {
   Q_OBJECT
 public:
   TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWidget *parent = nullptr);
-  ~TFSNMPManagerAccess() override;
 
   void Set_Lang();
 
@@ -33,7 +32,8 @@ public:
   // replace the only copy of it.
   bool FormShow() override;
 
-  Grid &grid() { return grid_; }
+  Grid &grid();
+  const Grid &grid() const;
   GridTableView *table() { return ACG_SNMP; }
   bool copied() const { return Do_Copy_SNMP; }
 
@@ -43,6 +43,8 @@ public:
   void Btn_CopyRowClick();
   void Btn_PasteRowClick();
   void Btn_TestRequestClick();
+  void Btn_ExportCSVClick();
+  void Btn_ImportCSVClick();
 
   // Asks for the value of a SET (tests answer it without a dialog).
   std::function<QString(const QString &title, const QString &label, bool &ok)> Ask_Set_Value;
@@ -57,7 +59,6 @@ private:
 
   Workspace &ws_;
   Messages &messages_;
-  Grid grid_;
   bool Do_Copy_SNMP = false;
   std::vector<std::string> Hint_SNMP;
 
@@ -71,6 +72,8 @@ private:
   QPushButton *Btn_CopyRow;
   QPushButton *Btn_PasteRow;
   QPushButton *Btn_TestRequest;
+  QPushButton *Btn_ExportCSV;
+  QPushButton *Btn_ImportCSV;
 };
 
 } // namespace tessitor

@@ -1,4 +1,8 @@
+#include <tuple>
+
+#include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -7,11 +11,16 @@
 
 #include "app/workspace.h"
 #include "common/grid_table_widget.h"
+#include "common/messages.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
 
 namespace {
+
+GridOptions options(const Workspace &ws) {
+  return {ws.Jump_Field_Tables, ws.Auto_Size_Columns};
+}
 
 // A view in a window with a line edit after it, active, so that keys go
 // where the keyboard is as they do for a user.
@@ -19,9 +28,9 @@ struct Window {
   QWidget top;
   GridTableView *view;
   QLineEdit *after;
-  Window(Grid &grid, const Workspace &ws) {
+  Window(Grid grid, Workspace &ws) {
     auto *layout = new QVBoxLayout(&top);
-    view = new GridTableView(grid, ws);
+    view = new GridTableView(std::move(grid), ws.Text_Table, options(ws));
     after = new QLineEdit;
     after->setObjectName("after");
     layout->addWidget(view);
@@ -56,8 +65,7 @@ class GridTableWidgetTest : public QObject {
 
 private slots:
   void hidden_columns_titles_and_hints() {
-    Grid grid = make_grid();
-    GridTableView view(grid, ws);
+    GridTableView view(make_grid(), ws.Text_Table, options(ws));
     GridTableModel *m = view.grid_model();
     QCOMPARE(m->columnCount(), 4);
     QCOMPARE(m->grid_column(1), 3);
@@ -70,8 +78,8 @@ private slots:
   }
 
   void check_box_stores_y_and_n() {
-    Grid grid = make_grid();
-    GridTableView view(grid, ws);
+    GridTableView view(make_grid(), ws.Text_Table, options(ws));
+    Grid &grid = view.grid_model()->grid();
     GridTableModel *m = view.grid_model();
     QModelIndex on = m->index(1, 1);
     QCOMPARE(m->data(on, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
@@ -92,10 +100,11 @@ private slots:
   }
 
   void editors_by_kind_keep_unchanged_text() {
-    Grid grid = make_grid();
-    grid.cell(1, 4) = "Other";
-    grid.cell(1, 5) = "a\r\nb";
-    GridTableView view(grid, ws);
+    Grid g = make_grid();
+    g.cell(1, 4) = "Other";
+    g.cell(1, 5) = "a\r\nb";
+    GridTableView view(std::move(g), ws.Text_Table, options(ws));
+    Grid &grid = view.grid_model()->grid();
     GridTableModel *m = view.grid_model();
     GridCellDelegate delegate;
     QStyleOptionViewItem opt;
@@ -131,8 +140,8 @@ private slots:
   }
 
   void enter_jumps_only_with_the_option() {
-    Grid grid = make_grid();
-    GridTableView view(grid, ws);
+    GridTableView view(make_grid(), ws.Text_Table, options(ws));
+    Grid &grid = view.grid_model()->grid();
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     ws.Jump_Field_Tables = true;
@@ -160,9 +169,9 @@ private slots:
   }
 
   void title_double_click_sizes_the_column_with_the_option() {
-    Grid grid = make_grid();
-    grid.cell(1, 1) = std::string(60, 'W');
-    GridTableView view(grid, ws);
+    Grid g = make_grid();
+    g.cell(1, 1) = std::string(60, 'W');
+    GridTableView view(std::move(g), ws.Text_Table, options(ws));
     view.resize(900, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -179,8 +188,7 @@ private slots:
   }
 
   void double_click_hook() {
-    Grid grid = make_grid();
-    GridTableView view(grid, ws);
+    GridTableView view(make_grid(), ws.Text_Table, options(ws));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     int row = 0, column = 0;
@@ -189,7 +197,7 @@ private slots:
       column = c;
       return true;
     };
-    QRect cell = view.visualRect(view.grid_model()->index(2, 3));
+    QRect cell = view.visualRect(view.model()->index(2, 3));
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(row, 3);
     QCOMPARE(column, 5);
@@ -209,9 +217,10 @@ private slots:
         {5, "Meadow", "s", "Meadows", true},
     };
     for (const auto &c : cases) {
-      Grid grid = make_grid();
-      grid.cell(2, c.column) = c.before;
-      Window w(grid, ws);
+      Grid g = make_grid();
+      g.cell(2, c.column) = c.before;
+      Window w(std::move(g), ws);
+      Grid &grid = w.view->grid_model()->grid();
       QVERIFY(QTest::qWaitForWindowActive(&w.top));
       w.view->setFocus();
       w.view->set_current_cell(2, c.column);
@@ -228,12 +237,13 @@ private slots:
 
   void delete_and_backspace_empty_a_cell() {
     for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
-      Grid grid = make_grid();
-      grid.cell(1, 1) = "text";
-      grid.cell(1, 3) = "Y";
-      grid.cell(1, 4) = "B";
-      grid.cell(1, 5) = "Meadow";
-      Window w(grid, ws);
+      Grid g = make_grid();
+      g.cell(1, 1) = "text";
+      g.cell(1, 3) = "Y";
+      g.cell(1, 4) = "B";
+      g.cell(1, 5) = "Meadow";
+      Window w(std::move(g), ws);
+      Grid &grid = w.view->grid_model()->grid();
       QVERIFY(QTest::qWaitForWindowActive(&w.top));
       for (int c : {1, 3, 4, 5}) {
         w.view->set_current_cell(1, c);
@@ -248,8 +258,8 @@ private slots:
   }
 
   void ctrl_tab_leaves_the_grid_and_tab_stays_in_it() {
-    Grid grid = make_grid();
-    Window w(grid, ws);
+    Window w(make_grid(), ws);
+    Grid &grid = w.view->grid_model()->grid();
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     w.view->setFocus();
     w.view->set_current_cell(1, 1);
@@ -262,6 +272,94 @@ private slots:
     QTest::keyClick(w.view, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.after)); // wraps round
     QCOMPARE(grid.cell(1, 1), std::string());                               // nothing typed
+  }
+
+  void model_tester_finds_no_fault() {
+    GridTableView view(make_grid(), ws.Text_Table, options(ws));
+    using Mode = QAbstractItemModelTester::FailureReportingMode;
+    QAbstractItemModelTester grid_tester(view.grid_model(), Mode::QtTest);
+    QAbstractItemModelTester shown_tester(view.model(), Mode::QtTest);
+    GridTableModel *m = view.grid_model();
+    QVERIFY(m->setData(m->index(0, 0), "alpha", Qt::EditRole));
+    m->change([](Grid &g) { g.cell(2, 1) = "beta"; });
+    view.set_filter("BET");
+    QCOMPARE(view.model()->rowCount(), 1);
+    m->set_grid(make_grid());
+    view.set_filter(QString());
+    m->reload();
+    QCOMPARE(view.model()->rowCount(), 5);
+  }
+
+  void clipboard_block_pastes_whole_or_not_at_all() {
+    Grid g = make_grid();
+    Fill_English_Texts(ws.Text_Table); // the refusals' texts
+    const std::tuple<int, int, const char *> cells[] = {
+        {1, 1, "one"}, {1, 3, "Y"}, {1, 4, "B"}, {2, 1, "two\tcells"}, {2, 4, "A"}};
+    for (const auto &[row, column, text] : cells)
+      g.cell(row, column) = text;
+    Window w(std::move(g), ws);
+    Grid &grid = w.view->grid_model()->grid();
+    ScriptedMessages messages;
+    w.view->set_messages(messages);
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    // Rows 1-2, Name to Kind, copied with Ctrl+C and pasted at row 4.
+    QAbstractItemModel *shown = w.view->model();
+    w.view->setCurrentIndex(shown->index(0, 0));
+    w.view->selectionModel()->select(QItemSelection(shown->index(0, 0), shown->index(1, 2)),
+                                     QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(w.view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString("one\tY\tB\r\n\"two\tcells\"\tN\tA\r\n"));
+    w.view->set_current_cell(4, 1);
+    QTest::keyClick(w.view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.cell(4, 1), std::string("one"));
+    QCOMPARE(grid.cell(4, 3), std::string("Y"));
+    QCOMPARE(grid.cell(5, 1), std::string("two\tcells"));
+    QCOMPARE(grid.cell(5, 4), std::string("A"));
+    QVERIFY(messages.shown.empty());
+
+    // A block that does not fit changes nothing and names the cell.
+    const std::string before = grid.snapshot();
+    QGuiApplication::clipboard()->setText("x\tY\tA\ny\tmaybe\tA");
+    w.view->set_current_cell(2, 1);
+    QTest::keyClick(w.view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.snapshot(), before);
+    QCOMPARE(messages.last_text(),
+             std::string("Nothing was pasted: row 3, column \"On\" takes only Y or N, not "
+                         "\"maybe\"."));
+    // Past the last row: refused, not cut.
+    QGuiApplication::clipboard()->setText("a\nb");
+    w.view->set_current_cell(5, 1);
+    QTest::keyClick(w.view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.snapshot(), before);
+    QCOMPARE(messages.shown.size(), std::size_t(2));
+  }
+
+  void filtered_rows_keep_their_numbers_and_paste_goes_into_shown_rows() {
+    Grid g = make_grid();
+    for (int r = 1; r <= 5; ++r)
+      g.cell(r, 1) = r % 2 ? "odd" : "even";
+    Window w(std::move(g), ws);
+    Grid &grid = w.view->grid_model()->grid();
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    QLineEdit *search = w.view->make_search_field(&w.top);
+    search->setText("EVEN");
+    QAbstractItemModel *shown = w.view->model();
+    QCOMPARE(shown->rowCount(), 2);
+    QCOMPARE(shown->headerData(1, Qt::Vertical, Qt::DisplayRole).toInt(), 4);
+    w.view->set_current_cell(4, 1);
+    QCOMPARE(w.view->current_row(), 4);
+    w.view->set_current_cell(3, 1); // hidden: the next shown row
+    QCOMPARE(w.view->current_row(), 4);
+    QGuiApplication::clipboard()->setText("even 2\neven 4");
+    w.view->set_current_cell(2, 1);
+    QTest::keyClick(w.view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.cell(2, 1), std::string("even 2"));
+    QCOMPARE(grid.cell(3, 1), std::string("odd"));
+    QCOMPARE(grid.cell(4, 1), std::string("even 4"));
+    w.view->reveal_cell(3, 1);
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(w.view->current_row(), 3);
   }
 };
 

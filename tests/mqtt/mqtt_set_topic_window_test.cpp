@@ -134,7 +134,7 @@ private slots:
     open(two_rows);
     auto *grid = child<GridTableView>("ACG_Pub");
     int column = grid->grid_model()->model_column(pub_template);
-    QRect cell = grid->visualRect(grid->grid_model()->index(1, column));
+    QRect cell = grid->visualRect(grid->model()->index(1, column));
     bool shown = false;
     QTimer::singleShot(0, this, [&] {
       TFTopicTemplate *editor = w->template_editor();
@@ -291,8 +291,9 @@ private slots:
     open(two_rows);
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    const char *order[] = {"Btn_DelRow",     "Btn_InsRow", "Btn_CopyRow", "Btn_PasteRow",
-                           "CB_Allow_CR_LF", "Btn_OK",     "Btn_Cancel"};
+    const char *order[] = {"Btn_DelRow",    "Btn_InsRow",     "Btn_CopyRow",
+                           "Btn_PasteRow",  "CB_Allow_CR_LF", "Btn_ExportCSV",
+                           "Btn_ImportCSV", "Btn_OK",         "Btn_Cancel"};
     child<QWidget>(order[0])->setFocus(Qt::TabFocusReason);
     for (const char *name : order) {
       QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
@@ -310,6 +311,78 @@ private slots:
     }
     QLabel *desc = child<QLabel>("L_SW_Desc");
     QVERIFY(desc->width() >= desc->sizeHint().width());
+  }
+  void filter_then_delete_acts_on_the_real_row_and_undo_redo_it() {
+    open(two_rows);
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto *grid = child<GridTableView>("ACG_Pub");
+    child<QLineEdit>("E_Search_Pub")->setText("p2");
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->headerData(0, Qt::Vertical, Qt::DisplayRole).toInt(), 2);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    messages.answers = {Answer::yes};
+    click("Btn_DelRow");
+    QCOMPARE(messages.last_text(), std::string("Are you sure to delete the Row number 2"));
+    auto topic = [&](int row) { return w->document().publish.cell(row, pub_topic); };
+    QCOMPARE(topic(1), std::string("p1"));
+    QCOMPARE(topic(2), std::string());
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(topic(2), std::string("p2"));
+    QCOMPARE(grid->current_row(), 2);
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(topic(2), std::string());
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(topic(2), std::string());
+    QCOMPARE(topic(1), std::string("p1"));
+  }
+
+  void csv_import_lists_every_fault_or_replaces_the_table_undoably() {
+    open(two_rows);
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const auto file = dir->path() / "publish.csv";
+    w->Ask_CSV_File = [&](bool) { return QString::fromStdString(file.string()); };
+    click("Btn_ExportCSV");
+    const std::string exported = test::read_file_bytes(file);
+    QVERIFY(exported.rfind("\xEF\xBB\xBFTopic,", 0) == 0);
+
+    // Three faulty lines: all listed, nothing changed.
+    const std::string heading = exported.substr(0, exported.find("\r\n") + 2);
+    test::write_file(file, heading + "a,b\r\nc\r\nx\"y\r\n");
+    const std::string before = w->document().publish.snapshot();
+    messages.answers = {Answer::yes};
+    click("Btn_ImportCSV");
+    const std::string &report = messages.last_text();
+    QVERIFY2(report.rfind("Import refused, nothing was changed:", 0) == 0, report.c_str());
+    for (const char *line : {"\nLine 2: ", "\nLine 3: ", "\nLine 4: "})
+      QVERIFY2(report.find(line) != std::string::npos, report.c_str());
+    QCOMPARE(w->document().publish.snapshot(), before);
+
+    // Row 1 deleted, then the exported table imported over it; undo goes
+    // back step by step.
+    auto topic = [&](int row) { return w->document().publish.cell(row, pub_topic); };
+    messages.answers = {Answer::yes};
+    child<GridTableView>("ACG_Pub")->set_current_cell(1, 1);
+    click("Btn_DelRow");
+    QCOMPARE(topic(1), std::string("p2"));
+    test::write_file(file, exported);
+    messages.answers = {Answer::yes};
+    click("Btn_ImportCSV");
+    QCOMPARE(messages.last_text(), std::string("Rows imported: 2"));
+    QCOMPARE(topic(1), std::string("p1"));
+    QCOMPARE(topic(2), std::string("p2"));
+    QTest::keyClick(child<GridTableView>("ACG_Pub"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(topic(1), std::string("p2"));
+    QCOMPARE(topic(2), std::string());
+    // Appended ("No" to replacing) after the last row.
+    messages.answers = {Answer::no};
+    click("Btn_ImportCSV");
+    QCOMPARE(topic(2), std::string("p1"));
+    QCOMPARE(topic(3), std::string("p2"));
+    // Nothing was written: the document is saved on OK only.
+    QCOMPARE(saved(), std::string(two_rows));
   }
 };
 

@@ -75,6 +75,14 @@ std::string document(int rows) {
   return xml + "</SNMP_Manager_Access>";
 }
 
+// `rows` valid rows, then one whose OID breaks a field rule.
+std::string document_with_faulty_row(int rows) {
+  std::string xml = document(rows);
+  xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
+                              "Number_Bytes=\"4\"/>");
+  return xml;
+}
+
 } // namespace
 
 class SnmpManagerAccessWindowTest : public QObject {
@@ -194,12 +202,16 @@ private slots:
         {"Btn_PasteRow", "Paste Row", "Paste the fields in the selected row"},
         {"Btn_TestRequest", "Test Request",
          "Send the request of the selected row to its agent and show the answer"},
+        {"Btn_ExportCSV", "Export CSV...",
+         "Write this table to a CSV file for a spreadsheet program"},
+        {"Btn_ImportCSV", "Import CSV...",
+         "Fill this table from a CSV file; every row is checked before anything changes"},
     };
     for (const auto &b : buttons) {
       QCOMPARE(f.button(b[0])->text(), QString(b[1]));
       QCOMPARE(f.button(b[0])->toolTip(), QString(b[2]));
     }
-    QCOMPARE(f.window->findChildren<QPushButton *>().size(), qsizetype(7));
+    QCOMPARE(f.window->findChildren<QPushButton *>().size(), qsizetype(9));
   }
 
   void every_showing_puts_the_focus_in_the_grid() {
@@ -478,11 +490,8 @@ private slots:
 
   void a_row_fault_selects_and_shows_its_row() {
     Fixture f;
-    std::string xml = document(300);
-    // Row 300 breaks a field rule; then a repeat of row 2 in row 301.
-    xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
-                                "Number_Bytes=\"4\"/>");
-    QVERIFY(f.show(xml));
+    // Row 301 breaks a field rule; then a repeat of row 2 in row 301.
+    QVERIFY(f.show(document_with_faulty_row(300)));
     f.click("Btn_OK");
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
     QVERIFY(f.messages.last_text().rfind("Error row 301", 0) == 0);
@@ -495,6 +504,19 @@ private slots:
     f.click("Btn_OK");
     QVERIFY(f.messages.last_text().rfind("Error in rows 2 and 301", 0) == 0);
     QCOMPARE(f.window->table()->current_row(), 301);
+  }
+
+  void a_fault_the_search_hides_is_shown() {
+    Fixture f;
+    QVERIFY(f.show(document_with_faulty_row(3)));
+    auto *search = f.window->findChild<QLineEdit *>("E_Search");
+    QVERIFY(search);
+    search->setText("m2");
+    QCOMPARE(f.window->table()->model()->rowCount(), 1);
+    f.click("Btn_OK");
+    QVERIFY(f.messages.last_text().rfind("Error row 4", 0) == 0);
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(f.window->table()->current_row(), 4);
   }
 
   void minimum_size_and_widths_of_one_showing() {
