@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "common/text.h"
 #include "common/xml_document.h"
 #include "i18n/text_table.h"
 #include "live/broker_probe.h"
-#include "live/live_text.h"
 #include "live/request_probe.h"
 
 namespace tessitor::cli {

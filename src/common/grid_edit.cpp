@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "live/live_text.h"
 
 namespace tessitor {
 

@@ -316,4 +316,21 @@ std::string json_quote(const std::string &s) {
   return out + "\"";
 }
 
+std::string fill_text(std::string_view pattern, std::initializer_list<std::string> values) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+        pattern[i + 1] <= '9') {
+      std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '1');
+      if (n < values.size()) {
+        out += *(values.begin() + n);
+        ++i;
+        continue;
+      }
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
 } // namespace tessitor

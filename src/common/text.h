@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,5 +58,10 @@ std::vector<std::string> split_lines(std::string_view text);
 // A JSON string literal of a UTF-8 text: quotes, backslashes and control
 // characters escaped.
 std::string json_quote(const std::string &text);
+
+// Fills the numbered placeholders (%1 to %9) of a text-table entry, so a
+// translation may put the values where its language wants them. A placeholder
+// with no value stays as it is.
+std::string fill_text(std::string_view pattern, std::initializer_list<std::string> values);
 
 } // namespace tessitor

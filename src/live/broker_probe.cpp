@@ -14,8 +14,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include "common/text.h"
 #include "image/param_block.h"
-#include "live/live_text.h"
 
 namespace tessitor {
 

@@ -16,7 +16,6 @@
 
 #include "common/text.h"
 #include "image/string_pool.h"
-#include "live/live_text.h"
 #include "snmp/request_document.h"
 
 namespace tessitor {
