@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/inspect_format.h"
 #include "image/image_inspect.h"
 
 using namespace tessitor;
+using namespace tessitor::cli;
 
 namespace {
 
