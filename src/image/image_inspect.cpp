@@ -303,8 +303,8 @@ public:
   }
   // A string reference must name its text's address twice and its length.
   void ref(std::uint32_t off, const char *name, TMQTTString &s, Show show = Show::text) {
-    s.Address = d_.u32(at_ + off);
-    s.Len = static_cast<std::int32_t>(d_.u32(at_ + off + 4));
+    s.Address = d_.u32(at_ + off + string_ref::Address);
+    s.Len = static_cast<std::int32_t>(d_.u32(at_ + off + string_ref::Len));
     if (quiet_ || show == Show::none)
       return;
     const std::string full = prefix_ + name;
@@ -313,7 +313,8 @@ public:
       return;
     }
     Decoder::Text t = d_.text_at(s.Address, true);
-    if (t.decoded_size != static_cast<std::uint32_t>(s.Len) || d_.u32(at_ + off + 8) != s.Address)
+    if (t.decoded_size != static_cast<std::uint32_t>(s.Len) ||
+        d_.u32(at_ + off + string_ref::Address_Again) != s.Address)
       d_.r_.problems.push_back("the string reference " + full + " does not match its text");
     s.CString = t.value;
     d_.text(at_ + off, full, s.CString);

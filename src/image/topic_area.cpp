@@ -347,9 +347,10 @@ std::size_t Put_MQTT_String(std::vector<std::uint8_t> &image, std::size_t pos, s
                             const TMQTTString &s) {
   ensure(image, pos + Topic_String_Ref_Size);
   const std::uint32_t address = s.Address == 0 ? 0 : base + s.Address;
-  put_u32(image.data() + pos, address);
-  put_u32(image.data() + pos + 4, s.Address == 0 ? 0 : static_cast<std::uint32_t>(s.Len));
-  put_u32(image.data() + pos + 8, address);
+  put_u32(image.data() + pos + string_ref::Address, address);
+  put_u32(image.data() + pos + string_ref::Len,
+          s.Address == 0 ? 0 : static_cast<std::uint32_t>(s.Len));
+  put_u32(image.data() + pos + string_ref::Address_Again, address);
   return pos + Topic_String_Ref_Size;
 }
 

@@ -24,6 +24,11 @@ constexpr std::uint32_t Topic_Header_Size = 220;
 constexpr std::uint32_t Topic_Subscribe_Record_Size = 27;
 constexpr std::uint32_t Topic_Publish_Record_Size = 49;
 constexpr std::uint32_t Topic_String_Ref_Size = 12;
+// Inside a string reference: the text's device address, its length in bytes,
+// and the address again.
+namespace string_ref {
+constexpr std::uint32_t Address = 0, Len = 4, Address_Again = 8;
+}
 constexpr std::uint32_t Topic_QoS_Size = 4; // one entry of the filter QoS table
 
 // The records of the topic area, field by field: offset in the record, the
