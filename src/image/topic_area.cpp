@@ -374,6 +374,16 @@ std::size_t Pack_Topic_Area(const TMQTT &m, std::uint32_t base, std::size_t pos,
   TextWriter body{{}, image, empty_text + 1};
   walk_topic_header(m, body);
 
+  // A table of records, then each record's texts in order.
+  auto records = [&](const auto &list, std::uint32_t record_size, auto walk) {
+    for (const auto &d : list) {
+      FieldWriter record(image, body.pos, base);
+      walk(d, record);
+      body.pos += record_size;
+    }
+    for (const auto &d : list)
+      walk(d, body);
+  };
   if (!m.Topic_Filters.empty()) {
     // Each table is written as long as its own list.
     for (const auto &f : m.Topic_Filters)
@@ -384,23 +394,12 @@ std::size_t Pack_Topic_Area(const TMQTT &m, std::uint32_t base, std::size_t pos,
       FieldWriter(image, body.pos, base).number(0, "", q);
       body.pos += Topic_QoS_Size;
     }
-    for (const auto &d : m.Subscribe_Data) {
-      FieldWriter record(image, body.pos, base);
-      walk_subscribe_record(d, record);
-      body.pos += Topic_Subscribe_Record_Size;
-    }
-    for (const auto &d : m.Subscribe_Data)
-      walk_subscribe_record(d, body);
+    records(m.Subscribe_Data, Topic_Subscribe_Record_Size,
+            [](const auto &d, auto &v) { walk_subscribe_record(d, v); });
   }
-  if (!m.Publish_Data.empty()) {
-    for (const auto &d : m.Publish_Data) {
-      FieldWriter record(image, body.pos, base);
-      walk_publish_record(d, record);
-      body.pos += Topic_Publish_Record_Size;
-    }
-    for (const auto &d : m.Publish_Data)
-      walk_publish_record(d, body);
-  }
+  if (!m.Publish_Data.empty())
+    records(m.Publish_Data, Topic_Publish_Record_Size,
+            [](const auto &d, auto &v) { walk_publish_record(d, v); });
   return body.pos;
 }
 
