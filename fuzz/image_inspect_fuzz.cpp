@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/inspect_format.h"
 #include "fuzz_support.h"
 #include "image/image_inspect.h"
 
 using namespace tessitor;
+using namespace tessitor::cli;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0)

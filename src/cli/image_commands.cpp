@@ -4,6 +4,7 @@
 
 #include "app/configuration_check.h"
 #include "cli/commands.h"
+#include "cli/inspect_format.h"
 #include "common/xml_document.h"
 #include "image/image_builder.h"
 #include "image/image_inspect.h"

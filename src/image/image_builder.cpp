@@ -46,7 +46,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
   if (par_gen.ok())
     if (auto e = Read_Parameters(par_gen.root(), config_dir / "Certificates", block, mqtt))
       return refuse(*e);
-  block.put_u32(param_offset::SNMP_Area_Address, SNMP_Area_Base);
+  block.put(param_field("SNMP_Area_Address"), SNMP_Area_Base);
 
   LoadedDocument snmp = load(config_dir / "SNMP_Manager.xml", error);
   if (!error.empty())
@@ -55,7 +55,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
       Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
   if (requests.error)
     return refuse("SNMP_Manager.xml: " + *requests.error);
-  block.put_u32(param_offset::SNMP_Request_Count, static_cast<std::uint32_t>(requests.count));
+  block.put(param_field("SNMP_Request_Count"), static_cast<std::uint32_t>(requests.count));
 
   LoadedDocument topics = load(config_dir / "MQTT_Set_Topic.xml", error);
   if (!error.empty())
@@ -64,7 +64,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
     return refuse("MQTT_Set_Topic.xml: " + *e);
 
   BuiltImages images;
-  block.put_u32(param_offset::Topic_Area_Address, Topic_Area_Base);
+  block.put(param_field("Topic_Area_Address"), Topic_Area_Base);
   PackResult snmp_area = Pack_SNMP_Area(*table, pool, SNMP_Area_Base, 0, images.bank2);
   if (snmp_area.error)
     return refuse(*snmp_area.error);

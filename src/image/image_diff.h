@@ -58,7 +58,8 @@ std::string Format_Image_Diff_Text(const ImageDiff &diff, const TextTable &texts
 std::string Format_Image_Diff_JSON(const ImageDiff &diff);
 
 // A one-line printable form of a value (control characters escaped, at most
-// `limit` characters, 0 for all). JSON strings come from json_quote.
+// `limit` characters, 0 for all), as every listing of values shows it:
+// inspect, diff and the configuration diff. JSON strings come from json_quote.
 std::string diff_printable(const std::string &text, std::size_t limit);
 
 } // namespace tessitor

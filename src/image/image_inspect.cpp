@@ -7,8 +7,10 @@
 #include <unordered_map>
 
 #include "common/text.h"
+#include "image/field_layout.h"
 #include "image/image_builder.h"
 #include "image/le_bytes.h"
+#include "image/mqtt_model.h"
 #include "image/param_block.h"
 #include "image/snmp_area.h"
 #include "image/topic_area.h"
@@ -56,10 +58,14 @@ public:
   void text(std::size_t off, const std::string &name, const std::string &v) {
     r_.fields.push_back({static_cast<std::uint32_t>(off), name, v, false});
   }
-  void quad(std::size_t off, const std::string &name) {
-    text(off, name,
-         std::to_string(u8(off)) + "." + std::to_string(u8(off + 1)) + "." +
-             std::to_string(u8(off + 2)) + "." + std::to_string(u8(off + 3)));
+  // An integer of 1, 2 or 4 bytes.
+  std::uint32_t uint(std::size_t off, std::size_t size) const {
+    return size == 1 ? u8(off) : size == 2 ? u16(off) : u32(off);
+  }
+  // Four bytes of an IPv4 address in reading order.
+  std::string quad(std::size_t off) const {
+    return std::to_string(u8(off)) + "." + std::to_string(u8(off + 1)) + "." +
+           std::to_string(u8(off + 2)) + "." + std::to_string(u8(off + 3));
   }
   // A zero-terminated text of at most width bytes, one byte per character.
   std::string byte_text(std::size_t off, std::size_t width) const {
@@ -161,88 +167,9 @@ public:
   InspectReport &r_;
 };
 
-void inspect_bank1(Decoder &d, InspectReport &r) {
-  namespace o = param_offset;
-  namespace w = param_width;
-  r.kind = "bank1";
-  d.number(0x000, "reserved", d.u32(0x000));
-  d.number(0x004, "reserved", d.u32(0x004));
-  d.number(0x00C, "reserved", d.u32(0x00C));
-  d.quad(o::Manager_IP, "Manager_IP");
-  d.quad(o::Manager_Mask, "Manager_Mask");
-  d.quad(o::Manager_Gateway, "Manager_Gateway");
-  d.number(0x034, "reserved", d.u16(0x034));
-  d.number(0x036, "reserved", d.u16(0x036));
-  d.number(0x038, "reserved", d.u16(0x038));
-  d.text(o::Manager_Station_Name, "Manager_Station_Name",
-         d.byte_text(o::Manager_Station_Name, w::Manager_Station_Name));
-  d.quad(o::Eth_IP, "Eth_IP");
-  d.quad(o::Eth_Mask, "Eth_Mask");
-  d.quad(o::Eth_Gateway, "Eth_Gateway");
-  std::string eights;
-  for (std::size_t i = 0x1B4; i < 0x1BC; ++i)
-    eights += (eights.empty() ? "" : " ") + std::to_string(d.u8(i));
-  d.text(0x1B4, "reserved", eights);
-  d.number(o::SNMP_Request_Count, "SNMP_Request_Count", d.u32(o::SNMP_Request_Count));
-  d.text(o::SNMP_Area_Address, "SNMP_Area_Address", hex(d.u32(o::SNMP_Area_Address)));
-  d.text(o::Mobile_Settings, "Mobile_Settings",
-         d.byte_text(o::Mobile_Settings, w::Mobile_Settings));
-  d.text(o::SSID, "SSID", d.byte_text(o::SSID, w::SSID));
-  d.text(o::WiFi_Passphrase, "WiFi_Passphrase",
-         d.byte_text(o::WiFi_Passphrase, w::WiFi_Passphrase));
-  const std::uint32_t dhcp = d.u16(o::DHCP_Flags);
-  d.text(o::DHCP_Flags, "DHCP_Flags",
-         hex(dhcp) + ((dhcp & 1) ? " cable" : "") + ((dhcp & 2) ? " wifi" : ""));
-  d.number(o::AP_DHCP_Enable, "AP_DHCP_Enable", d.u8(o::AP_DHCP_Enable));
-  d.text(o::AP_Security, "AP_Security",
-         named(d.u8(o::AP_Security), {"Unsecured", "WPA", "WPA2", "WEP"}));
-  d.quad(o::AP_DHCP_First_IP, "AP_DHCP_First_IP");
-  d.quad(o::AP_DHCP_Mask, "AP_DHCP_Mask");
-  d.number(o::AP_Lease_Time, "AP_Lease_Time", d.u32(o::AP_Lease_Time));
-  d.number(o::AP_Max_Clients, "AP_Max_Clients", d.u8(o::AP_Max_Clients));
-  d.text(o::WiFi_Mode, "WiFi_Mode", named(d.u8(o::WiFi_Mode), {"access point", "station"}));
-  d.number(o::AP_Channel, "AP_Channel", d.u8(o::AP_Channel));
-  d.number(o::AP_Auto_Channel, "AP_Auto_Channel", d.u8(o::AP_Auto_Channel));
-  d.quad(o::WiFi_IP, "WiFi_IP");
-  d.quad(o::WiFi_Mask, "WiFi_Mask");
-  d.quad(o::WiFi_Gateway, "WiFi_Gateway");
-  d.quad(o::WiFi_IP_2, "WiFi_IP_2");
-  d.quad(o::WiFi_Mask_2, "WiFi_Mask_2");
-  d.quad(o::WiFi_Gateway_2, "WiFi_Gateway_2");
-  d.text(o::Device_Name, "Device_Name", d.byte_text(o::Device_Name, w::Device_Name));
-  d.quad(o::DNS_Secondary, "DNS_Secondary");
-  d.quad(o::DNS_Primary, "DNS_Primary");
-  d.text(o::Topic_Area_Address, "Topic_Area_Address", hex(d.u32(o::Topic_Area_Address)));
-  std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < o::Checksum; ++i)
-    sum += d.u8(i);
-  const std::uint32_t stored = d.u32(o::Checksum);
-  d.number(o::Checksum, "Checksum", stored);
-  if (stored != sum)
-    r.problems.push_back("the checksum is " + std::to_string(stored) + ", the bytes sum to " +
-                         std::to_string(sum));
-
-  r.summary = {{"file", "bank1 (parameter block, 2048 bytes)"},
-               {"checksum", std::to_string(stored) + (stored == sum ? " (correct)" : " (WRONG)")},
-               {"device name", d.byte_text(o::Device_Name, w::Device_Name)},
-               {"Ethernet",
-                [&] {
-                  std::string s;
-                  for (int i = 0; i < 4; ++i)
-                    s += (i ? "." : "") + std::to_string(d.u8(o::Eth_IP + i));
-                  return s;
-                }()},
-               {"SNMP manager",
-                [&] {
-                  std::string s;
-                  for (int i = 0; i < 4; ++i)
-                    s += (i ? "." : "") + std::to_string(d.u8(o::Manager_IP + i));
-                  return s;
-                }()},
-               {"SNMP requests", std::to_string(d.u32(o::SNMP_Request_Count))},
-               {"SNMP area", hex(d.u32(o::SNMP_Area_Address))},
-               {"topic area", hex(d.u32(o::Topic_Area_Address))}};
-}
+const std::initializer_list<const char *> conversions = {"None", "Float", "Float * 10",
+                                                         "Float * 100"};
+const std::initializer_list<const char *> request_modes = {"Get", "Set", "Trap"};
 
 std::string request_flags(std::uint32_t f) {
   namespace fl = snmp_flag;
@@ -259,111 +186,190 @@ std::string request_flags(std::uint32_t f) {
   return s;
 }
 
+// An integer field as `inspect` shows it.
+void show_number(Decoder &d, std::size_t off, const std::string &name, std::uint32_t v, Show show) {
+  switch (show) {
+  case Show::none:
+    return;
+  case Show::hex:
+    return d.text(off, name, hex(v));
+  case Show::dhcp:
+    return d.text(off, name, hex(v) + ((v & 1) ? " cable" : "") + ((v & 2) ? " wifi" : ""));
+  case Show::ap_security:
+    return d.text(off, name, named(v, {"Unsecured", "WPA", "WPA2", "WEP"}));
+  case Show::wifi_mode:
+    return d.text(off, name, named(v, {"access point", "station"}));
+  case Show::data_type:
+    return d.text(off, name, named(v, data_types));
+  case Show::options:
+    return d.text(off, name,
+                  hex(v) + ((v & 1) ? " OnChange" : "") + ((v & 2) ? " OnCMD" : "") +
+                      ((v & 4) ? " OnTimer" : ""));
+  case Show::ipv4_value:
+    return d.text(off, name,
+                  std::to_string(v >> 24) + "." + std::to_string((v >> 16) & 0xFF) + "." +
+                      std::to_string((v >> 8) & 0xFF) + "." + std::to_string(v & 0xFF));
+  case Show::request_flags:
+    return d.text(off, name, request_flags(v));
+  case Show::conversion:
+    return d.text(off, name, named(v, conversions));
+  case Show::request_mode:
+    return d.text(off, name, named(v, request_modes));
+  default:
+    return d.number(off, name, v);
+  }
+}
+
+void inspect_bank1(Decoder &d, InspectReport &r) {
+  r.kind = "bank1";
+  std::uint32_t sum = 0, stored = 0;
+  for (const ParamField &field : Param_Fields) {
+    const std::size_t off = field.offset;
+    switch (field.show) {
+    case Show::none:
+      break;
+    case Show::quad:
+      d.text(off, field.name, d.quad(off));
+      break;
+    case Show::text:
+      d.text(off, field.name, d.byte_text(off, field.size));
+      break;
+    case Show::byte_list: {
+      std::string list;
+      for (std::size_t i = off; i < off + field.size; ++i)
+        list += (list.empty() ? "" : " ") + std::to_string(d.u8(i));
+      d.text(off, field.name, list);
+      break;
+    }
+    case Show::checksum:
+      for (std::size_t i = 0; i < off; ++i)
+        sum += d.u8(i);
+      stored = d.uint(off, field.size);
+      d.number(off, field.name, stored);
+      if (stored != sum)
+        r.problems.push_back("the checksum is " + std::to_string(stored) + ", the bytes sum to " +
+                             std::to_string(sum));
+      break;
+    default:
+      show_number(d, off, field.name, d.uint(off, field.size), field.show);
+    }
+  }
+
+  const ParamField &device_name = param_field("Device_Name");
+  r.summary = {{"file", "bank1 (parameter block, 2048 bytes)"},
+               {"checksum", std::to_string(stored) + (stored == sum ? " (correct)" : " (WRONG)")},
+               {"device name", d.byte_text(device_name.offset, device_name.size)},
+               {"Ethernet", d.quad(param_field("Eth_IP").offset)},
+               {"SNMP manager", d.quad(param_field("Manager_IP").offset)},
+               {"SNMP requests", std::to_string(d.u32(param_field("SNMP_Request_Count").offset))},
+               {"SNMP area", hex(d.u32(param_field("SNMP_Area_Address").offset))},
+               {"topic area", hex(d.u32(param_field("Topic_Area_Address").offset))}};
+}
+
+// Reads the fields of one record of bank2 at file offset `at` into a model
+// record, and lists the ones `inspect` shows (unless quiet) under `prefix`.
+class RecordReader : public FieldVisitor<RecordReader> {
+public:
+  RecordReader(Decoder &d, std::size_t at, std::string prefix, bool quiet = false)
+      : d_(d), at_(at), prefix_(std::move(prefix)), quiet_(quiet) {}
+
+  // The record's SNMP flags, which decide how its texts are named.
+  std::uint32_t request_flags = 0;
+
+  template <class T>
+  void number(std::uint32_t off, const char *name, T &v, Show show = Show::number) {
+    const std::uint32_t raw = d_.uint(at_ + off, sizeof(T));
+    v = static_cast<T>(raw);
+    if (!quiet_)
+      show_number(d_, at_ + off, prefix_ + name, raw, show);
+  }
+  void address(std::uint32_t off, const char *name, std::uint32_t &v) {
+    v = d_.u32(at_ + off);
+    if (!quiet_)
+      d_.text(at_ + off, prefix_ + name, hex(v));
+  }
+  void id(std::uint32_t off, const char *name, const char (&)[4]) {
+    if (!quiet_)
+      d_.text(at_ + off, prefix_ + name, d_.byte_text(at_ + off, 4));
+  }
+  // A topic area text: UTF-8 at the address the field holds.
+  void text(std::uint32_t off, const char *name, std::string &s, std::uint32_t &add,
+            Show show = Show::text) {
+    add = d_.u32(at_ + off);
+    if (quiet_ || show == Show::none)
+      return;
+    s = d_.text_at(add, true).value;
+    d_.text(at_ + off, prefix_ + name, s);
+  }
+  // A string reference must name its text's address twice and its length.
+  void ref(std::uint32_t off, const char *name, TMQTTString &s, Show show = Show::text) {
+    s.Address = d_.u32(at_ + off + string_ref::Address);
+    s.Len = static_cast<std::int32_t>(d_.u32(at_ + off + string_ref::Len));
+    if (quiet_ || show == Show::none)
+      return;
+    const std::string full = prefix_ + name;
+    if (s.Address == 0) {
+      d_.text(at_ + off, full, "");
+      return;
+    }
+    Decoder::Text t = d_.text_at(s.Address, true);
+    if (t.decoded_size != static_cast<std::uint32_t>(s.Len) ||
+        d_.u32(at_ + off + string_ref::Address_Again) != s.Address)
+      d_.r_.problems.push_back("the string reference " + full + " does not match its text");
+    s.CString = t.value;
+    d_.text(at_ + off, full, s.CString);
+  }
+  // An SNMP request text: one byte per character at the address the field
+  // holds.
+  void pooled(std::uint32_t off, const char *name, std::uint32_t &v, Show show = Show::text) {
+    v = d_.u32(at_ + off);
+    const bool v3 = (request_flags & snmp_flag::Version_3) != 0;
+    if (quiet_ || (show == Show::v3_text && !v3))
+      return;
+    const char *shown = show != Show::credential ? name : v3 ? "User" : "Community";
+    d_.text(at_ + off, prefix_ + shown, d_.text_at(v, false).value);
+  }
+
+private:
+  Decoder &d_;
+  std::size_t at_;
+  std::string prefix_;
+  bool quiet_;
+};
+
 std::size_t inspect_requests(Decoder &d) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < SNMP_Table_Size; ++i) {
     const std::size_t rec = i * SNMP_Record_Size;
-    const std::uint32_t flags = d.u32(rec + 8);
-    if (flags == 0)
+    SNMP_Request request;
+    RecordReader peek(d, rec, "", true);
+    walk_request_record(request, peek);
+    if (request.Flags == 0)
       continue; // every filled record carries its version bit
     ++count;
-    const std::string p = "request[" + std::to_string(i) + "].";
-    d.number(rec, p + "Time", d.u32(rec));
-    const std::uint32_t ip = d.u32(rec + 4);
-    d.text(rec + 4, p + "IP_Address",
-           std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 0xFF) + "." +
-               std::to_string((ip >> 8) & 0xFF) + "." + std::to_string(ip & 0xFF));
-    d.text(rec + 8, p + "Flags", request_flags(flags));
-    d.text(rec + 12, p + ((flags & snmp_flag::Version_3) ? "User" : "Community"),
-           d.text_at(d.u32(rec + 12), false).value);
-    if (flags & snmp_flag::Version_3) {
-      d.text(rec + 16, p + "Auth_Pass", d.text_at(d.u32(rec + 16), false).value);
-      d.text(rec + 20, p + "Priv_Pass", d.text_at(d.u32(rec + 20), false).value);
-    }
-    d.number(rec + 24, p + "Position", d.u16(rec + 24));
-    static const char *conversions[] = {"None", "Float", "Float * 10", "Float * 100"};
-    const std::uint32_t conv = d.u8(rec + 28);
-    d.text(rec + 28, p + "Conversion",
-           std::to_string(conv) + (conv < 4 ? std::string(" ") + conversions[conv] : ""));
-    static const char *modes[] = {"Get", "Set", "Trap"};
-    const std::uint32_t mode = d.u8(rec + 29);
-    d.text(rec + 29, p + "Mode",
-           std::to_string(mode) + (mode < 3 ? std::string(" ") + modes[mode] : ""));
-    d.number(rec + 30, p + "Number_Bytes", d.u8(rec + 30));
-    d.text(rec + 32, p + "OID", d.text_at(d.u32(rec + 32), false).value);
+    RecordReader list(d, rec, "request[" + std::to_string(i) + "].");
+    list.request_flags = request.Flags;
+    walk_request_record(request, list);
   }
   return count;
 }
 
-void inspect_topics(Decoder &d, InspectReport &r, std::size_t &subscribe, std::size_t &publish) {
-  const std::size_t a = 0x10000; // file offset of the topic area
-  auto addr_text = [&](std::size_t off, const std::string &name) {
-    const std::uint32_t address = d.u32(off);
-    d.text(off, name, d.text_at(address, true).value);
-    return address;
-  };
-  auto ref = [&](std::size_t off, const std::string &name) {
-    const std::uint32_t address = d.u32(off);
-    const std::uint32_t len = d.u32(off + 4);
-    if (address == 0) {
-      d.text(off, name, "");
-      return;
-    }
-    Decoder::Text t = d.text_at(address, true);
-    if (t.decoded_size != len || d.u32(off + 8) != address)
-      r.problems.push_back("the string reference " + name + " does not match its text");
-    d.text(off, name, t.value);
-  };
-  const std::string h = "topic.";
-  d.text(a + 0, h + "Mode", hex(d.u32(a + 0)));
-  d.number(a + 4, h + "Time_Poll", d.u32(a + 4));
-  addr_text(a + 8, h + "Server_Address");
-  d.number(a + 12, h + "Server_Port", d.u16(a + 12));
-  d.text(a + 14, h + "Connect_Data.Struct_ID", d.byte_text(a + 14, 4));
-  d.number(a + 22, h + "Connect_Data.MQTTVersion", d.u8(a + 22));
-  ref(a + 23, h + "Connect_Data.ClientID");
-  d.number(a + 35, h + "Connect_Data.KeepAliveInterval", d.u16(a + 35));
-  d.number(a + 37, h + "Connect_Data.CleanSession", d.u8(a + 37));
-  d.number(a + 38, h + "Connect_Data.WillFlag", d.u8(a + 38));
-  d.text(a + 39, h + "Connect_Data.Will.Struct_ID", d.byte_text(a + 39, 4));
-  ref(a + 47, h + "Connect_Data.Will.TopicName");
-  ref(a + 59, h + "Connect_Data.Will.WillMessage");
-  d.number(a + 71, h + "Connect_Data.Will.Retained", d.u8(a + 71));
-  d.number(a + 72, h + "Connect_Data.Will.QoS", d.u8(a + 72));
-  ref(a + 73, h + "Connect_Data.Username");
-  ref(a + 85, h + "Connect_Data.Password");
-  const std::uint32_t n = d.u32(a + 97);
-  d.number(a + 97, h + "Topic_Filter_Count", n);
-  const std::uint32_t filters = d.u32(a + 101), qos = d.u32(a + 105), subs = d.u32(a + 109);
-  d.text(a + 101, h + "Topic_Filters_Add", hex(filters));
-  d.text(a + 105, h + "Topic_Filter_QoS_Add", hex(qos));
-  d.text(a + 109, h + "Subscribe_Data_Add", hex(subs));
-  const std::uint32_t m = d.u32(a + 113);
-  const std::uint32_t pubs = d.u32(a + 117);
-  d.number(a + 113, h + "Publish_Topic_Count", m);
-  d.text(a + 117, h + "Publish_Data_Add", hex(pubs));
-  d.number(a + 121, h + "TLS_Flag", d.u32(a + 121));
-  d.number(a + 125, h + "TLS_Server_Authentication", d.u32(a + 125));
-  addr_text(a + 129, h + "TLS_Server_Cert");
-  d.number(a + 133, h + "TLS_Server_Cert_Len", d.u32(a + 133));
-  d.number(a + 137, h + "TLS_Client_Authentication", d.u32(a + 137));
-  addr_text(a + 141, h + "TLS_Client_Cert");
-  d.number(a + 145, h + "TLS_Client_Cert_Len", d.u32(a + 145));
-  addr_text(a + 149, h + "TLS_Client_Key");
-  d.number(a + 153, h + "TLS_Client_Key_Len", d.u32(a + 153));
-  addr_text(a + 161, h + "TLS_Client_Key_Pass");
-  addr_text(a + 165, h + "NTP_Server_Address");
-  d.number(a + 169, h + "NTP_Server_Poll", d.u32(a + 169));
-  d.number(a + 173, h + "onconnectFlag", d.u8(a + 173));
-  ref(a + 174, h + "onconnect.topicName");
-  ref(a + 186, h + "onconnect.conn_message");
-  d.number(a + 198, h + "onconnect.reteined", d.u8(a + 198));
-  d.number(a + 199, h + "onconnect.qos", d.u8(a + 199));
-  addr_text(a + 212, h + "TLS_CA_Cert");
-  d.number(a + 216, h + "TLS_CA_Cert_Len", d.u32(a + 216));
+void inspect_topics(Decoder &d, InspectReport &r, TMQTT &h, std::size_t &subscribe,
+                    std::size_t &publish) {
+  const std::size_t a = SNMP_Area_Length; // file offset of the topic area
+  RecordReader header(d, a, "topic.");
+  walk_topic_header(h, header);
+  const auto n = static_cast<std::uint32_t>(h.Topic_Filter_Count);
+  const auto m = static_cast<std::uint32_t>(h.Publish_Topic_Count);
 
   // The tables: a count the file cannot hold is a fault, not a loop bound.
   auto file_off = [&](std::uint32_t address) -> std::size_t { return address - SNMP_Area_Base; };
+  const std::size_t filters = file_off(h.Topic_Filters_Add), qos = file_off(h.Topic_Filter_QoS_Add),
+                    subs = file_off(h.Subscribe_Data_Add), pubs = file_off(h.Publish_Data_Add);
+  const std::size_t filters_size = std::size_t{Topic_String_Ref_Size} * n,
+                    qos_size = std::size_t{Topic_QoS_Size} * n,
+                    subs_size = std::size_t{Topic_Subscribe_Record_Size} * n,
+                    pubs_size = std::size_t{Topic_Publish_Record_Size} * m;
   // Tables that share bytes with one another, with the topic header or with
   // the SNMP area are no image the builder writes.
   struct Range {
@@ -371,12 +377,9 @@ void inspect_topics(Decoder &d, InspectReport &r, std::size_t &subscribe, std::s
     std::size_t begin, size;
   };
   const Range ranges[] = {
-      {"the SNMP area", 0, SNMP_Area_Length},
-      {"the topic header", a, Topic_Header_Size},
-      {"Topic_Filters", file_off(filters), n > 0 ? std::size_t{12} * n : 0},
-      {"Topic_Filter_QoS", file_off(qos), n > 0 ? std::size_t{4} * n : 0},
-      {"Subscribe_Data", file_off(subs), n > 0 ? std::size_t{27} * n : 0},
-      {"Publish_Data", file_off(pubs), m > 0 ? std::size_t{49} * m : 0},
+      {"the SNMP area", 0, SNMP_Area_Length},   {"the topic header", a, Topic_Header_Size},
+      {"Topic_Filters", filters, filters_size}, {"Topic_Filter_QoS", qos, qos_size},
+      {"Subscribe_Data", subs, subs_size},      {"Publish_Data", pubs, pubs_size},
   };
   for (std::size_t i = 0; i < std::size(ranges); ++i)
     for (std::size_t j = i + 1; j < std::size(ranges); ++j) {
@@ -387,44 +390,33 @@ void inspect_topics(Decoder &d, InspectReport &r, std::size_t &subscribe, std::s
         r.problems.push_back(std::string("the table ") + y.name + " overlaps " + x.name);
     }
   if (n > 0) {
-    if (!d.has(file_off(filters), std::size_t{12} * n) ||
-        !d.has(file_off(qos), std::size_t{4} * n) || !d.has(file_off(subs), std::size_t{27} * n)) {
+    if (!d.has(filters, filters_size) || !d.has(qos, qos_size) || !d.has(subs, subs_size)) {
       r.problems.push_back("the subscribe tables lie outside the file");
     } else {
       subscribe = n;
       for (std::uint32_t i = 0; i < n; ++i) {
         const std::string p = "subscribe[" + std::to_string(i) + "].";
-        ref(file_off(filters) + 12 * i, p + "Topic");
-        d.number(file_off(qos) + 4 * i, p + "QoS", d.u32(file_off(qos) + 4 * i));
-        const std::size_t rec = file_off(subs) + std::size_t{27} * i;
-        d.number(rec, p + "Position", d.u32(rec));
-        d.number(rec + 4, p + "Length", d.u32(rec + 4));
-        d.text(rec + 8, p + "Type_SubData", named(d.u32(rec + 8), data_types));
-        addr_text(rec + 12, p + "Input_Template");
+        TMQTTString filter;
+        RecordReader(d, filters + std::size_t{Topic_String_Ref_Size} * i, p)
+            .ref(0, "Topic", filter);
+        std::uint32_t filter_qos = 0;
+        RecordReader(d, qos + std::size_t{Topic_QoS_Size} * i, p).number(0, "QoS", filter_qos);
+        TMQTT_Subscribe_Data data;
+        RecordReader record(d, subs + std::size_t{Topic_Subscribe_Record_Size} * i, p);
+        walk_subscribe_record(data, record);
       }
     }
   }
   if (m > 0) {
-    if (!d.has(file_off(pubs), std::size_t{49} * m)) {
+    if (!d.has(pubs, pubs_size)) {
       r.problems.push_back("the publish table lies outside the file");
     } else {
       publish = m;
       for (std::uint32_t i = 0; i < m; ++i) {
-        const std::string p = "publish[" + std::to_string(i) + "].";
-        const std::size_t rec = file_off(pubs) + std::size_t{49} * i;
-        addr_text(rec, p + "Description");
-        ref(rec + 4, p + "Topic");
-        d.number(rec + 16, p + "Retained", d.u8(rec + 16));
-        d.number(rec + 17, p + "QoS", d.u32(rec + 17));
-        addr_text(rec + 25, p + "Output_Template");
-        d.number(rec + 33, p + "Position", d.u32(rec + 33));
-        d.number(rec + 37, p + "Length", d.u16(rec + 37));
-        d.text(rec + 39, p + "Type_Data", named(d.u16(rec + 39), data_types));
-        d.number(rec + 41, p + "Timer", d.u32(rec + 41));
-        const std::uint32_t opt = d.u32(rec + 45);
-        d.text(rec + 45, p + "Options",
-               hex(opt) + ((opt & 1) ? " OnChange" : "") + ((opt & 2) ? " OnCMD" : "") +
-                   ((opt & 4) ? " OnTimer" : ""));
+        TMQTT_Publish_Data data;
+        RecordReader record(d, pubs + std::size_t{Topic_Publish_Record_Size} * i,
+                            "publish[" + std::to_string(i) + "].");
+        walk_publish_record(data, record);
       }
     }
   }
@@ -434,42 +426,17 @@ void inspect_bank2(Decoder &d, InspectReport &r) {
   r.kind = "bank2";
   const std::size_t requests = inspect_requests(d);
   std::size_t subscribe = 0, publish = 0;
-  inspect_topics(d, r, subscribe, publish);
-  std::string broker = d.text_at(d.u32(0x10000 + 8), true).value;
-  const std::uint32_t port = d.u16(0x10000 + 12);
+  TMQTT h;
+  inspect_topics(d, r, h, subscribe, publish);
+  std::string broker = d.text_at(h.Server_Address_Add, true).value;
   r.summary = {{"file", "bank2 (" + std::to_string(d.b_.size()) + " bytes)"},
                {"SNMP requests", std::to_string(requests)},
-               {"topic area", std::to_string(d.b_.size() - 0x10000) + " bytes at 0x90000"},
-               {"broker", broker.empty() ? "(none)" : broker + ":" + std::to_string(port)},
-               {"TLS", d.u32(0x10000 + 121) ? "on" : "off"},
+               {"topic area", std::to_string(d.b_.size() - SNMP_Area_Length) + " bytes at " +
+                                  hex(Topic_Area_Base)},
+               {"broker", broker.empty() ? "(none)" : broker + ":" + std::to_string(h.Server_Port)},
+               {"TLS", h.TLS_Flag ? "on" : "off"},
                {"subscribe topics", std::to_string(subscribe)},
                {"publish topics", std::to_string(publish)}};
-}
-
-// Control characters shown as escapes so one field stays one line.
-std::string printable(const std::string &s, std::size_t limit) {
-  std::string out;
-  std::size_t shown = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (limit && shown >= limit) {
-      out += "... (" + std::to_string(s.size()) + " bytes)";
-      break;
-    }
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c == '\r')
-      out += "\\r";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else
-      out += static_cast<char>(c);
-    if ((c & 0xC0) != 0x80)
-      ++shown;
-  }
-  return out;
 }
 
 } // namespace
@@ -488,50 +455,6 @@ InspectReport Inspect_Image(const std::string &bytes) {
                          "64 KiB)");
   }
   return r;
-}
-
-std::string Format_Inspect_Text(const InspectReport &r, bool summary_only) {
-  std::string out;
-  for (const auto &[k, v] : r.summary) {
-    std::string key = k + ":";
-    key.resize(std::max<std::size_t>(key.size(), 18), ' ');
-    out += key + printable(v, 0) + "\n";
-  }
-  for (const auto &p : r.problems)
-    out += "problem: " + p + "\n";
-  if (summary_only)
-    return out;
-  out += "\n";
-  for (const auto &f : r.fields) {
-    char off[16];
-    std::snprintf(off, sizeof off, "0x%05X  ", f.offset);
-    std::string name = f.name;
-    name.resize(std::max<std::size_t>(name.size(), 36), ' ');
-    out += off + name + " " + printable(f.value, 72) + "\n";
-  }
-  return out;
-}
-
-std::string Format_Inspect_JSON(const InspectReport &r, bool summary_only) {
-  std::string out = "{\n  \"kind\": " + json_quote(r.kind) + ",\n  \"summary\": {";
-  for (std::size_t i = 0; i < r.summary.size(); ++i)
-    out += (i ? ",\n    " : "\n    ") + json_quote(r.summary[i].first) + ": " +
-           json_quote(r.summary[i].second);
-  out += "\n  },\n  \"problems\": [";
-  for (std::size_t i = 0; i < r.problems.size(); ++i)
-    out += (i ? ", " : "") + json_quote(r.problems[i]);
-  out += "]";
-  if (!summary_only) {
-    out += ",\n  \"fields\": [";
-    for (std::size_t i = 0; i < r.fields.size(); ++i) {
-      const auto &f = r.fields[i];
-      out += std::string(i ? "," : "") + "\n    {\"offset\": " + std::to_string(f.offset) +
-             ", \"field\": " + json_quote(f.name) +
-             ", \"value\": " + (f.numeric ? f.value : json_quote(f.value)) + "}";
-    }
-    out += "\n  ]";
-  }
-  return out + "\n}\n";
 }
 
 } // namespace tessitor

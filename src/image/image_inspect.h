@@ -1,5 +1,6 @@
 // A readable decode of bank1.bin and bank2.bin, so an engineer can see what
-// will go into the device.
+// will go into the device. The decode walks the same field descriptions the
+// builder writes by; `inspect` (cli/inspect_format.h) prints it.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +27,5 @@ struct InspectReport {
 // Decodes by size: 2048 bytes is bank1, 64 KiB or more bank2. A file of any
 // other size gives a report with kind "unknown" and a problem.
 InspectReport Inspect_Image(const std::string &bytes);
-
-// Text: one line per field (long texts shortened) after the summary.
-std::string Format_Inspect_Text(const InspectReport &report, bool summary_only);
-// JSON: {"kind", "summary", "fields", "problems"} with full texts.
-std::string Format_Inspect_JSON(const InspectReport &report, bool summary_only);
 
 } // namespace tessitor

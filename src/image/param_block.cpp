@@ -11,32 +11,37 @@
 
 namespace tessitor {
 
-void TParam_Block::put_u8(std::size_t offset, std::uint32_t v) {
-  tessitor::put_u8(bytes.data() + offset, v);
+void TParam_Block::put(const ParamField &field, std::uint32_t v) {
+  std::uint8_t *at = bytes.data() + field.offset;
+  switch (field.size) {
+  case 1:
+    put_u8(at, v);
+    break;
+  case 2:
+    put_u16(at, v);
+    break;
+  default:
+    put_u32(at, v);
+  }
 }
-void TParam_Block::put_u16(std::size_t offset, std::uint32_t v) {
-  tessitor::put_u16(bytes.data() + offset, v);
-}
-void TParam_Block::put_u32(std::size_t offset, std::uint32_t v) {
-  tessitor::put_u32(bytes.data() + offset, v);
-}
-void TParam_Block::put_quad(std::size_t offset, const std::array<std::uint8_t, 4> &quad) {
-  std::copy(quad.begin(), quad.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+void TParam_Block::put_quad(const ParamField &field, const std::array<std::uint8_t, 4> &quad) {
+  std::copy(quad.begin(), quad.end(), bytes.begin() + static_cast<std::ptrdiff_t>(field.offset));
 }
 
 void Init_Param_Block(TParam_Block &block) {
   block.bytes.fill(0);
-  block.put_u32(0x000, 250000);
-  block.put_u32(0x004, 250000);
-  block.put_u32(0x00C, 9600);
-  block.put_quad(param_offset::Manager_IP, {192, 168, 2, 205});
-  block.put_quad(param_offset::Manager_Mask, {255, 255, 255, 0});
-  block.put_quad(param_offset::Manager_Gateway, {255, 255, 255, 255});
-  block.put_u16(0x034, 10000);
-  block.put_u16(0x036, 10001);
-  block.put_u16(0x038, 10001);
-  for (std::size_t i = 0x1B4; i <= 0x1BB; ++i)
-    block.bytes[i] = 8;
+  for (const ParamField &field : Param_Fields) {
+    if (field.initial == 0)
+      continue;
+    if (field.show == Show::byte_list)
+      std::fill_n(block.bytes.begin() + field.offset, field.size,
+                  static_cast<std::uint8_t>(field.initial));
+    else
+      block.put(field, field.initial);
+  }
+  block.put_quad(param_field("Manager_IP"), {192, 168, 2, 205});
+  block.put_quad(param_field("Manager_Mask"), {255, 255, 255, 0});
+  block.put_quad(param_field("Manager_Gateway"), {255, 255, 255, 255});
 }
 
 namespace {
@@ -103,14 +108,14 @@ private:
 
 constexpr std::array<std::uint8_t, 4> no_gateway = {255, 255, 255, 255};
 
-// One byte per UTF-16 code unit (its low 8 bits), at most max_units of them;
-// the rest of the field keeps its zero bytes.
-void put_text(TParam_Block &block, std::size_t offset, std::string_view text,
-              std::size_t max_units) {
+// One byte per UTF-16 code unit (its low 8 bits), as many as the field holds
+// less `keep_zero` bytes; the rest of the field keeps its zero bytes.
+void put_text(TParam_Block &block, const ParamField &field, std::string_view text,
+              std::size_t keep_zero = 0) {
   std::u16string units = utf8_to_utf16(text);
-  std::size_t n = std::min(units.size(), max_units);
+  std::size_t n = std::min<std::size_t>(units.size(), field.size - keep_zero);
   for (std::size_t i = 0; i < n; ++i)
-    block.bytes[offset + i] = static_cast<std::uint8_t>(units[i] & 0xFF);
+    block.bytes[field.offset + i] = static_cast<std::uint8_t>(units[i] & 0xFF);
 }
 
 // The composition the communication check counts, plus the final zero.
@@ -181,33 +186,32 @@ std::string Read_Certificate(const std::filesystem::path &certificates_dir, std:
 std::optional<std::string> Read_Parameters(pugi::xml_node root,
                                            const std::filesystem::path &certificates_dir,
                                            TParam_Block &block, TMQTT &mqtt) {
-  namespace o = param_offset;
-  namespace w = param_width;
   const Keys keys(root);
   mqtt.Mode = 2;
 
-  put_text(block, o::Device_Name, keys.text_or_default("Eth_Conn_Device_Name"), w::Device_Name - 1);
+  // The host name always ends in a zero byte.
+  put_text(block, param_field("Device_Name"), keys.text_or_default("Eth_Conn_Device_Name"), 1);
 
   std::uint16_t dhcp = 0;
   if (keys.flag("Eth_Conn_DHCP_Cable"))
     dhcp |= 1;
   if (keys.flag("Eth_Conn_DHCP_WiFi"))
     dhcp |= 2;
-  block.put_u16(o::DHCP_Flags, dhcp);
+  block.put(param_field("DHCP_Flags"), dhcp);
 
   if (keys.flag("Eth_Conn_Enable_DNS")) {
-    block.put_quad(o::DNS_Primary, keys.quad("Eth_Conn_Primary_DNS"));
-    block.put_quad(o::DNS_Secondary, keys.quad("Eth_Conn_Secondary_DNS"));
+    block.put_quad(param_field("DNS_Primary"), keys.quad("Eth_Conn_Primary_DNS"));
+    block.put_quad(param_field("DNS_Secondary"), keys.quad("Eth_Conn_Secondary_DNS"));
   }
 
-  block.put_quad(o::Manager_IP, keys.quad("SNMP_Manager_IP"));
-  block.put_quad(o::Manager_Mask, keys.quad("SNMP_Manager_SM"));
-  block.put_quad(o::Manager_Gateway,
+  block.put_quad(param_field("Manager_IP"), keys.quad("SNMP_Manager_IP"));
+  block.put_quad(param_field("Manager_Mask"), keys.quad("SNMP_Manager_SM"));
+  block.put_quad(param_field("Manager_Gateway"),
                  keys.flag("SNMP_Manager_EN_GAT") ? keys.quad("SNMP_Manager_GAT") : no_gateway);
-  put_text(block, o::Manager_Station_Name, keys.text_or_default("SNMP_Manager_Name_of_Station"),
-           w::Manager_Station_Name);
+  put_text(block, param_field("Manager_Station_Name"),
+           keys.text_or_default("SNMP_Manager_Name_of_Station"));
 
-  put_text(block, o::Mobile_Settings, mobile_settings(keys), w::Mobile_Settings);
+  put_text(block, param_field("Mobile_Settings"), mobile_settings(keys));
 
   mqtt.Server_Address = keys.text_or_default("MQTT_Server_URL");
   mqtt.Server_Port = static_cast<std::uint16_t>(keys.integer("MQTT_Server_Port"));
@@ -232,42 +236,45 @@ std::optional<std::string> Read_Parameters(pugi::xml_node root,
   mqtt.Time_Poll = static_cast<std::uint32_t>(keys.integer("MQTT_ASync_Send_Time"));
   mqtt.topic_answer_dali.CString.clear();
 
-  block.put_quad(o::Eth_IP, keys.quad("Ethernet_IP"));
-  block.put_quad(o::Eth_Mask, keys.quad("Ethernet_SM"));
-  block.put_quad(o::Eth_Gateway,
+  block.put_quad(param_field("Eth_IP"), keys.quad("Ethernet_IP"));
+  block.put_quad(param_field("Eth_Mask"), keys.quad("Ethernet_SM"));
+  block.put_quad(param_field("Eth_Gateway"),
                  keys.flag("Ethernet_EN_GAT") ? keys.quad("Ethernet_GAT") : no_gateway);
 
   // The conditions below test the stored byte, so 257 means station.
-  block.put_u8(o::WiFi_Mode, static_cast<std::uint32_t>(keys.integer("WiFi_Type")));
-  const std::uint8_t wifi_mode = block.bytes[o::WiFi_Mode];
-  block.put_quad(o::WiFi_IP, keys.quad("WiFi_IP"));
-  block.put_quad(o::WiFi_Mask, keys.quad("WiFi_SM"));
-  block.put_quad(o::WiFi_Gateway,
+  block.put(param_field("WiFi_Mode"), static_cast<std::uint32_t>(keys.integer("WiFi_Type")));
+  const std::uint8_t wifi_mode = block.byte(param_field("WiFi_Mode"));
+  block.put_quad(param_field("WiFi_IP"), keys.quad("WiFi_IP"));
+  block.put_quad(param_field("WiFi_Mask"), keys.quad("WiFi_SM"));
+  block.put_quad(param_field("WiFi_Gateway"),
                  keys.flag("WiFi_EN_Gateway") ? keys.quad("WiFi_GAT") : no_gateway);
   if (wifi_mode == 1) {
-    block.put_quad(o::WiFi_IP_2, keys.quad("WiFi_IP2_IP"));
-    block.put_quad(o::WiFi_Mask_2, keys.quad("WiFi_IP2_SM"));
-    block.put_quad(o::WiFi_Gateway_2,
+    block.put_quad(param_field("WiFi_IP_2"), keys.quad("WiFi_IP2_IP"));
+    block.put_quad(param_field("WiFi_Mask_2"), keys.quad("WiFi_IP2_SM"));
+    block.put_quad(param_field("WiFi_Gateway_2"),
                    keys.flag("WiFi_IP2_EN_Gateway") ? keys.quad("WiFi_IP2_GAT") : no_gateway);
   } else {
-    block.put_quad(o::WiFi_IP_2, {0, 0, 0, 0});
-    block.put_quad(o::WiFi_Mask_2, {0, 0, 0, 0});
-    block.put_quad(o::WiFi_Gateway, {0, 0, 0, 0});
+    block.put_quad(param_field("WiFi_IP_2"), {0, 0, 0, 0});
+    block.put_quad(param_field("WiFi_Mask_2"), {0, 0, 0, 0});
+    block.put_quad(param_field("WiFi_Gateway"), {0, 0, 0, 0});
   }
-  put_text(block, o::SSID, keys.text_or_default("WiFi_SSID"), w::SSID);
-  put_text(block, o::WiFi_Passphrase, keys.text_or_default("WiFi_PWD"), w::WiFi_Passphrase);
+  put_text(block, param_field("SSID"), keys.text_or_default("WiFi_SSID"));
+  put_text(block, param_field("WiFi_Passphrase"), keys.text_or_default("WiFi_PWD"));
 
   if (wifi_mode == 0) {
-    block.put_u8(o::AP_Security, static_cast<std::uint32_t>(keys.integer("WiFi_Secure_Type")));
-    block.put_u8(o::AP_DHCP_Enable, static_cast<std::uint32_t>(keys.integer("WiFi_EN_DHCP")));
-    block.put_u32(o::AP_DHCP_First_IP, keys.quad_sum("WiFi_DHCP_First_IP"));
-    block.put_u32(o::AP_DHCP_Mask, keys.quad_sum("WiFi_DHCP_SM"));
-    block.put_u32(o::AP_Lease_Time, static_cast<std::uint32_t>(keys.integer("WiFi_Lease_Time")));
+    block.put(param_field("AP_Security"),
+              static_cast<std::uint32_t>(keys.integer("WiFi_Secure_Type")));
+    block.put(param_field("AP_DHCP_Enable"),
+              static_cast<std::uint32_t>(keys.integer("WiFi_EN_DHCP")));
+    block.put(param_field("AP_DHCP_First_IP"), keys.quad_sum("WiFi_DHCP_First_IP"));
+    block.put(param_field("AP_DHCP_Mask"), keys.quad_sum("WiFi_DHCP_SM"));
+    block.put(param_field("AP_Lease_Time"),
+              static_cast<std::uint32_t>(keys.integer("WiFi_Lease_Time")));
     // The window stores the list position, 0 for 1 client.
-    block.put_u8(o::AP_Max_Clients,
-                 static_cast<std::uint32_t>(keys.integer("WiFi_Max_Client")) + 1u);
-    block.put_u8(o::AP_Channel, static_cast<std::uint32_t>(keys.integer("WiFi_Channel")));
-    block.put_u8(o::AP_Auto_Channel, block.bytes[o::AP_Channel] == 0 ? 1 : 0);
+    block.put(param_field("AP_Max_Clients"),
+              static_cast<std::uint32_t>(keys.integer("WiFi_Max_Client")) + 1u);
+    block.put(param_field("AP_Channel"), static_cast<std::uint32_t>(keys.integer("WiFi_Channel")));
+    block.put(param_field("AP_Auto_Channel"), block.byte(param_field("AP_Channel")) == 0 ? 1 : 0);
   }
 
   std::string error;
@@ -298,9 +305,9 @@ std::optional<std::string> Read_Parameters(pugi::xml_node root,
 std::size_t Finish_Param_Block(TParam_Block &block, std::vector<std::uint8_t> &dest,
                                std::size_t pos) {
   std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < param_offset::Checksum; ++i)
+  for (std::size_t i = 0; i < param_field("Checksum").offset; ++i)
     sum += block.bytes[i];
-  block.put_u32(param_offset::Checksum, sum);
+  block.put(param_field("Checksum"), sum);
   if (dest.size() < pos + Param_Block_Size)
     dest.resize(pos + Param_Block_Size);
   std::copy(block.bytes.begin(), block.bytes.end(),

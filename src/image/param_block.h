@@ -14,44 +14,109 @@
 
 #include <pugixml.hpp>
 
+#include "image/field_layout.h"
 #include "image/mqtt_model.h"
 
 namespace tessitor {
 
 constexpr std::size_t Param_Block_Size = 2048;
 
-// Offsets of the fields inside the block.
-namespace param_offset {
-constexpr std::size_t Manager_IP = 0x028, Manager_Mask = 0x02C, Manager_Gateway = 0x030;
-constexpr std::size_t Manager_Station_Name = 0x050;
-constexpr std::size_t Eth_IP = 0x184, Eth_Mask = 0x188, Eth_Gateway = 0x18C;
-constexpr std::size_t SNMP_Request_Count = 0x1E4, SNMP_Area_Address = 0x1E8;
-constexpr std::size_t Mobile_Settings = 0x214;
-constexpr std::size_t SSID = 0x47C, WiFi_Passphrase = 0x49C;
-constexpr std::size_t DHCP_Flags = 0x4E8, AP_DHCP_Enable = 0x4EA, AP_Security = 0x4EB;
-constexpr std::size_t AP_DHCP_First_IP = 0x4EC, AP_DHCP_Mask = 0x4F0, AP_Lease_Time = 0x4F4;
-constexpr std::size_t AP_Max_Clients = 0x4F8, WiFi_Mode = 0x4F9, AP_Channel = 0x4FA,
-                      AP_Auto_Channel = 0x4FB;
-constexpr std::size_t WiFi_IP = 0x4FC, WiFi_Mask = 0x500, WiFi_Gateway = 0x504;
-constexpr std::size_t WiFi_IP_2 = 0x508, WiFi_Mask_2 = 0x50C, WiFi_Gateway_2 = 0x510;
-constexpr std::size_t Device_Name = 0x514;
-constexpr std::size_t DNS_Secondary = 0x53C, DNS_Primary = 0x58C;
-constexpr std::size_t Topic_Area_Address = 0x590;
-constexpr std::size_t Checksum = 0x7FC;
-} // namespace param_offset
+// One field of the block: where it lies, how wide it is, the name and form
+// `inspect` shows it in, and the value it starts with (for a list of bytes,
+// every byte's value).
+struct ParamField {
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+  const char *name = "";
+  Show show = Show::none;
+  std::uint32_t initial = 0;
+};
 
-// Widths of the text fields in bytes.
-namespace param_width {
-constexpr std::size_t Manager_Station_Name = 16, SSID = 32, WiFi_Passphrase = 64, Device_Name = 32,
-                      Mobile_Settings = 512;
+// Every byte of the block, in offset order. The parameter pass writes
+// through these fields and the inspector lists them, so both always agree.
+inline constexpr ParamField Param_Fields[] = {
+    // clang-format off
+    {0x000,   4, "reserved", Show::number, 250000},
+    {0x004,   4, "reserved", Show::number, 250000},
+    {0x008,   4, "reserved", Show::none},
+    {0x00C,   4, "reserved", Show::number, 9600},
+    {0x010,  24, "reserved", Show::none},
+    {0x028,   4, "Manager_IP", Show::quad},
+    {0x02C,   4, "Manager_Mask", Show::quad},
+    {0x030,   4, "Manager_Gateway", Show::quad},
+    {0x034,   2, "reserved", Show::number, 10000},
+    {0x036,   2, "reserved", Show::number, 10001},
+    {0x038,   2, "reserved", Show::number, 10001},
+    {0x03A,  22, "reserved", Show::none},
+    {0x050,  16, "Manager_Station_Name", Show::text},
+    {0x060, 292, "reserved", Show::none},
+    {0x184,   4, "Eth_IP", Show::quad},
+    {0x188,   4, "Eth_Mask", Show::quad},
+    {0x18C,   4, "Eth_Gateway", Show::quad},
+    {0x190,  36, "reserved", Show::none},
+    {0x1B4,   8, "reserved", Show::byte_list, 8},
+    {0x1BC,  40, "reserved", Show::none},
+    {0x1E4,   4, "SNMP_Request_Count", Show::number},
+    {0x1E8,   4, "SNMP_Area_Address", Show::hex},
+    {0x1EC,  40, "reserved", Show::none},
+    {0x214, 512, "Mobile_Settings", Show::text},
+    {0x414, 104, "reserved", Show::none},
+    {0x47C,  32, "SSID", Show::text},
+    {0x49C,  64, "WiFi_Passphrase", Show::text},
+    {0x4DC,  12, "reserved", Show::none},
+    {0x4E8,   2, "DHCP_Flags", Show::dhcp},
+    {0x4EA,   1, "AP_DHCP_Enable", Show::number},
+    {0x4EB,   1, "AP_Security", Show::ap_security},
+    {0x4EC,   4, "AP_DHCP_First_IP", Show::quad},
+    {0x4F0,   4, "AP_DHCP_Mask", Show::quad},
+    {0x4F4,   4, "AP_Lease_Time", Show::number},
+    {0x4F8,   1, "AP_Max_Clients", Show::number},
+    {0x4F9,   1, "WiFi_Mode", Show::wifi_mode},
+    {0x4FA,   1, "AP_Channel", Show::number},
+    {0x4FB,   1, "AP_Auto_Channel", Show::number},
+    {0x4FC,   4, "WiFi_IP", Show::quad},
+    {0x500,   4, "WiFi_Mask", Show::quad},
+    {0x504,   4, "WiFi_Gateway", Show::quad},
+    {0x508,   4, "WiFi_IP_2", Show::quad},
+    {0x50C,   4, "WiFi_Mask_2", Show::quad},
+    {0x510,   4, "WiFi_Gateway_2", Show::quad},
+    {0x514,  32, "Device_Name", Show::text},
+    {0x534,   8, "reserved", Show::none},
+    {0x53C,   4, "DNS_Secondary", Show::quad},
+    {0x540,  76, "reserved", Show::none},
+    {0x58C,   4, "DNS_Primary", Show::quad},
+    {0x590,   4, "Topic_Area_Address", Show::hex},
+    {0x594, 616, "reserved", Show::none},
+    {0x7FC,   4, "Checksum", Show::checksum},
+    // clang-format on
+};
+
+// The field of that name; a name that is not in the table does not compile.
+consteval const ParamField &param_field(std::string_view name) {
+  for (const ParamField &f : Param_Fields)
+    if (name == f.name)
+      return f;
+  throw "no field of that name in the parameter block";
 }
+
+// The fields tile the block: each begins where the one before ends.
+consteval bool param_fields_tile_the_block() {
+  std::uint32_t end = 0;
+  for (const ParamField &f : Param_Fields) {
+    if (f.offset != end)
+      return false;
+    end += f.size;
+  }
+  return end == Param_Block_Size;
+}
+static_assert(param_fields_tile_the_block());
 
 struct TParam_Block {
   std::array<std::uint8_t, Param_Block_Size> bytes{};
-  void put_u8(std::size_t offset, std::uint32_t v);
-  void put_u16(std::size_t offset, std::uint32_t v);
-  void put_u32(std::size_t offset, std::uint32_t v);
-  void put_quad(std::size_t offset, const std::array<std::uint8_t, 4> &quad);
+  // An integer field of 1, 2 or 4 bytes, little-endian, keeping the low bits.
+  void put(const ParamField &field, std::uint32_t v);
+  void put_quad(const ParamField &field, const std::array<std::uint8_t, 4> &quad);
+  std::uint8_t byte(const ParamField &field) const { return bytes[field.offset]; }
 };
 
 void Init_Param_Block(TParam_Block &block);

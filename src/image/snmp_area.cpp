@@ -68,6 +68,20 @@ namespace {
 
 using Attributes = RowAttributes;
 
+// Writes one request record; a text field gets the device address of its
+// pool position.
+struct RecordWriter : FieldVisitor<RecordWriter> {
+  std::uint8_t *rec;
+  const std::vector<std::uint32_t> &address;
+
+  template <class T> void number(std::uint32_t offset, const char *, const T &v, Show = {}) {
+    put_le(rec + offset, v);
+  }
+  void pooled(std::uint32_t offset, const char *, std::uint32_t position, Show = {}) {
+    put_u32(rec + offset, address.at(position));
+  }
+};
+
 } // namespace
 
 SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, StringPool &pool) {
@@ -178,19 +192,8 @@ PackResult Pack_SNMP_Area(const SNMP_Table &table, const StringPool &pool, std::
   std::uint8_t *area = image.data() + pos;
   std::fill(area, area + SNMP_Area_Length, std::uint8_t{0});
   for (std::size_t i = 0; i < SNMP_Table_Size; ++i) {
-    const SNMP_Request &r = table[i];
-    std::uint8_t *rec = area + i * SNMP_Record_Size;
-    put_u32(rec + 0, r.Time);
-    put_u32(rec + 4, r.IP_Address);
-    put_u32(rec + 8, r.Flags);
-    put_u32(rec + 12, address.at(r.Credential));
-    put_u32(rec + 16, address.at(r.Auth_Pass));
-    put_u32(rec + 20, address.at(r.Priv_Pass));
-    put_u16(rec + 24, r.Position);
-    put_u8(rec + 28, r.Convert);
-    put_u8(rec + 29, r.Mode);
-    put_u8(rec + 30, r.Number_Bytes);
-    put_u32(rec + 32, address.at(r.OID));
+    RecordWriter w{{}, area + i * SNMP_Record_Size, address};
+    walk_request_record(table[i], w);
   }
   std::size_t q = SNMP_Empty_Text_Offset + 1;
   for (std::uint32_t k = 1; k <= pool.size(); ++k) {

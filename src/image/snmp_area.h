@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "image/field_layout.h"
 #include "image/string_pool.h"
 
 namespace tessitor {
@@ -44,6 +45,26 @@ struct SNMP_Request {
 };
 
 using SNMP_Table = std::array<SNMP_Request, SNMP_Table_Size>;
+
+// The 36-byte request record, field by field (offset in the record, the name
+// `inspect` shows, the member whose type gives the width). The packer writes
+// the records and the inspector reads them by this one description; a text
+// field holds the device address of the pool text.
+template <class R, class V> void walk_request_record(R &r, V &v) {
+  v.number(0, "Time", r.Time);
+  v.number(4, "IP_Address", r.IP_Address, Show::ipv4_value);
+  v.number(8, "Flags", r.Flags, Show::request_flags);
+  v.pooled(12, "Credential", r.Credential, Show::credential);
+  v.pooled(16, "Auth_Pass", r.Auth_Pass, Show::v3_text);
+  v.pooled(20, "Priv_Pass", r.Priv_Pass, Show::v3_text);
+  v.number(24, "Position", r.Position);
+  v.reserved(26, 2);
+  v.number(28, "Conversion", r.Convert, Show::conversion);
+  v.number(29, "Mode", r.Mode, Show::request_mode);
+  v.number(30, "Number_Bytes", r.Number_Bytes);
+  v.reserved(31, 1);
+  v.pooled(32, "OID", r.OID);
+}
 
 void Clear_SNMP_Table(SNMP_Table &table);
 

@@ -228,31 +228,19 @@ std::optional<std::string> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
 
 namespace {
 
-// Visits every text of the area in packing order. place_offset handles a text
-// with its own offset field, place_string a TMQTTString.
-template <class Visitor> void walk_header_texts(TMQTT &m, Visitor &&v) {
-  v.offset(m.Server_Address, m.Server_Address_Add, nullptr);
-  v.string(m.Connect_Data.ClientID);
-  v.string(m.Connect_Data.Will.TopicName);
-  v.string(m.Connect_Data.Will.WillMessage);
-  v.string(m.Connect_Data.Username);
-  v.string(m.Connect_Data.Password);
-  v.offset(m.TLS_Server_Cert, m.TLS_Server_Cert_Add, &m.TLS_Server_Cert_Len);
-  v.offset(m.TLS_Client_Cert, m.TLS_Client_Cert_Add, &m.TLS_Client_Cert_Len);
-  v.offset(m.TLS_Client_Key, m.TLS_Client_Key_Add, &m.TLS_Client_Key_Len);
-  v.offset(m.TLS_Client_Key_Pass, m.TLS_Client_Key_Add_Pass, nullptr);
-  v.offset(m.NTP_Server_Address, m.NTP_Server_Address_Add, nullptr);
-  v.string(m.onconnect.topicName);
-  v.string(m.onconnect.conn_message);
-  v.string(m.topic_answer_dali);
-  v.offset(m.TLS_CA_Cert, m.TLS_CA_Cert_Add, &m.TLS_CA_Cert_Len);
+void ensure(std::vector<std::uint8_t> &image, std::size_t end) {
+  if (image.size() < end)
+    image.resize(end);
 }
 
-struct Placer {
-  std::uint32_t p = Topic_Header_Size + 1;
-  void offset(const std::string &text, std::uint32_t &add, std::uint32_t *len) {
-    if (len)
-      *len = static_cast<std::uint32_t>(text.size());
+// Gives every text its place in the body, in the order the record
+// descriptions name them: an empty text with an offset field points at the
+// shared zero byte, an empty string reference holds no address.
+struct Placer : FieldVisitor<Placer> {
+  std::uint32_t p = Topic_Empty_Text_Offset + 1;
+
+  void text(std::uint32_t, const char *, const std::string &text, std::uint32_t &add,
+            Show = Show::text) {
     if (text.empty()) {
       add = Topic_Empty_Text_Offset;
     } else {
@@ -260,7 +248,12 @@ struct Placer {
       p += static_cast<std::uint32_t>(text.size()) + 1;
     }
   }
-  void string(TMQTTString &s) {
+  void counted_text(std::uint32_t offset, const char *name, const std::string &text,
+                    std::uint32_t &add, std::uint32_t &len) {
+    len = static_cast<std::uint32_t>(text.size());
+    this->text(offset, name, text, add);
+  }
+  void ref(std::uint32_t, const char *, TMQTTString &s, Show = Show::text) {
     if (s.CString.empty()) {
       s.Address = 0;
       s.Len = 0;
@@ -272,11 +265,56 @@ struct Placer {
   }
 };
 
+// Writes the fixed fields of one record (or of the header) at its position.
+class FieldWriter : public FieldVisitor<FieldWriter> {
+public:
+  FieldWriter(std::vector<std::uint8_t> &image, std::size_t at, std::uint32_t base)
+      : image_(image), at_(at), base_(base) {}
+
+  template <class T> void number(std::uint32_t offset, const char *, const T &v, Show = {}) {
+    put_le(slot(offset, sizeof(T)), v);
+  }
+  void address(std::uint32_t offset, const char *, std::uint32_t area_offset) {
+    put_u32(slot(offset, 4), base_ + area_offset);
+  }
+  void id(std::uint32_t offset, const char *, const char (&four)[4]) {
+    std::copy(four, four + 4, slot(offset, 4));
+  }
+  void text(std::uint32_t offset, const char *, const std::string &, std::uint32_t add, Show = {}) {
+    address(offset, nullptr, add);
+  }
+  void ref(std::uint32_t offset, const char *, const TMQTTString &s, Show = {}) {
+    Put_MQTT_String(image_, at_ + offset, base_, s);
+  }
+
+private:
+  std::uint8_t *slot(std::uint32_t offset, std::size_t size) {
+    ensure(image_, at_ + offset + size);
+    return image_.data() + at_ + offset;
+  }
+  std::vector<std::uint8_t> &image_;
+  std::size_t at_;
+  std::uint32_t base_;
+};
+
+// Writes the texts of the records one after another from pos.
+struct TextWriter : FieldVisitor<TextWriter> {
+  std::vector<std::uint8_t> &image;
+  std::size_t pos;
+
+  void text(std::uint32_t, const char *, const std::string &t, std::uint32_t, Show = {}) {
+    pos = Put_Area_String(image, pos, t);
+  }
+  void ref(std::uint32_t, const char *, const TMQTTString &s, Show = {}) {
+    pos = Put_Area_String(image, pos, s.CString);
+  }
+};
+
 } // namespace
 
 std::uint32_t Assign_Topic_Places(TMQTT &m) {
   Placer place;
-  walk_header_texts(m, place);
+  walk_topic_header(m, place);
   const auto n = static_cast<std::uint32_t>(m.Topic_Filters.size());
   if (n == 0) {
     m.Topic_Filter_Count = 0;
@@ -285,14 +323,12 @@ std::uint32_t Assign_Topic_Places(TMQTT &m) {
     m.Topic_Filters_Add = place.p;
     place.p += Topic_String_Ref_Size * n;
     for (auto &f : m.Topic_Filters)
-      place.string(f);
+      place.ref(0, "", f);
     m.Topic_Filter_QoS_Add = place.p;
-    m.Subscribe_Data_Add = place.p + 4 * n;
-    place.p += 4 * n + Topic_Subscribe_Record_Size * n;
-    for (auto &d : m.Subscribe_Data) {
-      place.offset(d.Input_Template, d.Input_Template_Add, nullptr);
-      place.offset(d.Output_Template, d.Output_Template_Add, nullptr);
-    }
+    m.Subscribe_Data_Add = place.p + Topic_QoS_Size * n;
+    place.p += (Topic_QoS_Size + Topic_Subscribe_Record_Size) * n;
+    for (auto &d : m.Subscribe_Data)
+      walk_subscribe_record(d, place);
   }
   const auto count = static_cast<std::uint32_t>(m.Publish_Data.size());
   if (count == 0) {
@@ -301,66 +337,20 @@ std::uint32_t Assign_Topic_Places(TMQTT &m) {
   } else {
     m.Publish_Data_Add = place.p;
     place.p += Topic_Publish_Record_Size * count;
-    for (auto &d : m.Publish_Data) {
-      place.offset(d.Description, d.Desc_Add, nullptr);
-      place.string(d.Publish_Topic);
-      place.offset(d.Input_Template, d.Input_Template_Add, nullptr);
-      place.offset(d.Output_Template, d.Output_Template_Add, nullptr);
-    }
+    for (auto &d : m.Publish_Data)
+      walk_publish_record(d, place);
   }
   return place.p;
 }
-
-namespace {
-
-void ensure(std::vector<std::uint8_t> &image, std::size_t end) {
-  if (image.size() < end)
-    image.resize(end);
-}
-
-class Writer {
-public:
-  Writer(std::vector<std::uint8_t> &image, std::size_t pos, std::uint32_t base)
-      : image_(image), pos_(pos), base_(base) {}
-  void u8(std::uint32_t v) {
-    ensure(image_, pos_ + 1);
-    put_u8(image_.data() + pos_, v);
-    pos_ += 1;
-  }
-  void u16(std::uint32_t v) {
-    ensure(image_, pos_ + 2);
-    put_u16(image_.data() + pos_, v);
-    pos_ += 2;
-  }
-  void u32(std::uint32_t v) {
-    ensure(image_, pos_ + 4);
-    put_u32(image_.data() + pos_, v);
-    pos_ += 4;
-  }
-  void address(std::uint32_t offset) { u32(base_ + offset); }
-  void id(const char (&four)[4]) {
-    for (char c : four)
-      u8(static_cast<unsigned char>(c));
-  }
-  void ref(const TMQTTString &s) { pos_ = Put_MQTT_String(image_, pos_, base_, s); }
-  void text(std::string_view t) { pos_ = Put_Area_String(image_, pos_, t); }
-  std::size_t pos() const { return pos_; }
-
-private:
-  std::vector<std::uint8_t> &image_;
-  std::size_t pos_;
-  std::uint32_t base_;
-};
-
-} // namespace
 
 std::size_t Put_MQTT_String(std::vector<std::uint8_t> &image, std::size_t pos, std::uint32_t base,
                             const TMQTTString &s) {
   ensure(image, pos + Topic_String_Ref_Size);
   const std::uint32_t address = s.Address == 0 ? 0 : base + s.Address;
-  put_u32(image.data() + pos, address);
-  put_u32(image.data() + pos + 4, s.Address == 0 ? 0 : static_cast<std::uint32_t>(s.Len));
-  put_u32(image.data() + pos + 8, address);
+  put_u32(image.data() + pos + string_ref::Address, address);
+  put_u32(image.data() + pos + string_ref::Len,
+          s.Address == 0 ? 0 : static_cast<std::uint32_t>(s.Len));
+  put_u32(image.data() + pos + string_ref::Address_Again, address);
   return pos + Topic_String_Ref_Size;
 }
 
@@ -376,117 +366,41 @@ std::size_t Put_Area_String(std::vector<std::uint8_t> &image, std::size_t pos,
 
 std::size_t Pack_Topic_Area(const TMQTT &m, std::uint32_t base, std::size_t pos,
                             std::vector<std::uint8_t> &image) {
-  Writer w(image, pos, base);
-  const auto &cd = m.Connect_Data;
-  w.u32(m.Mode);
-  w.u32(m.Time_Poll);
-  w.address(m.Server_Address_Add);
-  w.u16(m.Server_Port);
-  w.id(cd.Struct_ID);
-  w.u32(static_cast<std::uint32_t>(cd.Struct_Version));
-  w.u8(cd.MQTTVersion);
-  w.ref(cd.ClientID);
-  w.u16(cd.KeepAliveInterval);
-  w.u8(cd.CleanSession);
-  w.u8(cd.WillFlag);
-  w.id(cd.Will.Struct_ID);
-  w.u32(static_cast<std::uint32_t>(cd.Will.Struct_Version));
-  w.ref(cd.Will.TopicName);
-  w.ref(cd.Will.WillMessage);
-  w.u8(cd.Will.Retained);
-  w.u8(cd.Will.QoS);
-  w.ref(cd.Username);
-  w.ref(cd.Password);
-  w.u32(static_cast<std::uint32_t>(m.Topic_Filter_Count));
-  w.address(m.Topic_Filters_Add);
-  w.address(m.Topic_Filter_QoS_Add);
-  w.address(m.Subscribe_Data_Add);
-  w.u32(static_cast<std::uint32_t>(m.Publish_Topic_Count));
-  w.address(m.Publish_Data_Add);
-  w.u32(m.TLS_Flag);
-  w.u32(m.TLS_Server_Authentication);
-  w.address(m.TLS_Server_Cert_Add);
-  w.u32(m.TLS_Server_Cert_Len);
-  w.u32(m.TLS_Client_Authentication);
-  w.address(m.TLS_Client_Cert_Add);
-  w.u32(m.TLS_Client_Cert_Len);
-  w.address(m.TLS_Client_Key_Add);
-  w.u32(m.TLS_Client_Key_Len);
-  w.u32(m.TLS_Client_Key_Password);
-  w.address(m.TLS_Client_Key_Add_Pass);
-  w.address(m.NTP_Server_Address_Add);
-  w.u32(m.NTP_Server_Poll);
-  w.u8(m.onconnectFlag);
-  w.ref(m.onconnect.topicName);
-  w.ref(m.onconnect.conn_message);
-  w.u8(m.onconnect.reteined);
-  w.u8(m.onconnect.qos);
-  w.ref(m.topic_answer_dali);
-  w.address(m.TLS_CA_Cert_Add);
-  w.u32(m.TLS_CA_Cert_Len);
-  w.u8(0); // the shared empty text at offset 220
+  FieldWriter header(image, pos, base);
+  walk_topic_header(m, header);
+  const std::size_t empty_text = pos + Topic_Empty_Text_Offset;
+  ensure(image, empty_text + 1);
+  image[empty_text] = 0;
+  TextWriter body{{}, image, empty_text + 1};
+  walk_topic_header(m, body);
 
-  w.text(m.Server_Address);
-  w.text(cd.ClientID.CString);
-  w.text(cd.Will.TopicName.CString);
-  w.text(cd.Will.WillMessage.CString);
-  w.text(cd.Username.CString);
-  w.text(cd.Password.CString);
-  w.text(m.TLS_Server_Cert);
-  w.text(m.TLS_Client_Cert);
-  w.text(m.TLS_Client_Key);
-  w.text(m.TLS_Client_Key_Pass);
-  w.text(m.NTP_Server_Address);
-  w.text(m.onconnect.topicName.CString);
-  w.text(m.onconnect.conn_message.CString);
-  w.text(m.topic_answer_dali.CString);
-  w.text(m.TLS_CA_Cert);
-
+  // A table of records, then each record's texts in order.
+  auto records = [&](const auto &list, std::uint32_t record_size, auto walk) {
+    for (const auto &d : list) {
+      FieldWriter record(image, body.pos, base);
+      walk(d, record);
+      body.pos += record_size;
+    }
+    for (const auto &d : list)
+      walk(d, body);
+  };
   if (!m.Topic_Filters.empty()) {
+    // Each table is written as long as its own list.
     for (const auto &f : m.Topic_Filters)
-      w.ref(f);
+      body.pos = Put_MQTT_String(image, body.pos, base, f);
     for (const auto &f : m.Topic_Filters)
-      w.text(f.CString);
-    for (std::int32_t q : m.Topic_Filter_QoS)
-      w.u32(static_cast<std::uint32_t>(q));
-    for (const auto &d : m.Subscribe_Data) {
-      w.u32(d.Position);
-      w.u32(d.Length);
-      w.u32(d.Type_SubData);
-      w.address(d.Input_Template_Add);
-      w.address(d.Output_Template_Add);
-      w.u32(d.IP_Address);
-      w.u16(d.Port);
-      w.u8(d.Proto);
+      body.ref(0, "", f);
+    for (std::int32_t q : m.Topic_Filter_QoS) {
+      FieldWriter(image, body.pos, base).number(0, "", q);
+      body.pos += Topic_QoS_Size;
     }
-    for (const auto &d : m.Subscribe_Data) {
-      w.text(d.Input_Template);
-      w.text(d.Output_Template);
-    }
+    records(m.Subscribe_Data, Topic_Subscribe_Record_Size,
+            [](const auto &d, auto &v) { walk_subscribe_record(d, v); });
   }
-  if (!m.Publish_Data.empty()) {
-    for (const auto &d : m.Publish_Data) {
-      w.address(d.Desc_Add);
-      w.ref(d.Publish_Topic);
-      w.u8(d.Retained);
-      w.u32(static_cast<std::uint32_t>(d.QoS));
-      w.address(d.Input_Template_Add);
-      w.address(d.Output_Template_Add);
-      w.u32(d.Source_IP_Address);
-      w.u32(d.Position);
-      w.u16(d.Length);
-      w.u16(d.Type_Data);
-      w.u32(d.Timer);
-      w.u32(d.Options);
-    }
-    for (const auto &d : m.Publish_Data) {
-      w.text(d.Description);
-      w.text(d.Publish_Topic.CString);
-      w.text(d.Input_Template);
-      w.text(d.Output_Template);
-    }
-  }
-  return w.pos();
+  if (!m.Publish_Data.empty())
+    records(m.Publish_Data, Topic_Publish_Record_Size,
+            [](const auto &d, auto &v) { walk_publish_record(d, v); });
+  return body.pos;
 }
 
 } // namespace tessitor

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/inspect_format.h"
 #include "image/image_inspect.h"
 
 using namespace tessitor;
+using namespace tessitor::cli;
 
 namespace {
 
@@ -65,4 +67,15 @@ TEST(InspectLimits, TablesPointingAtOneLongTextStayBounded) {
   EXPECT_LT(total, std::size_t{16} << 20);
   EXPECT_LT(Format_Inspect_JSON(r, false).size(), std::size_t{32} << 20);
   EXPECT_LT(Format_Inspect_Text(r, false).size(), std::size_t{32} << 20);
+}
+
+// Every field stays on one line: control characters, DEL included, are
+// escaped in the text form.
+TEST(InspectFormat, ControlCharactersAreEscapedInTheText) {
+  InspectReport r;
+  r.kind = "bank1";
+  r.fields.push_back({0x214, "Mobile_Settings", "PIN=\r\nA\x7F\x01", false});
+  const std::string text = Format_Inspect_Text(r, false);
+  EXPECT_NE(text.find("0x00214  Mobile_Settings"), std::string::npos) << text;
+  EXPECT_NE(text.find(" PIN=\\r\\nA\\x7F\\x01\n"), std::string::npos) << text;
 }
