@@ -2,6 +2,7 @@
 
 #include "image/bank_files.h"
 #include "image/image_builder.h"
+#include "support/case_names.h"
 
 using namespace tessitor;
 using namespace tessitor::test;
@@ -24,14 +25,22 @@ TEST_F(ImageTest, BuildingTwiceGivesIdenticalFiles) {
   EXPECT_EQ(first.p32(0x1E4), 1u);
 }
 
+class ImageMalformedDocument : public ImageTest,
+                               public testing::WithParamInterface<const char *> {};
+
+TEST_P(ImageMalformedDocument, MalformedDocumentsRefuseTheBuildNamingTheFile) {
+  const char *name = GetParam();
+  put(name, "<root><unclosed></root>");
+  std::string message = refused();
+  EXPECT_NE(message.find(name), std::string::npos) << message;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ImageMalformedDocument,
+                         testing::Values("ParGen.xml", "SNMP_Manager.xml", "MQTT_Set_Topic.xml"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           return case_name(info.param);
+                         });
+
 TEST_F(ImageTest, MalformedDocumentsRefuseTheBuildNamingTheFile) {
-  for (const char *name : {"ParGen.xml", "SNMP_Manager.xml", "MQTT_Set_Topic.xml"}) {
-    TempDir other;
-    dir = other / "C";
-    put(name, "<root><unclosed></root>");
-    std::string message = refused();
-    EXPECT_NE(message.find(name), std::string::npos) << message;
-  }
   put("ParGen.xml", "<Par_Gen/><Par_Gen/>");
   EXPECT_NE(refused().find("ParGen.xml"), std::string::npos);
 }

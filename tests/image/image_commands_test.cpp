@@ -1,9 +1,12 @@
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "image/bank_files.h"
 #include "image/image_inspect.h"
+#include "support/case_names.h"
 #include "support/cli_runner.h"
 
 using namespace tessitor;
@@ -53,35 +56,47 @@ TEST_F(ImageCommandTest, BuildWritesIntoTheBinFolderOrTheOutFolder) {
   EXPECT_EQ(read_file_bytes(tmp / "elsewhere" / "bin" / "bank2.bin"), bank2);
 }
 
-TEST_F(ImageCommandTest, RefusedBuildLeavesTheEarlierFilesUntouched) {
-  good_configuration();
-  ASSERT_EQ(cli("build " + quoted(dir)).status, 0);
-  const std::string bank1 = read_file_bytes(dir / "bin" / "bank1.bin");
-  const std::string bank2 = read_file_bytes(dir / "bin" / "bank2.bin");
-  // Each fault refuses the build with and without the checks: 1 refused,
-  // 2 unreadable input.
-  const struct {
-    const char *name;
-    std::string bytes;
-    int status;
-  } faults[] = {
+// Each fault refuses the build with and without the checks: 1 refused,
+// 2 unreadable input.
+struct BuildFault {
+  const char *name;
+  std::string bytes;
+  int status;
+};
+std::vector<BuildFault> build_faults() {
+  return {
       {"SNMP_Manager.xml",
        snmp_xml({{{"IP_Address", "10.0.0.9"}, {"OID", "1.3"}, {"Number_Bytes", "300"}}}), 1},
       {"MQTT_Set_Topic.xml", topic_xml({{{"Topic", "a"}, {"QoS", "0"}, {"Mnemonic", "m"}}}, {}), 1},
       {"ParGen.xml", "<Par_Gen><MQTT_Server_URL>x</Par_Gen>", 2},
   };
-  for (const auto &f : faults) {
-    const std::string good = read_file_bytes(dir / f.name);
-    put(f.name, f.bytes);
-    for (const char *options : {"", " --no-check"}) {
-      CliRun r = cli("build " + quoted(dir) + options);
-      EXPECT_EQ(r.status, f.status) << f.name << options;
-      EXPECT_NE(r.err.find(f.name), std::string::npos) << r.err;
-      EXPECT_EQ(read_file_bytes(dir / "bin" / "bank1.bin"), bank1) << f.name;
-      EXPECT_EQ(read_file_bytes(dir / "bin" / "bank2.bin"), bank2) << f.name;
-    }
-    put(f.name, good);
-  }
+}
+class ImageCommandRefusedBuild
+    : public ImageCommandTest,
+      public testing::WithParamInterface<std::tuple<BuildFault, const char *>> {};
+
+TEST_P(ImageCommandRefusedBuild, RefusedBuildLeavesTheEarlierFilesUntouched) {
+  const BuildFault &f = std::get<0>(GetParam());
+  const char *options = std::get<1>(GetParam());
+  good_configuration();
+  ASSERT_EQ(cli("build " + quoted(dir)).status, 0);
+  const std::string bank1 = read_file_bytes(dir / "bin" / "bank1.bin");
+  const std::string bank2 = read_file_bytes(dir / "bin" / "bank2.bin");
+  put(f.name, f.bytes);
+  CliRun r = cli("build " + quoted(dir) + options);
+  EXPECT_EQ(r.status, f.status) << f.name << options;
+  EXPECT_NE(r.err.find(f.name), std::string::npos) << r.err;
+  EXPECT_EQ(read_file_bytes(dir / "bin" / "bank1.bin"), bank1) << f.name;
+  EXPECT_EQ(read_file_bytes(dir / "bin" / "bank2.bin"), bank2) << f.name;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageCommandRefusedBuild,
+    testing::Combine(testing::ValuesIn(build_faults()), testing::Values("", " --no-check")),
+    [](const testing::TestParamInfo<std::tuple<BuildFault, const char *>> &info) {
+      return case_name(std::string(std::get<0>(info.param).name) + std::get<1>(info.param));
+    });
+
+TEST_F(ImageCommandTest, RefusedBuildLeavesTheEarlierFilesUntouched) {
   EXPECT_EQ(cli("build " + quoted(tmp / "absent")).status, 2);
   EXPECT_EQ(cli("build").status, 2);
 }

@@ -2,6 +2,7 @@
 
 #include "image/bank_files.h"
 #include "image/param_block.h"
+#include "support/case_names.h"
 
 using namespace tessitor;
 using namespace tessitor::test;
@@ -97,31 +98,35 @@ TEST_F(ImageTest, EmptyAndAbsentKeysTakeTheirOwnDefaults) {
   EXPECT_EQ(b.quad(0x02C), "255.255.255.0");
 }
 
-TEST_F(ImageTest, GatewaySwitchIsOnOnlyForExactlyOne) {
-  const struct {
-    const char *value;
-    const char *gateway;
-  } cases[] = {{"1", "10.0.0.254"},
-               {"0", "255.255.255.255"},
-               {"01", "255.255.255.255"},
-               {" 1", "255.255.255.255"},
-               {"", "255.255.255.255"}};
-  for (const auto &c : cases) {
-    par_gen({{"SNMP_Manager_EN_GAT", c.value},
-             {"SNMP_Manager_GAT1", "10"},
-             {"SNMP_Manager_GAT2", "0"},
-             {"SNMP_Manager_GAT3", "0"},
-             {"SNMP_Manager_GAT4", "254"},
-             {"Ethernet_EN_GAT", c.value},
-             {"Ethernet_GAT1", "10"},
-             {"Ethernet_GAT2", "0"},
-             {"Ethernet_GAT3", "0"},
-             {"Ethernet_GAT4", "254"}});
-    Banks b = build();
-    EXPECT_EQ(b.quad(0x030), c.gateway) << c.value;
-    EXPECT_EQ(b.quad(0x18C), c.gateway) << c.value;
-  }
+struct GatewayCase {
+  const char *value;
+  const char *gateway;
+};
+const GatewayCase gateway_cases[] = {{"1", "10.0.0.254"},
+                                     {"0", "255.255.255.255"},
+                                     {"01", "255.255.255.255"},
+                                     {" 1", "255.255.255.255"},
+                                     {"", "255.255.255.255"}};
+class ImageGatewaySwitch : public ImageTest, public testing::WithParamInterface<GatewayCase> {};
+
+TEST_P(ImageGatewaySwitch, GatewaySwitchIsOnOnlyForExactlyOne) {
+  const GatewayCase &c = GetParam();
+  par_gen({{"SNMP_Manager_EN_GAT", c.value},
+           {"SNMP_Manager_GAT1", "10"},
+           {"SNMP_Manager_GAT2", "0"},
+           {"SNMP_Manager_GAT3", "0"},
+           {"SNMP_Manager_GAT4", "254"},
+           {"Ethernet_EN_GAT", c.value},
+           {"Ethernet_GAT1", "10"},
+           {"Ethernet_GAT2", "0"},
+           {"Ethernet_GAT3", "0"},
+           {"Ethernet_GAT4", "254"}});
+  Banks b = build();
+  EXPECT_EQ(b.quad(0x030), c.gateway) << c.value;
+  EXPECT_EQ(b.quad(0x18C), c.gateway) << c.value;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ImageGatewaySwitch, testing::ValuesIn(gateway_cases),
+                         numbered_by(&GatewayCase::value));
 
 TEST_F(ImageTest, IntegersKeepTheLowBitsOfTheirField) {
   par_gen({{"Ethernet_IP1", "256"},
@@ -151,25 +156,33 @@ TEST_F(ImageTest, DhcpFlags) {
   EXPECT_EQ(build().p16(0x4E8), 2u);
 }
 
+class ImageWiFiStation : public ImageTest, public testing::WithParamInterface<const char *> {};
+
+TEST_P(ImageWiFiStation, WiFiStationWritesTheSecondAddressAndNoAccessPointFields) {
+  const char *type = GetParam();
+  par_gen({{"WiFi_Type", type},
+           {"WiFi_EN_Gateway", "1"},
+           {"WiFi_IP2_EN_Gateway", "1"},
+           {"WiFi_IP2_IP4", "111"},
+           {"WiFi_Channel", "0"},
+           {"WiFi_Secure_Type", "2"}});
+  Banks b = build();
+  EXPECT_EQ(b.p8(0x4F9), 1u) << type;
+  EXPECT_EQ(b.quad(0x504), "192.168.0.1");
+  EXPECT_EQ(b.quad(0x508), "192.168.0.111");
+  EXPECT_EQ(b.quad(0x50C), "255.255.255.0");
+  EXPECT_EQ(b.quad(0x510), "192.168.0.1");
+  for (std::size_t off = 0x4EA; off <= 0x4FB; ++off)
+    if (off != 0x4F9) {
+      EXPECT_EQ(b.p8(off), 0u) << off;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ImageWiFiStation, testing::Values("1", "257"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           return case_name(std::string("type ") + info.param);
+                         });
+
 TEST_F(ImageTest, WiFiStationWritesTheSecondAddressAndNoAccessPointFields) {
-  for (const char *type : {"1", "257"}) {
-    par_gen({{"WiFi_Type", type},
-             {"WiFi_EN_Gateway", "1"},
-             {"WiFi_IP2_EN_Gateway", "1"},
-             {"WiFi_IP2_IP4", "111"},
-             {"WiFi_Channel", "0"},
-             {"WiFi_Secure_Type", "2"}});
-    Banks b = build();
-    EXPECT_EQ(b.p8(0x4F9), 1u) << type;
-    EXPECT_EQ(b.quad(0x504), "192.168.0.1");
-    EXPECT_EQ(b.quad(0x508), "192.168.0.111");
-    EXPECT_EQ(b.quad(0x50C), "255.255.255.0");
-    EXPECT_EQ(b.quad(0x510), "192.168.0.1");
-    for (std::size_t off = 0x4EA; off <= 0x4FB; ++off)
-      if (off != 0x4F9) {
-        EXPECT_EQ(b.p8(off), 0u) << off;
-      }
-  }
   par_gen({{"WiFi_Type", "1"}});
   Banks b = build();
   EXPECT_EQ(b.quad(0x504), "255.255.255.255");
@@ -195,17 +208,26 @@ TEST_F(ImageTest, WiFiAccessPointZeroesTheStationFields) {
   EXPECT_EQ(b.p8(0x4EA), 1u);
   EXPECT_EQ(b.p8(0x4F8), 5u);
   EXPECT_EQ(b.bytes1(0x4EC, 4), raw("\x0A\x01\x02\x03", 4));
-  const struct {
-    const char *channel;
-    std::uint32_t stored, automatic;
-  } channels[] = {{"0", 0, 1}, {"6", 6, 0}, {"256", 0, 1}, {"abc", 1, 0}};
-  for (const auto &c : channels) {
-    par_gen({{"WiFi_Type", "0"}, {"WiFi_Channel", c.channel}});
-    Banks bc = build();
-    EXPECT_EQ(bc.p8(0x4FA), c.stored) << c.channel;
-    EXPECT_EQ(bc.p8(0x4FB), c.automatic) << c.channel;
-  }
 }
+
+struct ChannelCase {
+  const char *channel;
+  std::uint32_t stored, automatic;
+};
+const ChannelCase channel_cases[] = {{"0", 0, 1}, {"6", 6, 0}, {"256", 0, 1}, {"abc", 1, 0}};
+class ImageWiFiChannel : public ImageTest, public testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(ImageWiFiChannel, WiFiAccessPointZeroesTheStationFields) {
+  const ChannelCase &c = GetParam();
+  par_gen({{"WiFi_Type", "0"}, {"WiFi_Channel", c.channel}});
+  Banks bc = build();
+  EXPECT_EQ(bc.p8(0x4FA), c.stored) << c.channel;
+  EXPECT_EQ(bc.p8(0x4FB), c.automatic) << c.channel;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ImageWiFiChannel, testing::ValuesIn(channel_cases),
+                         [](const testing::TestParamInfo<ChannelCase> &info) {
+                           return case_name(std::string("channel ") + info.param.channel);
+                         });
 
 TEST_F(ImageTest, TextFieldsAreCutToTheirWidth) {
   const std::string forty(40, 'd');

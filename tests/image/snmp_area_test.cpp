@@ -2,6 +2,7 @@
 
 #include "image/bank_files.h"
 #include "image/snmp_area.h"
+#include "support/case_names.h"
 
 using namespace tessitor;
 using namespace tessitor::test;
@@ -120,28 +121,39 @@ TEST_F(ImageTest, MissingAttributesTakeTheirDefaults) {
   EXPECT_EQ(b.bank2.substr(0x4809, 33), raw("admin\0Lumenbrisket\0Quarzotimbre\0", 33));
 }
 
+struct FlagsCase {
+  const char *level, *auth, *priv;
+  std::uint32_t flags;
+};
+const FlagsCase flags_cases[] = {
+    {"Auth Priv", "SHA", "AES", 0x40 | 0x1000 | 0x2000 | 0x8000 | 0x20000},
+    {"auth priv", "md5", " des ", 0x40 | 0x1000 | 0x2000 | 0x4000 | 0x10000},
+    {"Auth NoPriv", "MD5", "DES", 0x40 | 0x1000 | 0x4000},
+    {"Auth NoPriv", "", "", 0x40 | 0x1000 | 0x8000},
+    {"NoAuth NoPriv", "MD5", "DES", 0x40},
+    {"", "MD5", "DES", 0x40},
+};
+class ImageVersionThreeFlags : public ImageTest, public testing::WithParamInterface<FlagsCase> {};
+
+TEST_P(ImageVersionThreeFlags, VersionThreeFlags) {
+  const FlagsCase &c = GetParam();
+  requests({request({{"Version", "3"},
+                     {"Security_Level", c.level},
+                     {"Auth_Mode", c.auth},
+                     {"Priv_Mode", c.priv},
+                     {"On_Timer", "N"},
+                     {"Type", "String"}})});
+  Banks b = build();
+  EXPECT_EQ(b.s32(8), c.flags) << c.level << "/" << c.auth << "/" << c.priv;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ImageVersionThreeFlags, testing::ValuesIn(flags_cases),
+                         [](const testing::TestParamInfo<FlagsCase> &info) {
+                           const FlagsCase &c = info.param;
+                           return numbered(testing::TestParamInfo<std::string>(
+                               std::string(c.level) + " " + c.auth + " " + c.priv, info.index));
+                         });
+
 TEST_F(ImageTest, VersionThreeFlags) {
-  const struct {
-    const char *level, *auth, *priv;
-    std::uint32_t flags;
-  } cases[] = {
-      {"Auth Priv", "SHA", "AES", 0x40 | 0x1000 | 0x2000 | 0x8000 | 0x20000},
-      {"auth priv", "md5", " des ", 0x40 | 0x1000 | 0x2000 | 0x4000 | 0x10000},
-      {"Auth NoPriv", "MD5", "DES", 0x40 | 0x1000 | 0x4000},
-      {"Auth NoPriv", "", "", 0x40 | 0x1000 | 0x8000},
-      {"NoAuth NoPriv", "MD5", "DES", 0x40},
-      {"", "MD5", "DES", 0x40},
-  };
-  for (const auto &c : cases) {
-    requests({request({{"Version", "3"},
-                       {"Security_Level", c.level},
-                       {"Auth_Mode", c.auth},
-                       {"Priv_Mode", c.priv},
-                       {"On_Timer", "N"},
-                       {"Type", "String"}})});
-    Banks b = build();
-    EXPECT_EQ(b.s32(8), c.flags) << c.level << "/" << c.auth << "/" << c.priv;
-  }
   // Any version other than 1 and 2 is version 3.
   requests({request({{"Version", "7"}, {"On_Timer", "N"}, {"Type", "String"}})});
   EXPECT_EQ(build().s32(8), 0x40u);
@@ -157,22 +169,30 @@ TEST_F(ImageTest, VersionThreePasswords) {
   EXPECT_EQ(b.bank2.substr(0x4813, 16), raw("u\0Lumenbrisket\0\0", 16));
 }
 
-TEST_F(ImageTest, ModeAndConversionCodes) {
-  const struct {
-    const char *mode, *convert;
-    std::uint32_t mode_code, convert_code;
-  } cases[] = {{"Get", "None", 0, 0},
-               {"set", "Float", 1, 1},
-               {"Trap", " float * 10 ", 2, 2},
-               {" Get", "Float * 100", 2, 3},
-               {"", "", 2, 0}};
-  for (const auto &c : cases) {
-    requests({request({{"Mode", c.mode}, {"ConvertFrom", c.convert}})});
-    Banks b = build();
-    EXPECT_EQ(b.s8(29), c.mode_code) << c.mode;
-    EXPECT_EQ(b.s8(28), c.convert_code) << c.convert;
-  }
+struct CodeCase {
+  const char *mode, *convert;
+  std::uint32_t mode_code, convert_code;
+};
+const CodeCase code_cases[] = {{"Get", "None", 0, 0},
+                               {"set", "Float", 1, 1},
+                               {"Trap", " float * 10 ", 2, 2},
+                               {" Get", "Float * 100", 2, 3},
+                               {"", "", 2, 0}};
+class ImageModeAndConversion : public ImageTest, public testing::WithParamInterface<CodeCase> {};
+
+TEST_P(ImageModeAndConversion, ModeAndConversionCodes) {
+  const CodeCase &c = GetParam();
+  requests({request({{"Mode", c.mode}, {"ConvertFrom", c.convert}})});
+  Banks b = build();
+  EXPECT_EQ(b.s8(29), c.mode_code) << c.mode;
+  EXPECT_EQ(b.s8(28), c.convert_code) << c.convert;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ImageModeAndConversion, testing::ValuesIn(code_cases),
+                         [](const testing::TestParamInfo<CodeCase> &info) {
+                           return numbered(testing::TestParamInfo<std::string>(
+                               std::string(info.param.mode) + " " + info.param.convert,
+                               info.index));
+                         });
 
 TEST_F(ImageTest, RequestFlagBits) {
   requests({request({{"On_Change", "y"},
@@ -184,36 +204,48 @@ TEST_F(ImageTest, RequestFlagBits) {
   EXPECT_EQ(build().s32(8), 0x1u | 0x2 | 0x8 | 0x10 | 0x80);
 }
 
-TEST(IPToOctets, Parts) {
-  const struct {
-    const char *text;
-    std::uint32_t value;
-  } cases[] = {{"192.168.1.10", 0xC0A8010A},
-               {"1.2.3", 0x01020003},
-               {"7", 0x00000007},
-               {"", 0},
-               {"256.1.1.1", 0x00010101},
-               // An address Split_IP_Address accepts keeps the values it read.
-               {" 1.2.3.4", 0x01020304},
-               {"192.168.1.50 ", 0xC0A80132},
-               {" 10 . 0 . 0 . 1 ", 0x0A000001},
-               // Others are split part by part, a part with blanks giving 0.
-               {" 1.2.3.4x", 0x00020300},
-               {"1.2.3.4.5", 0x01020300},
-               {"1..3.4", 0x01000304}};
-  for (const auto &c : cases)
-    EXPECT_EQ(IP_To_Octets(c.text), c.value) << c.text;
+struct OctetsCase {
+  const char *text;
+  std::uint32_t value;
+};
+const OctetsCase octets_cases[] = {{"192.168.1.10", 0xC0A8010A},
+                                   {"1.2.3", 0x01020003},
+                                   {"7", 0x00000007},
+                                   {"", 0},
+                                   {"256.1.1.1", 0x00010101},
+                                   // An address Split_IP_Address accepts keeps the values it read.
+                                   {" 1.2.3.4", 0x01020304},
+                                   {"192.168.1.50 ", 0xC0A80132},
+                                   {" 10 . 0 . 0 . 1 ", 0x0A000001},
+                                   // Others are split part by part, a part with blanks giving 0.
+                                   {" 1.2.3.4x", 0x00020300},
+                                   {"1.2.3.4.5", 0x01020300},
+                                   {"1..3.4", 0x01000304}};
+using IPToOctets = testing::TestWithParam<OctetsCase>;
+
+TEST_P(IPToOctets, Parts) {
+  const OctetsCase &c = GetParam();
+  EXPECT_EQ(IP_To_Octets(c.text), c.value) << c.text;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, IPToOctets, testing::ValuesIn(octets_cases),
+                         numbered_by(&OctetsCase::text));
+
+class ImageNumberOfBytesRefused : public ImageTest,
+                                  public testing::WithParamInterface<const char *> {};
+
+TEST_P(ImageNumberOfBytesRefused, NumberOfBytesOutsideTheRecordRefusesTheBuild) {
+  const char *n = GetParam();
+  requests({request({}), request({{"Number_Bytes", n}})});
+  std::string message = refused();
+  EXPECT_NE(message.find("row 2"), std::string::npos) << message;
+  EXPECT_NE(message.find("Number_Bytes"), std::string::npos) << message;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ImageNumberOfBytesRefused, testing::Values("256", "-1", "1024"),
+                         numbered<const char *>);
 
 TEST_F(ImageTest, NumberOfBytesOutsideTheRecordRefusesTheBuild) {
   requests({request({{"Number_Bytes", "255"}})});
   EXPECT_EQ(build().s8(30), 255u);
-  for (const char *n : {"256", "-1", "1024"}) {
-    requests({request({}), request({{"Number_Bytes", n}})});
-    std::string message = refused();
-    EXPECT_NE(message.find("row 2"), std::string::npos) << message;
-    EXPECT_NE(message.find("Number_Bytes"), std::string::npos) << message;
-  }
   // A disabled row is never sent, whatever it holds.
   requests({request({{"Enable", "N"}, {"Number_Bytes", "5000"}})});
   EXPECT_EQ(build().p32(0x1E4), 0u);

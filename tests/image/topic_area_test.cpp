@@ -4,6 +4,7 @@
 
 #include "image/bank_files.h"
 #include "image/topic_area.h"
+#include "support/case_names.h"
 
 using namespace tessitor;
 using namespace tessitor::test;
@@ -276,25 +277,30 @@ TEST_F(ImageTest, PublishTimerOnlyWithOnTimer) {
   EXPECT_EQ(b.t32(rec + 98 + 45), 4u);
 }
 
-TEST_F(ImageTest, LineBreaksInTemplatesAndTopics) {
-  for (const char *allow : {"N", "Y"}) {
-    par_gen({});
-    topics({pub_row("p\r\nq", {{"Template", "x\r\ny"}})},
-           {{{"Topic", "s\nt"}, {"QoS", "0"}, {"Template", "u\r\nv"}}}, allow);
-    Banks b = build();
-    const bool keep = std::string(allow) == "Y";
-    // Subscribe: reference, filter text, QoS, record, input template.
-    std::size_t p = 221 + 12;
-    EXPECT_EQ(b.tbytes(p, 3), raw("st\0", 3));
-    p += 3 + 4 + 27;
-    EXPECT_EQ(b.tbytes(p, 5), raw("u\r\nv\0", 5));
-    p += 5 + 49;
-    EXPECT_EQ(b.tbytes(p, 3), raw("pq\0", 3));
-    p += 3;
-    EXPECT_EQ(b.tbytes(p, keep ? 5 : 3), keep ? raw("x\r\ny\0", 5) : raw("xy\0", 3));
-    EXPECT_EQ(b.topic_length(), p + (keep ? 5 : 3)) << allow;
-  }
+class ImageLineBreaks : public ImageTest, public testing::WithParamInterface<const char *> {};
+
+TEST_P(ImageLineBreaks, LineBreaksInTemplatesAndTopics) {
+  const char *allow = GetParam();
+  par_gen({});
+  topics({pub_row("p\r\nq", {{"Template", "x\r\ny"}})},
+         {{{"Topic", "s\nt"}, {"QoS", "0"}, {"Template", "u\r\nv"}}}, allow);
+  Banks b = build();
+  const bool keep = std::string(allow) == "Y";
+  // Subscribe: reference, filter text, QoS, record, input template.
+  std::size_t p = 221 + 12;
+  EXPECT_EQ(b.tbytes(p, 3), raw("st\0", 3));
+  p += 3 + 4 + 27;
+  EXPECT_EQ(b.tbytes(p, 5), raw("u\r\nv\0", 5));
+  p += 5 + 49;
+  EXPECT_EQ(b.tbytes(p, 3), raw("pq\0", 3));
+  p += 3;
+  EXPECT_EQ(b.tbytes(p, keep ? 5 : 3), keep ? raw("x\r\ny\0", 5) : raw("xy\0", 3));
+  EXPECT_EQ(b.topic_length(), p + (keep ? 5 : 3)) << allow;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ImageLineBreaks, testing::Values("N", "Y"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           return case_name(std::string("allow ") + info.param);
+                         });
 
 TEST_F(ImageTest, MissingTemplateGivesValueAndEmptyGivesTheSharedZero) {
   par_gen({});
@@ -332,38 +338,45 @@ TEST_F(ImageTest, SubscribeTemplateReferencesSetPositionAndLength) {
   EXPECT_EQ(b.t32(rec + 27 + 4), 9u);
 }
 
-TEST(TemplateByteRange, References) {
-  const struct {
-    const char *text;
-    bool found;
-    std::uint32_t first, count;
-  } cases[] = {
-      {"@I16.8@ @I40.16@", true, 2, 6},
-      {"@I16.0@", false, 0, 0},
-      {"no reference", false, 0, 0},
-      {"@I8.8@", true, 1, 2},
-      {"@I 8 . 16 @", true, 1, 3},
-      {"@I8.1.2@", false, 0, 0},       // the second number "1.2" is not a number
-      {"@I8.8@ @I0.8", true, 1, 2},    // an unclosed at sign opens nothing
-      {"@@I0.8@", false, 0, 0},        // the closing at sign follows the opening one
-      {"@I24@", true, 0, 4},           // no full stop: first 0, second 24
-      {"@I40.8@@I40.16@", true, 5, 2}, // a tie keeps the first reference
-      {"@I8.8@x@I0.8@", true, 0, 3},
-      // The skipped character is one UTF-16 code unit: "é" goes whole; of
-      // a character outside the BMP the second half stays and is no digit.
-      {"@\303\25116.8@", true, 2, 2},         // "é", two UTF-8 bytes
-      {"@\342\202\25416.8@", true, 2, 2},     // the euro sign, three
-      {"@\360\237\230\20016.8@", true, 0, 2}, // outside the BMP, four
-      {"@\360\237\230\20024@", false, 0, 0},
-  };
-  for (const auto &c : cases) {
-    auto r = Template_Byte_Range(c.text);
-    ASSERT_EQ(r.has_value(), c.found) << c.text;
-    if (r) {
-      EXPECT_EQ(r->first, c.first) << c.text;
-      EXPECT_EQ(r->count, c.count) << c.text;
-    }
+struct RangeCase {
+  const char *text;
+  bool found;
+  std::uint32_t first, count;
+};
+const RangeCase range_cases[] = {
+    {"@I16.8@ @I40.16@", true, 2, 6},
+    {"@I16.0@", false, 0, 0},
+    {"no reference", false, 0, 0},
+    {"@I8.8@", true, 1, 2},
+    {"@I 8 . 16 @", true, 1, 3},
+    {"@I8.1.2@", false, 0, 0},       // the second number "1.2" is not a number
+    {"@I8.8@ @I0.8", true, 1, 2},    // an unclosed at sign opens nothing
+    {"@@I0.8@", false, 0, 0},        // the closing at sign follows the opening one
+    {"@I24@", true, 0, 4},           // no full stop: first 0, second 24
+    {"@I40.8@@I40.16@", true, 5, 2}, // a tie keeps the first reference
+    {"@I8.8@x@I0.8@", true, 0, 3},
+    // The skipped character is one UTF-16 code unit: "é" goes whole; of
+    // a character outside the BMP the second half stays and is no digit.
+    {"@\303\25116.8@", true, 2, 2},         // "é", two UTF-8 bytes
+    {"@\342\202\25416.8@", true, 2, 2},     // the euro sign, three
+    {"@\360\237\230\20016.8@", true, 0, 2}, // outside the BMP, four
+    {"@\360\237\230\20024@", false, 0, 0},
+};
+using TemplateByteRangeCase = testing::TestWithParam<RangeCase>;
+
+TEST_P(TemplateByteRangeCase, References) {
+  const RangeCase &c = GetParam();
+  auto r = Template_Byte_Range(c.text);
+  ASSERT_EQ(r.has_value(), c.found) << c.text;
+  if (r) {
+    EXPECT_EQ(r->first, c.first) << c.text;
+    EXPECT_EQ(r->count, c.count) << c.text;
   }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TemplateByteRangeCase, testing::ValuesIn(range_cases),
+                         numbered_by(&RangeCase::text));
+
+TEST(TemplateByteRange, References) {
   // Every reference counts, however many there are.
   std::string many;
   for (int i = 0; i < 300; ++i)
@@ -406,11 +419,12 @@ TEST_F(ImageTest, SingleSubscribeSetsTheModeBit) {
   EXPECT_EQ(build().t32(0), 0x102u);
 }
 
-TEST_F(ImageTest, TopicRowsTheDeviceCannotTakeRefuseTheBuild) {
-  const struct {
-    std::vector<Attrs> publish, subscribe;
-    const char *message;
-  } cases[] = {
+struct RefusedRowCase {
+  std::vector<Attrs> publish, subscribe;
+  const char *message;
+};
+std::vector<RefusedRowCase> refused_row_cases() {
+  return {
       {{{{"Retained", "N"}, {"QoS", "0"}, {"Mnemonic", ""}}},
        {},
        "MQTT_Publish row 1: the attribute Topic"},
@@ -427,13 +441,23 @@ TEST_F(ImageTest, TopicRowsTheDeviceCannotTakeRefuseTheBuild) {
       {{}, {{{"QoS", "0"}}}, "MQTT_Subscribe row 1: the attribute Topic"},
       {{}, {{{"Topic", "a"}}}, "MQTT_Subscribe row 1: the attribute QoS"},
   };
-  for (const auto &c : cases) {
-    par_gen({});
-    topics(c.publish, c.subscribe);
-    std::string message = refused();
-    EXPECT_NE(message.find("MQTT_Set_Topic.xml"), std::string::npos) << message;
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
-  }
+}
+class ImageRefusedTopicRow : public ImageTest,
+                             public testing::WithParamInterface<RefusedRowCase> {};
+
+TEST_P(ImageRefusedTopicRow, TopicRowsTheDeviceCannotTakeRefuseTheBuild) {
+  const RefusedRowCase &c = GetParam();
+  par_gen({});
+  topics(c.publish, c.subscribe);
+  std::string message = refused();
+  EXPECT_NE(message.find("MQTT_Set_Topic.xml"), std::string::npos) << message;
+  EXPECT_NE(message.find(c.message), std::string::npos) << message;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ImageRefusedTopicRow, testing::ValuesIn(refused_row_cases()),
+                         numbered_by(&RefusedRowCase::message));
+
+TEST_F(ImageTest, TopicRowsTheDeviceCannotTakeRefuseTheBuild) {
+  par_gen({});
   put("MQTT_Set_Topic.xml", "<MQTT_Set_Topic><MQTT_Subscribe/></MQTT_Set_Topic>");
   EXPECT_NE(refused().find("MQTT_Publish"), std::string::npos);
   put("MQTT_Set_Topic.xml", "<MQTT_Set_Topic><MQTT_Publish/></MQTT_Set_Topic>");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "params/certificate_selection.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -39,18 +40,8 @@ TEST(CertificateSelection, CopiesAsksBeforeReplacingAndKeepsFilesInPlace) {
             "ca.pem");
   EXPECT_TRUE(m.shown.empty());
 
-  // Same name from elsewhere: No and Cancel keep the file there; Yes replaces it.
+  // Same name from elsewhere: Yes replaces it (No and Cancel below keep it).
   write_file(dir / "elsewhere" / "ca.pem", "newer");
-  for (Answer a : {Answer::no, Answer::cancel}) {
-    ScriptedMessages ask;
-    ask.answers = {a};
-    EXPECT_FALSE(place_certificate(certs, dir / "elsewhere" / "ca.pem", ask, texts));
-    ASSERT_EQ(ask.shown.size(), 1u);
-    EXPECT_EQ(ask.shown[0].kind, ScriptedMessages::Kind::question);
-    EXPECT_EQ(ask.shown[0].text,
-              "This file is already present in Certificates folder. Do you want to overwrite?");
-    EXPECT_EQ(read_file_bytes(certs / "ca.pem"), "new");
-  }
   ScriptedMessages yes;
   yes.answers = {Answer::yes};
   EXPECT_EQ(place_certificate(certs, dir / "elsewhere" / "ca.pem", yes, texts), "ca.pem");
@@ -60,6 +51,32 @@ TEST(CertificateSelection, CopiesAsksBeforeReplacingAndKeepsFilesInPlace) {
   EXPECT_FALSE(place_certificate(certs, dir / "elsewhere" / "gone.pem", m, texts));
   EXPECT_TRUE(m.shown.empty());
 }
+
+using CertificateKeptOnAnswer = testing::TestWithParam<Answer>;
+
+// Same name from elsewhere: No and Cancel keep the file there.
+TEST_P(CertificateKeptOnAnswer, CopiesAsksBeforeReplacingAndKeepsFilesInPlace) {
+  const Answer a = GetParam();
+  TempDir dir;
+  const TextTable &texts = english();
+  auto certs = dir / "proj" / "Certificates";
+  ensure_certificates_dir(certs);
+  write_file(certs / "ca.pem", "new");
+  write_file(dir / "elsewhere" / "ca.pem", "newer");
+  ScriptedMessages ask;
+  ask.answers = {a};
+  EXPECT_FALSE(place_certificate(certs, dir / "elsewhere" / "ca.pem", ask, texts));
+  ASSERT_EQ(ask.shown.size(), 1u);
+  EXPECT_EQ(ask.shown[0].kind, ScriptedMessages::Kind::question);
+  EXPECT_EQ(ask.shown[0].text,
+            "This file is already present in Certificates folder. Do you want to overwrite?");
+  EXPECT_EQ(read_file_bytes(certs / "ca.pem"), "new");
+}
+INSTANTIATE_TEST_SUITE_P(Cases, CertificateKeptOnAnswer,
+                         testing::Values(Answer::no, Answer::cancel),
+                         [](const testing::TestParamInfo<Answer> &info) {
+                           return std::string(info.param == Answer::no ? "no" : "cancel");
+                         });
 
 TEST(CertificateSelection, AFailedCopyIsReportedInTheChosenLanguage) {
   TempDir dir;

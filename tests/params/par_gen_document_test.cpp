@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "params/par_gen_document.h"
+#include "support/case_names.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -97,47 +98,60 @@ TEST(ParGenDocument, NewConfigurationAndMissingKeyDefaults) {
   EXPECT_EQ(l.document.value("MQTT_Server_Port"), "1883");
 }
 
-TEST(ParGenDocument, ValuesDecodeByKind) {
-  struct Case {
-    const char *key;
-    const char *xml_text; // nullptr: element holds a child element
-    const char *expected;
-  } cases[] = {
-      {"Select_Device", "7", "-1"},
-      {"Select_Device", "abc", "0"},
-      {"Select_Device", "", "0"},
-      {"Select_Device", "+2", "2"},
-      {"Select_Device", "-1", "-1"},
-      {"WiFi_Channel", "abc", "1"},
-      {"WiFi_Channel", "0", "0"},
-      {"WiFi_Max_Client", "9", "9"},
-      {"WiFi_Max_Client", "10", "-1"},
-      {"TLS_Enable", "01", "1"},
-      {"TLS_Enable", "2", "0"},
-      {"TLS_Enable", "x", "0"},
-      {"MQTT_WillFlag", "01", "0"},
-      {"MQTT_WillFlag", "1", "1"},
-      {"MQTT_WillFlag", "", "0"},
-      {"GSM_GPRS_AUTHTYPE", "pap", "PAP"},
-      {"GSM_GPRS_AUTHTYPE", "X", "None"},
-      {"GSM_GPRS_AUTHTYPE", "", "None"},
-      {"GSM_GPRS_AUTHTYPE_2", "pap OR chap", "PAP or CHAP"},
-      {"GSM_GPRS_MAIN_SIM", "sim 2", "SIM 2"},
-      {"Ethernet_IP1", "008", "008"},
-      {"Ethernet_IP1", "", ""},
-      {"Eth_Conn_Device_Name", " ", " "},
-      {"MQTT_Password", "a&lt;b", "a<b"},
-      {"Ethernet_IP2", nullptr, "168"},
-      {"Select_Device", nullptr, "0"},
-  };
+namespace {
+
+struct ValueCase {
+  const char *key;
+  const char *xml_text; // nullptr: element holds a child element
+  const char *expected;
+};
+const ValueCase value_cases[] = {
+    {"Select_Device", "7", "-1"},
+    {"Select_Device", "abc", "0"},
+    {"Select_Device", "", "0"},
+    {"Select_Device", "+2", "2"},
+    {"Select_Device", "-1", "-1"},
+    {"WiFi_Channel", "abc", "1"},
+    {"WiFi_Channel", "0", "0"},
+    {"WiFi_Max_Client", "9", "9"},
+    {"WiFi_Max_Client", "10", "-1"},
+    {"TLS_Enable", "01", "1"},
+    {"TLS_Enable", "2", "0"},
+    {"TLS_Enable", "x", "0"},
+    {"MQTT_WillFlag", "01", "0"},
+    {"MQTT_WillFlag", "1", "1"},
+    {"MQTT_WillFlag", "", "0"},
+    {"GSM_GPRS_AUTHTYPE", "pap", "PAP"},
+    {"GSM_GPRS_AUTHTYPE", "X", "None"},
+    {"GSM_GPRS_AUTHTYPE", "", "None"},
+    {"GSM_GPRS_AUTHTYPE_2", "pap OR chap", "PAP or CHAP"},
+    {"GSM_GPRS_MAIN_SIM", "sim 2", "SIM 2"},
+    {"Ethernet_IP1", "008", "008"},
+    {"Ethernet_IP1", "", ""},
+    {"Eth_Conn_Device_Name", " ", " "},
+    {"MQTT_Password", "a&lt;b", "a<b"},
+    {"Ethernet_IP2", nullptr, "168"},
+    {"Select_Device", nullptr, "0"},
+};
+using ParGenValue = testing::TestWithParam<ValueCase>;
+
+} // namespace
+
+TEST_P(ParGenValue, ValuesDecodeByKind) {
+  const ValueCase &c = GetParam();
   TempDir dir;
-  for (const Case &c : cases) {
-    std::string inner = c.xml_text ? c.xml_text : "<x>1</x>";
-    ParGenDocument d =
-        load_text(dir, par_gen_xml("<" + std::string(c.key) + ">" + inner + "</" + c.key + ">"));
-    EXPECT_EQ(d.value(c.key), c.expected) << c.key << " = " << inner;
-  }
+  std::string inner = c.xml_text ? c.xml_text : "<x>1</x>";
+  ParGenDocument d =
+      load_text(dir, par_gen_xml("<" + std::string(c.key) + ">" + inner + "</" + c.key + ">"));
+  EXPECT_EQ(d.value(c.key), c.expected) << c.key << " = " << inner;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ParGenValue, testing::ValuesIn(value_cases),
+                         [](const testing::TestParamInfo<ValueCase> &info) {
+                           const ValueCase &c = info.param;
+                           return test::numbered(testing::TestParamInfo<std::string>(
+                               std::string(c.key) + " " + (c.xml_text ? c.xml_text : "element"),
+                               info.index));
+                         });
 
 TEST(ParGenDocument, UnknownElementsAreDroppedAndTheRootMayFollowADeclaration) {
   TempDir dir;
@@ -175,16 +189,21 @@ TEST(ParGenDocument, RoundTripKeepsEveryValueExactly) {
   EXPECT_EQ(l.document, d);
 }
 
-TEST(ParGenDocument, MalformedFileCarriesTheParserMessage) {
+using ParGenMalformed = testing::TestWithParam<const char *>;
+
+TEST_P(ParGenMalformed, MalformedFileCarriesTheParserMessage) {
+  const char *bad = GetParam();
   TempDir dir;
-  for (const char *bad : {"<Par_Gen><Select_Device>1</Par_Gen>", "<Par_Gen/><Other/>",
-                          "<Par_Gen><WiFi_SSID>\xE9</WiFi_SSID></Par_Gen>"}) {
-    write_file(dir / "ParGen.xml", bad);
-    ParGenLoad l = load_par_gen(dir / "ParGen.xml");
-    EXPECT_EQ(l.status, LoadStatus::malformed) << bad;
-    EXPECT_FALSE(l.error.empty());
-  }
+  write_file(dir / "ParGen.xml", bad);
+  ParGenLoad l = load_par_gen(dir / "ParGen.xml");
+  EXPECT_EQ(l.status, LoadStatus::malformed) << bad;
+  EXPECT_FALSE(l.error.empty());
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ParGenMalformed,
+                         testing::Values("<Par_Gen><Select_Device>1</Par_Gen>",
+                                         "<Par_Gen/><Other/>",
+                                         "<Par_Gen><WiFi_SSID>\xE9</WiFi_SSID></Par_Gen>"),
+                         test::numbered<const char *>);
 
 TEST(ParGenDocument, SaveIntoAMissingFolderReportsTheFailure) {
   TempDir dir;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "params/par_gen_validation.h"
+#include "support/case_names.h"
 
 using namespace tessitor;
 
@@ -37,15 +38,13 @@ struct Case {
   int expected; // text number, -1 when the check passes
 };
 
-} // namespace
-
-TEST(ParGenValidation, Table) {
+std::vector<Case> table_cases() {
   const std::string apn466(466, 'a'), apn467(467, 'a');
   std::string smileys233, smileys234;
   for (int i = 0; i < 233; ++i)
     smileys233 += "\xF0\x9F\x98\x80";
   smileys234 = smileys233 + "\xF0\x9F\x98\x80";
-  const Case cases[] = {
+  return {
       {"defaults with a poll time", {}, -1},
       {"DNS ignored while off", {{"Eth_Conn_Primary_DNS1", "300"}}, -1},
       {"DNS primary byte 1",
@@ -232,14 +231,22 @@ TEST(ParGenValidation, Table) {
        {{"WiFi_Channel", "-1"}, {"Eth_Conn_Device_Name", "\xC4\x80"}},
        4104},
   };
-  TextTable texts = numbered_texts();
-  for (const Case &c : cases) {
-    CheckResult r = Controllo_Dati(valid_document(c.changes), texts);
-    EXPECT_EQ(r ? r->text : -1, c.expected) << c.what;
-    EXPECT_EQ(r ? r->message : "", c.expected < 0 ? "" : "text " + std::to_string(c.expected))
-        << c.what;
-  }
 }
+
+using ParGenValidationTable = testing::TestWithParam<Case>;
+
+} // namespace
+
+TEST_P(ParGenValidationTable, Table) {
+  const Case &c = GetParam();
+  TextTable texts = numbered_texts();
+  CheckResult r = Controllo_Dati(valid_document(c.changes), texts);
+  EXPECT_EQ(r ? r->text : -1, c.expected) << c.what;
+  EXPECT_EQ(r ? r->message : "", c.expected < 0 ? "" : "text " + std::to_string(c.expected))
+      << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ParGenValidationTable, testing::ValuesIn(table_cases()),
+                         test::named_by(&Case::what));
 
 TEST(ParGenValidation, NewConfigurationFailsOnThePollTimeWithTheEnglishText) {
   TextTable texts;
@@ -268,30 +275,45 @@ TEST(ParGenValidation, MobileSettingsText) {
   EXPECT_EQ(authentication_code("other"), "0");
 }
 
-TEST(ParGenValidation, StatesFollowTheChoices) {
-  struct Case {
-    const char *connection;
-    const char *role;
-    bool dhcp_cable, dhcp_wifi;
-    bool cable, dhcp_box, wifi_panel, gsm_panel, ip1, ip2;
-  } cases[] = {
-      {"0", "0", false, false, true, false, false, false, true, false},
-      {"1", "0", false, true, true, true, true, false, true, false},
-      {"2", "1", true, false, false, false, false, true, true, true},
-      {"1", "1", false, true, true, true, true, false, false, false},
-      {"-1", "1", false, false, true, true, false, true, true, true},
-  };
-  for (const Case &c : cases) {
-    ParGenDocument d = valid_document({{"Select_Device", c.connection}, {"WiFi_Type", c.role}});
-    d.set_flag("Eth_Conn_DHCP_Cable", c.dhcp_cable);
-    d.set_flag("Eth_Conn_DHCP_WiFi", c.dhcp_wifi);
-    ParGenStates s = par_gen_states(d);
-    std::string what = std::string(c.connection) + "/" + c.role;
-    EXPECT_EQ(s.cable_addresses_enabled, c.cable) << what;
-    EXPECT_EQ(s.dhcp_wifi_box_enabled, c.dhcp_box) << what;
-    EXPECT_EQ(s.wifi_panel_enabled, c.wifi_panel) << what;
-    EXPECT_EQ(s.gsm_panel_enabled, c.gsm_panel) << what;
-    EXPECT_EQ(s.wifi_ip1_block_editable, c.ip1) << what;
-    EXPECT_EQ(s.wifi_ip2_block_editable, c.ip2) << what;
-  }
+namespace {
+
+struct StateCase {
+  const char *connection;
+  const char *role;
+  bool dhcp_cable, dhcp_wifi;
+  bool cable, dhcp_box, wifi_panel, gsm_panel, ip1, ip2;
+};
+const StateCase state_cases[] = {
+    {"0", "0", false, false, true, false, false, false, true, false},
+    {"1", "0", false, true, true, true, true, false, true, false},
+    {"2", "1", true, false, false, false, false, true, true, true},
+    {"1", "1", false, true, true, true, true, false, false, false},
+    {"-1", "1", false, false, true, true, false, true, true, true},
+};
+using ParGenStatesChoice = testing::TestWithParam<StateCase>;
+
+} // namespace
+
+TEST_P(ParGenStatesChoice, StatesFollowTheChoices) {
+  const StateCase &c = GetParam();
+  ParGenDocument d = valid_document({{"Select_Device", c.connection}, {"WiFi_Type", c.role}});
+  d.set_flag("Eth_Conn_DHCP_Cable", c.dhcp_cable);
+  d.set_flag("Eth_Conn_DHCP_WiFi", c.dhcp_wifi);
+  ParGenStates s = par_gen_states(d);
+  std::string what = std::string(c.connection) + "/" + c.role;
+  EXPECT_EQ(s.cable_addresses_enabled, c.cable) << what;
+  EXPECT_EQ(s.dhcp_wifi_box_enabled, c.dhcp_box) << what;
+  EXPECT_EQ(s.wifi_panel_enabled, c.wifi_panel) << what;
+  EXPECT_EQ(s.gsm_panel_enabled, c.gsm_panel) << what;
+  EXPECT_EQ(s.wifi_ip1_block_editable, c.ip1) << what;
+  EXPECT_EQ(s.wifi_ip2_block_editable, c.ip2) << what;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, ParGenStatesChoice, testing::ValuesIn(state_cases),
+                         [](const testing::TestParamInfo<StateCase> &info) {
+                           const StateCase &c = info.param;
+                           return test::case_name(
+                               std::string("device ") +
+                               (std::string_view(c.connection) == "-1" ? "none" : c.connection) +
+                               " role " + c.role + (c.dhcp_cable ? " cable DHCP" : "") +
+                               (c.dhcp_wifi ? " Wi-Fi DHCP" : ""));
+                         });

@@ -11,10 +11,14 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/collapsible_panel_widget.h"
 #include "params/par_gen_validation.h"
 #include "params/par_gen_window.h"
+#include "support/case_rows.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -57,13 +61,31 @@ struct Fixture {
   bool shown(const char *n) const { return !child<QWidget>(n)->isHidden(); }
 };
 
-ParGenDocument valid(std::initializer_list<std::pair<const char *, std::string>> changes = {}) {
+using Changes = std::vector<std::pair<const char *, std::string>>;
+
+ParGenDocument valid(const Changes &changes = {}) {
   ParGenDocument d = ParGenDocument::new_configuration();
   d.set("NTP_Poll_Time", "60");
   for (const auto &[k, v] : changes)
     d.set(k, v);
   return d;
 }
+
+// Documents whose connection choices set the gates of the address fields.
+struct GateCase {
+  const char *name;
+  Changes changes;
+};
+const GateCase gate_cases[] = {
+    {"defaults", {}},
+    {"station", {{"WiFi_Type", "1"}}},
+    {"station with Wi-Fi DHCP", {{"WiFi_Type", "1"}, {"Eth_Conn_DHCP_WiFi", "1"}}},
+    {"station with Wi-Fi DHCP over Wi-Fi",
+     {{"WiFi_Type", "1"}, {"Eth_Conn_DHCP_WiFi", "1"}, {"Select_Device", "1"}}},
+    {"access point with Wi-Fi DHCP over mobile",
+     {{"WiFi_Type", "0"}, {"Eth_Conn_DHCP_WiFi", "1"}, {"Select_Device", "2"}}},
+    {"Wi-Fi with cable DHCP", {{"Select_Device", "1"}, {"Eth_Conn_DHCP_Cable", "1"}}},
+};
 
 } // namespace
 
@@ -240,31 +262,26 @@ private slots:
     QVERIFY(f.window->isVisible());
   }
 
+  void gates_agree_with_the_widgets_data() {
+    test::add_case_rows(gate_cases, [](const GateCase &c) { return c.name; });
+  }
+
   void gates_agree_with_the_widgets() {
-    const std::vector<ParGenDocument> docs = {
-        valid(),
-        valid({{"WiFi_Type", "1"}}),
-        valid({{"WiFi_Type", "1"}, {"Eth_Conn_DHCP_WiFi", "1"}}),
-        valid({{"WiFi_Type", "1"}, {"Eth_Conn_DHCP_WiFi", "1"}, {"Select_Device", "1"}}),
-        valid({{"WiFi_Type", "0"}, {"Eth_Conn_DHCP_WiFi", "1"}, {"Select_Device", "2"}}),
-        valid({{"Select_Device", "1"}, {"Eth_Conn_DHCP_Cable", "1"}}),
+    const GateCase &c = test::case_row(gate_cases);
+    Fixture f;
+    f.show(valid(c.changes));
+    ParGenStates s = par_gen_states(f.window->document());
+    QWidget *body = f.window->panel(7)->body();
+    auto editable = [&](const char *n) {
+      QWidget *w = f.child<QWidget>(n);
+      return !w->isHidden() && w->isEnabledTo(body);
     };
-    for (const ParGenDocument &d : docs) {
-      Fixture f;
-      f.show(d);
-      ParGenStates s = par_gen_states(f.window->document());
-      QWidget *body = f.window->panel(7)->body();
-      auto editable = [&](const char *n) {
-        QWidget *w = f.child<QWidget>(n);
-        return !w->isHidden() && w->isEnabledTo(body);
-      };
-      QCOMPARE(editable("E_WiFi2_IP1_IP1"), s.wifi_ip1_block_editable);
-      QCOMPARE(editable("E_WiFi2_IP2_IP1"), s.wifi_ip2_block_editable);
-      QCOMPARE(f.edit("E_Ethernet_IP1")->isEnabled(), s.cable_addresses_enabled);
-      QCOMPARE(f.window->panel(7)->isEnabled(), s.wifi_panel_enabled);
-      QCOMPARE(f.window->panel(8)->isEnabled(), s.gsm_panel_enabled);
-      QCOMPARE(f.check("CB_EthConn_En_DHCP_WiFi")->isEnabled(), s.dhcp_wifi_box_enabled);
-    }
+    QCOMPARE(editable("E_WiFi2_IP1_IP1"), s.wifi_ip1_block_editable);
+    QCOMPARE(editable("E_WiFi2_IP2_IP1"), s.wifi_ip2_block_editable);
+    QCOMPARE(f.edit("E_Ethernet_IP1")->isEnabled(), s.cable_addresses_enabled);
+    QCOMPARE(f.window->panel(7)->isEnabled(), s.wifi_panel_enabled);
+    QCOMPARE(f.window->panel(8)->isEnabled(), s.gsm_panel_enabled);
+    QCOMPARE(f.check("CB_EthConn_En_DHCP_WiFi")->isEnabled(), s.dhcp_wifi_box_enabled);
   }
 
   // Each key is read from and written to its own control, of the widget type
