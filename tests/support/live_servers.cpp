@@ -43,7 +43,7 @@ bool udp_taken(int port) {
 }
 
 template <class Ready> bool wait_for(Ready ready) {
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 200; ++i) {
     if (ready())
       return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -113,6 +113,16 @@ void ChildProcess::stop() {
   pid_ = -1;
 }
 
+bool ChildProcess::ended() {
+  if (pid_ <= 0)
+    return true;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_)
+    return false;
+  pid_ = -1;
+  return true;
+}
+
 TestBroker::TestBroker() {
   const auto d = dir.path();
   const std::string quiet = " >/dev/null 2>&1";
@@ -140,55 +150,63 @@ TestBroker::TestBroker() {
     error = "openssl or mosquitto_passwd failed";
     return;
   }
-  plain_port = free_port(false);
-  tls_port = free_port(false);
-  other_name_port = free_port(false);
-  client_auth_port = free_port(false);
-  auto listener = [&](int port, const char *cert, const char *key, bool client_cert = false) {
-    std::string text = "listener " + std::to_string(port) + " 127.0.0.1\n" +
-                       "allow_anonymous false\n" + "password_file " + (d / "passwd").string() +
-                       "\n";
-    if (cert)
-      text += "cafile " + (d / "ca.crt").string() + "\ncertfile " + (d / cert).string() +
-              "\nkeyfile " + (d / key).string() + "\n";
-    if (client_cert)
-      text += "require_certificate true\n";
-    return text;
-  };
-  write_file(d / "mosquitto.conf",
-             "per_listener_settings true\nuser root\npersistence false\nlog_dest none\n" +
-                 listener(plain_port, nullptr, nullptr) +
-                 listener(tls_port, "server.crt", "server.key") +
-                 listener(other_name_port, "elsewhere.crt", "elsewhere.key") +
-                 listener(client_auth_port, "server.crt", "server.key", true));
-  if (!process.start({"mosquitto", "-c", (d / "mosquitto.conf").string()}) || !wait_for([&] {
-        return accepts_tcp(plain_port) && accepts_tcp(tls_port) && accepts_tcp(other_name_port) &&
-               accepts_tcp(client_auth_port);
-      })) {
-    error = "mosquitto did not start";
+  // A port found free may be taken by another test program before the broker
+  // binds it, and the broker then ends at once; such a start is tried again
+  // on new ports.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    plain_port = free_port(false);
+    tls_port = free_port(false);
+    other_name_port = free_port(false);
+    client_auth_port = free_port(false);
+    auto listener = [&](int port, const char *cert, const char *key, bool client_cert = false) {
+      std::string text = "listener " + std::to_string(port) + " 127.0.0.1\n" +
+                         "allow_anonymous false\n" + "password_file " + (d / "passwd").string() +
+                         "\n";
+      if (cert)
+        text += "cafile " + (d / "ca.crt").string() + "\ncertfile " + (d / cert).string() +
+                "\nkeyfile " + (d / key).string() + "\n";
+      if (client_cert)
+        text += "require_certificate true\n";
+      return text;
+    };
+    write_file(d / "mosquitto.conf",
+               "per_listener_settings true\nuser root\npersistence false\nlog_dest none\n" +
+                   listener(plain_port, nullptr, nullptr) +
+                   listener(tls_port, "server.crt", "server.key") +
+                   listener(other_name_port, "elsewhere.crt", "elsewhere.key") +
+                   listener(client_auth_port, "server.crt", "server.key", true));
+    if (process.start({"mosquitto", "-c", (d / "mosquitto.conf").string()}) && wait_for([&] {
+          return process.ended() || (accepts_tcp(plain_port) && accepts_tcp(tls_port) &&
+                                     accepts_tcp(other_name_port) && accepts_tcp(client_auth_port));
+        }) &&
+        !process.ended())
+      return;
     process.stop();
   }
+  error = "mosquitto did not start";
 }
 
 TestAgent::TestAgent() {
   const auto d = dir.path();
-  port = free_port(true);
-  write_file(d / "snmpd.conf", "agentAddress udp:127.0.0.1:" + std::to_string(port) +
-                                   "\n"
-                                   "rocommunity public 127.0.0.1\n"
-                                   "sysServices 72\n"
-                                   "sysLocation Test bench\n"
-                                   "createUser shauser SHA shaauth01 AES shapriv01\n"
-                                   "createUser md5user MD5 md5auth01 DES md5priv01\n"
-                                   "rouser shauser priv\n"
-                                   "rouser md5user priv\n");
-  if (!process.start({"snmpd", "-f", "-C", "-c", (d / "snmpd.conf").string(), "-Lf",
-                      (d / "snmpd.log").string(), "-p", (d / "snmpd.pid").string()},
-                     {"SNMP_PERSISTENT_DIR=" + d.string(), "MIBS="}) ||
-      !wait_for([&] { return udp_taken(port); })) {
-    error = "snmpd did not start";
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    port = free_port(true);
+    write_file(d / "snmpd.conf", "agentAddress udp:127.0.0.1:" + std::to_string(port) +
+                                     "\n"
+                                     "rocommunity public 127.0.0.1\n"
+                                     "sysServices 72\n"
+                                     "sysLocation Test bench\n"
+                                     "createUser shauser SHA shaauth01 AES shapriv01\n"
+                                     "createUser md5user MD5 md5auth01 DES md5priv01\n"
+                                     "rouser shauser priv\n"
+                                     "rouser md5user priv\n");
+    if (process.start({"snmpd", "-f", "-C", "-c", (d / "snmpd.conf").string(), "-Lf",
+                       (d / "snmpd.log").string(), "-p", (d / "snmpd.pid").string()},
+                      {"SNMP_PERSISTENT_DIR=" + d.string(), "MIBS="}) &&
+        wait_for([&] { return process.ended() || udp_taken(port); }) && !process.ended())
+      return;
     process.stop();
   }
+  error = "snmpd did not start";
 }
 
 } // namespace tessitor::test

@@ -26,6 +26,8 @@ public:
   bool start(const std::vector<std::string> &argv, const std::vector<std::string> &env = {});
   void stop();
   bool running() const { return pid_ > 0; }
+  // True once the program has ended (it is then reaped).
+  bool ended();
 
 private:
   pid_t pid_ = -1;
