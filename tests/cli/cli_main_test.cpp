@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/cli_runner.h"
 
 using namespace tessitor;
@@ -16,14 +17,25 @@ TEST(CliMain, VersionNamesBothVersionsAndTheDataFolder) {
   EXPECT_NE(r.out.find("Data folder (next to the program): " + bin), std::string::npos) << r.out;
 }
 
-TEST(CliMain, HelpNamesEveryCommandWithAnExample) {
+TEST(CliMain, HelpNamesTheVersionOption) {
   SKIP_WITHOUT_CLI();
   const auto r = test::run_cli("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char *command : {"check", "build", "inspect", "texts"}) {
-    const std::string example = std::string("tessitor-cli ") + command + " ";
-    EXPECT_NE(r.out.find(example), std::string::npos) << "no example of " << command << "\n"
-                                                      << r.out;
-  }
   EXPECT_NE(r.out.find("--version"), std::string::npos);
 }
+
+using CliHelpExample = testing::TestWithParam<const char *>;
+
+TEST_P(CliHelpExample, HelpNamesEveryCommandWithAnExample) {
+  SKIP_WITHOUT_CLI();
+  const char *command = GetParam();
+  const auto r = test::run_cli("--help");
+  EXPECT_EQ(r.status, 0);
+  const std::string example = std::string("tessitor-cli ") + command + " ";
+  EXPECT_NE(r.out.find(example), std::string::npos) << "no example of " << command << "\n" << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, CliHelpExample,
+                         testing::Values("check", "build", "inspect", "texts"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           return test::case_name(info.param);
+                         });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/cli_runner.h"
 #include "support/examples.h"
 #include "support/temp_dir.h"
@@ -20,26 +21,31 @@ struct DemoCopy {
 
 } // namespace
 
-TEST(TableCommands, ExportThenImportLeavesEachDocumentAsItWas) {
+using TableRoundTrip = testing::TestWithParam<const char *>;
+
+TEST_P(TableRoundTrip, ExportThenImportLeavesEachDocumentAsItWas) {
   SKIP_WITHOUT_CLI();
+  const char *table = GetParam();
   DemoCopy demo;
-  for (const char *table : {"publish", "subscribe", "requests"}) {
-    const auto file = demo.dir / (std::string(table) + ".csv");
-    const std::string document =
-        std::string(table) == "requests" ? "SNMP_Manager.xml" : "MQTT_Set_Topic.xml";
-    const std::string before = test::read_file_bytes(demo.config / document);
-    auto r = test::run_cli("export-table " + shell_quote(demo.config) + " " + table + " " +
-                           shell_quote(file));
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto out = test::run_cli("export-table " + shell_quote(demo.config) + " " + table);
-    EXPECT_EQ(out.status, 0) << out.err;
-    EXPECT_EQ(out.out, test::read_file_bytes(file)) << table;
-    r = test::run_cli("import-table " + shell_quote(demo.config) + " " + table + " " +
-                      shell_quote(file));
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(test::read_file_bytes(demo.config / document), before) << table;
-  }
+  const auto file = demo.dir / (std::string(table) + ".csv");
+  const std::string document =
+      std::string(table) == "requests" ? "SNMP_Manager.xml" : "MQTT_Set_Topic.xml";
+  const std::string before = test::read_file_bytes(demo.config / document);
+  auto r = test::run_cli("export-table " + shell_quote(demo.config) + " " + table + " " +
+                         shell_quote(file));
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto out = test::run_cli("export-table " + shell_quote(demo.config) + " " + table);
+  EXPECT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out, test::read_file_bytes(file)) << table;
+  r = test::run_cli("import-table " + shell_quote(demo.config) + " " + table + " " +
+                    shell_quote(file));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(test::read_file_bytes(demo.config / document), before) << table;
 }
+INSTANTIATE_TEST_SUITE_P(Cases, TableRoundTrip, testing::Values("publish", "subscribe", "requests"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           return test::case_name(info.param);
+                         });
 
 TEST(TableCommands, AFaultyFileIsRefusedWithEveryFaultListed) {
   SKIP_WITHOUT_CLI();

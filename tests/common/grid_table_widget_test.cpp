@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include "app/workspace.h"
 #include "common/grid_table_widget.h"
 #include "common/messages.h"
+#include "support/case_rows.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -43,6 +45,24 @@ struct Window {
       QTest::keyClick(QApplication::focusWidget(), *text);
   }
 };
+
+// The model columns whose editors take text: a line edit and an editable list.
+const int long_text_columns[] = {0, 3};
+
+struct TypingCase {
+  int column;
+  const char *before, *keys, *after;
+  bool f2;
+};
+const TypingCase typing_cases[] = {
+    {1, "old", "new", "new", false},
+    {5, "Meadow", "public", "public", false}, // editable list: no "Meadowpublic"
+    {4, "A", "B", "B", false},                // fixed list: selects the entry
+    {1, "old", "er", "older", true},
+    {5, "Meadow", "s", "Meadows", true},
+};
+
+const Qt::Key clearing_keys[] = {Qt::Key_Delete, Qt::Key_Backspace};
 
 } // namespace
 
@@ -127,16 +147,27 @@ private slots:
     QCOMPARE(grid.cell(1, 5), std::string("$VALUE$ x"));
 
     QVERIFY(!delegate.createEditor(&parent, opt, m->index(0, 1)));
+  }
 
-    // A text longer than a line edit's default limit is not cut.
+  // A text longer than a line edit's default limit is not cut.
+  void editors_keep_long_text_data() {
+    test::add_case_rows(long_text_columns,
+                        [](int mc) { return "model column " + std::to_string(mc); });
+  }
+  void editors_keep_long_text() {
+    const int mc = test::case_row(long_text_columns);
+    GridTableView view(make_grid(), ws.Text_Table, options(ws));
+    Grid &grid = view.grid_model()->grid();
+    GridTableModel *m = view.grid_model();
+    GridCellDelegate delegate;
+    QStyleOptionViewItem opt;
+    QWidget parent;
     const std::string long_text(40000, 'x');
-    for (int mc : {0, 3}) {
-      grid.cell(1, m->grid_column(mc)) = long_text;
-      QWidget *editor = delegate.createEditor(&parent, opt, m->index(0, mc));
-      delegate.setEditorData(editor, m->index(0, mc));
-      delegate.setModelData(editor, m, m->index(0, mc));
-      QCOMPARE(grid.cell(1, m->grid_column(mc)).size(), long_text.size());
-    }
+    grid.cell(1, m->grid_column(mc)) = long_text;
+    QWidget *editor = delegate.createEditor(&parent, opt, m->index(0, mc));
+    delegate.setEditorData(editor, m->index(0, mc));
+    delegate.setModelData(editor, m, m->index(0, mc));
+    QCOMPARE(grid.cell(1, m->grid_column(mc)).size(), long_text.size());
   }
 
   void enter_jumps_only_with_the_option() {
@@ -204,57 +235,53 @@ private slots:
     QVERIFY(!view.findChild<QComboBox *>()); // handled: no in-place editor
   }
 
+  void typing_replaces_every_kind_of_cell_and_f2_edits_in_place_data() {
+    test::add_case_rows(typing_cases, [](const TypingCase &c) {
+      return std::string(c.f2 ? "F2 " : "typed ") + c.before + " + " + c.keys;
+    });
+  }
   void typing_replaces_every_kind_of_cell_and_f2_edits_in_place() {
-    const struct {
-      int column;
-      const char *before, *keys, *after;
-      bool f2;
-    } cases[] = {
-        {1, "old", "new", "new", false},
-        {5, "Meadow", "public", "public", false}, // editable list: no "Meadowpublic"
-        {4, "A", "B", "B", false},                // fixed list: selects the entry
-        {1, "old", "er", "older", true},
-        {5, "Meadow", "s", "Meadows", true},
-    };
-    for (const auto &c : cases) {
-      Grid g = make_grid();
-      g.cell(2, c.column) = c.before;
-      Window w(std::move(g), ws);
-      Grid &grid = w.view->grid_model()->grid();
-      QVERIFY(QTest::qWaitForWindowActive(&w.top));
-      w.view->setFocus();
-      w.view->set_current_cell(2, c.column);
-      if (c.f2)
-        QTest::keyClick(w.view, Qt::Key_F2);
-      w.type(c.keys);
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      QTRY_VERIFY2(
-          grid.cell(2, c.column) == c.after,
-          qPrintable(QString("%1 + %2 gave %3")
-                         .arg(c.before, c.keys, QString::fromStdString(grid.cell(2, c.column)))));
-    }
+    const TypingCase &c = test::case_row(typing_cases);
+    Grid g = make_grid();
+    g.cell(2, c.column) = c.before;
+    Window w(std::move(g), ws);
+    Grid &grid = w.view->grid_model()->grid();
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    w.view->setFocus();
+    w.view->set_current_cell(2, c.column);
+    if (c.f2)
+      QTest::keyClick(w.view, Qt::Key_F2);
+    w.type(c.keys);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY2(
+        grid.cell(2, c.column) == c.after,
+        qPrintable(QString("%1 + %2 gave %3")
+                       .arg(c.before, c.keys, QString::fromStdString(grid.cell(2, c.column)))));
   }
 
+  void delete_and_backspace_empty_a_cell_data() {
+    test::add_case_rows(clearing_keys,
+                        [](Qt::Key key) { return QKeySequence(key).toString().toStdString(); });
+  }
   void delete_and_backspace_empty_a_cell() {
-    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
-      Grid g = make_grid();
-      g.cell(1, 1) = "text";
-      g.cell(1, 3) = "Y";
-      g.cell(1, 4) = "B";
-      g.cell(1, 5) = "Meadow";
-      Window w(std::move(g), ws);
-      Grid &grid = w.view->grid_model()->grid();
-      QVERIFY(QTest::qWaitForWindowActive(&w.top));
-      for (int c : {1, 3, 4, 5}) {
-        w.view->set_current_cell(1, c);
-        QTest::keyClick(w.view, key);
-      }
-      QCOMPARE(grid.cell(1, 1), std::string());
-      QCOMPARE(grid.cell(1, 3), std::string("N"));
-      QCOMPARE(grid.cell(1, 4), std::string());
-      QCOMPARE(grid.cell(1, 5), std::string());
-      QVERIFY(!w.view->findChild<QComboBox *>()); // cleared, not edited
+    const Qt::Key key = test::case_row(clearing_keys);
+    Grid g = make_grid();
+    g.cell(1, 1) = "text";
+    g.cell(1, 3) = "Y";
+    g.cell(1, 4) = "B";
+    g.cell(1, 5) = "Meadow";
+    Window w(std::move(g), ws);
+    Grid &grid = w.view->grid_model()->grid();
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    for (int c : {1, 3, 4, 5}) {
+      w.view->set_current_cell(1, c);
+      QTest::keyClick(w.view, key);
     }
+    QCOMPARE(grid.cell(1, 1), std::string());
+    QCOMPARE(grid.cell(1, 3), std::string("N"));
+    QCOMPARE(grid.cell(1, 4), std::string());
+    QCOMPARE(grid.cell(1, 5), std::string());
+    QVERIFY(!w.view->findChild<QComboBox *>()); // cleared, not edited
   }
 
   void ctrl_tab_leaves_the_grid_and_tab_stays_in_it() {

@@ -14,6 +14,7 @@
 #include "mqtt/mqtt_set_topic_window.h"
 #include "snmp/request_document.h"
 #include "snmp/snmp_manager_access_window.h"
+#include "support/case_rows.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -83,6 +84,71 @@ std::string document_with_faulty_row(int rows) {
   return xml;
 }
 
+// Every column's title, header hint and editor, and every button's caption
+// and hint, written out by hand.
+using K = ColumnKind;
+struct Column {
+  const char *title;
+  const char *hint;
+  K kind;
+  std::vector<std::string> items;
+};
+const Column expected_columns[] = {
+    {"Enable", "Enable or Disable the Rule for the SNMP Manager", K::check_box, {}},
+    {"IP Address", "IP Address of SNMP device where to send the request", K::text, {}},
+    {"Version", "Select the Version od SNMP in use", K::drop_down, {"1", "2", "3"}},
+    {"Community Name", "Community Name", K::edit_combo, {"Meadow", "Harbour"}},
+    {"OID", "Object Identifier", K::text, {}},
+    {"Type", "Type of data of request", K::drop_down, {"String", "Int"}},
+    {"Mode", "Type of request to be done", K::drop_down, {"Get", "Set", "Trap"}},
+    {"OnChange", "Enable the Request When a Byte Change Value", K::check_box, {}},
+    {"OnCMD", "Enable the Request When Write the Modbus Register Linked", K::check_box, {}},
+    {"OnTimer", "Enable the Request on Timer", K::check_box, {}},
+    {"Time", "Time in Milliseconds to Wait Between Two Request", K::text, {}},
+    {"Position", "Insert the Index of Internal Data Array", K::drop_down, {}},
+    {"Num Bytes", "Number of Byte in the Request SNMP", K::text, {}},
+    {"Conversion",
+     "Enable the data conversion",
+     K::drop_down,
+     {"None", "Float", "Float * 10", "Float * 100"}},
+    {"Cancel", "Enable/Disable Cancel Data if no answer from Agent", K::check_box, {}},
+    {"User", "User Name of Version 3 Device (Max 15 characters)", K::text, {}},
+    {"Auth Pass", "Authority Password (Max 15 characters)", K::text, {}},
+    {"Priv Pass", "Privacy Password (Max 15 characters)", K::text, {}},
+    {"Security Level",
+     "Select the Security Level",
+     K::drop_down,
+     {"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"}},
+    {"Auth Mode",
+     "Select the Authority Mode (only if Security Level is set to \"Auth No Priv\" or "
+     "\"Auth Priv\"",
+     K::drop_down,
+     {"MD5", "SHA"}},
+    {"Priv Mode",
+     "Select the Privacy Mode (only if Security Level is set to \"Auth Priv\"",
+     K::drop_down,
+     {"DES", "AES"}},
+    {"Mnemonic", "Description of the SNMP Request", K::text, {}},
+};
+
+const char *const expected_buttons[][3] = {
+    {"Btn_OK", "OK", "Confirm and Save the current configuration of SNMP Manager Request"},
+    {"Btn_Cancel", "Cancel", "Exit and Discard the current configuration"},
+    {"Btn_DelRow", "Delete Row", "Cancel the selected row"},
+    {"Btn_InsRow", "Insert Row", "Insert a new row"},
+    {"Btn_CopyRow", "Copy Row", "Copy all the fields of the selected row"},
+    {"Btn_PasteRow", "Paste Row", "Paste the fields in the selected row"},
+    {"Btn_TestRequest", "Test Request",
+     "Send the request of the selected row to its agent and show the answer"},
+    {"Btn_ExportCSV", "Export CSV...", "Write this table to a CSV file for a spreadsheet program"},
+    {"Btn_ImportCSV", "Import CSV...",
+     "Fill this table from a CSV file; every row is checked before anything changes"},
+};
+
+const char *const row_buttons[] = {"Btn_CopyRow", "Btn_PasteRow", "Btn_DelRow", "Btn_InsRow"};
+
+const char *const ways_to_close[] = {"Esc", "Btn_Cancel", "close box"};
+
 } // namespace
 
 class SnmpManagerAccessWindowTest : public QObject {
@@ -129,89 +195,44 @@ private slots:
     // grid it is taking down.
   }
 
-  // Every column's title, header hint and editor, and every button's caption
-  // and hint, written out by hand.
+  // The counts and the row numbers; each column and button is a row below.
   void columns_and_buttons_as_the_user_sees_them() {
     Fixture f;
     QVERIFY(f.show());
-    using K = ColumnKind;
-    struct Column {
-      const char *title;
-      const char *hint;
-      K kind;
-      std::vector<std::string> items;
-    };
-    const Column columns[] = {
-        {"Enable", "Enable or Disable the Rule for the SNMP Manager", K::check_box, {}},
-        {"IP Address", "IP Address of SNMP device where to send the request", K::text, {}},
-        {"Version", "Select the Version od SNMP in use", K::drop_down, {"1", "2", "3"}},
-        {"Community Name", "Community Name", K::edit_combo, {"Meadow", "Harbour"}},
-        {"OID", "Object Identifier", K::text, {}},
-        {"Type", "Type of data of request", K::drop_down, {"String", "Int"}},
-        {"Mode", "Type of request to be done", K::drop_down, {"Get", "Set", "Trap"}},
-        {"OnChange", "Enable the Request When a Byte Change Value", K::check_box, {}},
-        {"OnCMD", "Enable the Request When Write the Modbus Register Linked", K::check_box, {}},
-        {"OnTimer", "Enable the Request on Timer", K::check_box, {}},
-        {"Time", "Time in Milliseconds to Wait Between Two Request", K::text, {}},
-        {"Position", "Insert the Index of Internal Data Array", K::drop_down, {}},
-        {"Num Bytes", "Number of Byte in the Request SNMP", K::text, {}},
-        {"Conversion",
-         "Enable the data conversion",
-         K::drop_down,
-         {"None", "Float", "Float * 10", "Float * 100"}},
-        {"Cancel", "Enable/Disable Cancel Data if no answer from Agent", K::check_box, {}},
-        {"User", "User Name of Version 3 Device (Max 15 characters)", K::text, {}},
-        {"Auth Pass", "Authority Password (Max 15 characters)", K::text, {}},
-        {"Priv Pass", "Privacy Password (Max 15 characters)", K::text, {}},
-        {"Security Level",
-         "Select the Security Level",
-         K::drop_down,
-         {"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"}},
-        {"Auth Mode",
-         "Select the Authority Mode (only if Security Level is set to \"Auth No Priv\" or "
-         "\"Auth Priv\"",
-         K::drop_down,
-         {"MD5", "SHA"}},
-        {"Priv Mode",
-         "Select the Privacy Mode (only if Security Level is set to \"Auth Priv\"",
-         K::drop_down,
-         {"DES", "AES"}},
-        {"Mnemonic", "Description of the SNMP Request", K::text, {}},
-    };
     GridTableModel *m = f.window->table()->grid_model();
     QCOMPARE(m->columnCount(), 22);
-    for (int j = 0; j < 22; ++j) {
-      const Column &want = columns[j];
-      const GridColumn &col = f.window->grid().column(m->grid_column(j));
-      QCOMPARE(m->headerData(j, Qt::Horizontal, Qt::DisplayRole).toString(), QString(want.title));
-      QCOMPARE(m->headerData(j, Qt::Horizontal, Qt::ToolTipRole).toString(), QString(want.hint));
-      QVERIFY2(col.kind == want.kind, want.title);
-      if (j + 1 != rq_position)
-        QCOMPARE(col.items, want.items);
-      // Data cells and the row numbers carry no hint.
-      QVERIFY(m->data(m->index(0, j), Qt::ToolTipRole).isNull());
-    }
     QVERIFY(m->headerData(0, Qt::Vertical, Qt::ToolTipRole).isNull());
-
-    const char *const buttons[][3] = {
-        {"Btn_OK", "OK", "Confirm and Save the current configuration of SNMP Manager Request"},
-        {"Btn_Cancel", "Cancel", "Exit and Discard the current configuration"},
-        {"Btn_DelRow", "Delete Row", "Cancel the selected row"},
-        {"Btn_InsRow", "Insert Row", "Insert a new row"},
-        {"Btn_CopyRow", "Copy Row", "Copy all the fields of the selected row"},
-        {"Btn_PasteRow", "Paste Row", "Paste the fields in the selected row"},
-        {"Btn_TestRequest", "Test Request",
-         "Send the request of the selected row to its agent and show the answer"},
-        {"Btn_ExportCSV", "Export CSV...",
-         "Write this table to a CSV file for a spreadsheet program"},
-        {"Btn_ImportCSV", "Import CSV...",
-         "Fill this table from a CSV file; every row is checked before anything changes"},
-    };
-    for (const auto &b : buttons) {
-      QCOMPARE(f.button(b[0])->text(), QString(b[1]));
-      QCOMPARE(f.button(b[0])->toolTip(), QString(b[2]));
-    }
     QCOMPARE(f.window->findChildren<QPushButton *>().size(), qsizetype(9));
+  }
+
+  void column_as_the_user_sees_it_data() {
+    test::add_case_rows(expected_columns, [](const Column &c) { return c.title; });
+  }
+  void column_as_the_user_sees_it() {
+    const Column &want = test::case_row(expected_columns);
+    const int j = static_cast<int>(&want - expected_columns);
+    Fixture f;
+    QVERIFY(f.show());
+    GridTableModel *m = f.window->table()->grid_model();
+    const GridColumn &col = f.window->grid().column(m->grid_column(j));
+    QCOMPARE(m->headerData(j, Qt::Horizontal, Qt::DisplayRole).toString(), QString(want.title));
+    QCOMPARE(m->headerData(j, Qt::Horizontal, Qt::ToolTipRole).toString(), QString(want.hint));
+    QVERIFY2(col.kind == want.kind, want.title);
+    if (j + 1 != rq_position)
+      QCOMPARE(col.items, want.items);
+    // Data cells and the row numbers carry no hint.
+    QVERIFY(m->data(m->index(0, j), Qt::ToolTipRole).isNull());
+  }
+
+  void button_as_the_user_sees_it_data() {
+    test::add_case_rows(expected_buttons, [](const char *const(&b)[3]) { return b[0]; });
+  }
+  void button_as_the_user_sees_it() {
+    const auto &b = test::case_row(expected_buttons);
+    Fixture f;
+    QVERIFY(f.show());
+    QCOMPARE(f.button(b[0])->text(), QString(b[1]));
+    QCOMPARE(f.button(b[0])->toolTip(), QString(b[2]));
   }
 
   void every_showing_puts_the_focus_in_the_grid() {
@@ -420,16 +441,33 @@ private slots:
     QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), broken);
   }
 
+  void row_buttons_give_the_keyboard_back_to_the_grid_data() {
+    test::add_case_rows(row_buttons, [](const char *name) { return name; });
+  }
   void row_buttons_give_the_keyboard_back_to_the_grid() {
+    const char *const &name = test::case_row(row_buttons);
     Fixture f;
     QVERIFY(f.show(document(4)));
     f.messages.fallback = Answer::yes;
-    for (const char *name : {"Btn_CopyRow", "Btn_PasteRow", "Btn_DelRow", "Btn_InsRow"}) {
+    // The buttons before it are clicked first, so Paste Row has a copied row.
+    for (const char *const &step : row_buttons) {
+      f.window->table()->set_current_cell(3, rq_oid);
+      f.click(step);
+      if (&step == &name)
+        break;
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.window->table()));
+    QCOMPARE(f.window->table()->current_row(), 3);
+    QCOMPARE(f.window->table()->current_grid_column(), int(rq_oid));
+  }
+
+  void typing_after_insert_row_fills_the_new_row() {
+    Fixture f;
+    QVERIFY(f.show(document(4)));
+    f.messages.fallback = Answer::yes;
+    for (const char *name : row_buttons) {
       f.window->table()->set_current_cell(3, rq_oid);
       f.click(name);
-      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.window->table()));
-      QCOMPARE(f.window->table()->current_row(), 3);
-      QCOMPARE(f.window->table()->current_grid_column(), int(rq_oid));
     }
     // Typed after Insert Row: the text goes into the new row's cell, and a
     // Space types instead of inserting one more row.
@@ -441,39 +479,41 @@ private slots:
     QCOMPARE(f.cell(5, rq_ip_address), std::string());
   }
 
+  void esc_and_cancel_ask_before_discarding_changes_data() {
+    test::add_case_rows(ways_to_close, [](const char *how) { return how; });
+  }
   void esc_and_cancel_ask_before_discarding_changes() {
-    for (const char *how : {"Esc", "Btn_Cancel", "close box"}) {
-      Fixture f;
-      QVERIFY(f.show(document(2)));
-      auto close = [&] {
-        if (std::string(how) == "Esc")
-          QTest::keyClick(f.window->table(), Qt::Key_Escape);
-        else if (std::string(how) == "Btn_Cancel")
-          f.click("Btn_Cancel");
-        else
-          f.window->close();
-      };
-      // Nothing changed: closes at once.
-      close();
-      QVERIFY2(!f.window->isVisible(), how);
-      QVERIFY(f.messages.shown.empty());
+    const char *how = test::case_row(ways_to_close);
+    Fixture f;
+    QVERIFY(f.show(document(2)));
+    auto close = [&] {
+      if (std::string(how) == "Esc")
+        QTest::keyClick(f.window->table(), Qt::Key_Escape);
+      else if (std::string(how) == "Btn_Cancel")
+        f.click("Btn_Cancel");
+      else
+        f.window->close();
+    };
+    // Nothing changed: closes at once.
+    close();
+    QVERIFY2(!f.window->isVisible(), how);
+    QVERIFY(f.messages.shown.empty());
 
-      QVERIFY(f.show());
-      f.window->table()->set_current_cell(1, rq_mnemonic);
-      f.type("x");
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      QTRY_COMPARE(f.cell(1, rq_mnemonic), std::string("x"));
-      f.messages.answers = {Answer::no};
-      close();
-      QVERIFY2(f.window->isVisible(), how);
-      QCOMPARE(f.messages.shown.size(), std::size_t(1));
-      QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::question);
-      QCOMPARE(f.messages.shown[0].text, std::string("Discard the changes made in this window?"));
-      f.messages.answers = {Answer::yes};
-      close();
-      QVERIFY2(!f.window->isVisible(), how);
-      QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(2));
-    }
+    QVERIFY(f.show());
+    f.window->table()->set_current_cell(1, rq_mnemonic);
+    f.type("x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(f.cell(1, rq_mnemonic), std::string("x"));
+    f.messages.answers = {Answer::no};
+    close();
+    QVERIFY2(f.window->isVisible(), how);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, ScriptedMessages::Kind::question);
+    QCOMPARE(f.messages.shown[0].text, std::string("Discard the changes made in this window?"));
+    f.messages.answers = {Answer::yes};
+    close();
+    QVERIFY2(!f.window->isVisible(), how);
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(2));
   }
 
   void ctrl_enter_presses_ok() {
