@@ -3,6 +3,7 @@
 #include "common/grid_ops.h"
 #include "common/ipv4.h"
 #include "support/case_names.h"
+#include "support/english.h"
 
 using namespace tessitor;
 
@@ -33,11 +34,7 @@ std::string filled(int r) {
 }
 const std::string empty_row = "||||";
 
-TextTable english() {
-  TextTable t;
-  Fill_English_Texts(t);
-  return t;
-}
+using tessitor::test::english;
 
 } // namespace
 

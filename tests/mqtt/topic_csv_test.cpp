@@ -3,17 +3,14 @@
 #include "i18n/text_table.h"
 #include "mqtt/topic_csv.h"
 #include "support/case_names.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
 
 namespace {
 
-TextTable english() {
-  TextTable t;
-  Fill_English_Texts(t);
-  return t;
-}
+using tessitor::test::english;
 
 // Every publish row in use, each kind of cell filled in many ways.
 TopicDocument full_document() {

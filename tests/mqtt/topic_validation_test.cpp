@@ -3,16 +3,13 @@
 #include "mqtt/topic_document.h"
 #include "mqtt/topic_validation.h"
 #include "support/case_names.h"
+#include "support/english.h"
 
 using namespace tessitor;
 
 namespace {
 
-TextTable english() {
-  TextTable t;
-  Fill_English_Texts(t);
-  return t;
-}
+using tessitor::test::english;
 
 void good_publish(Grid &g, int r) {
   g.cell(r, pub_topic) = "p" + std::to_string(r);

@@ -2,17 +2,14 @@
 
 #include "snmp/request_check.h"
 #include "support/cli_runner.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
 
 namespace {
 
-TextTable english() {
-  TextTable t;
-  Fill_English_Texts(t);
-  return t;
-}
+using tessitor::test::english;
 
 const char *const good_row = "<row IP_Address=\"10.0.0.1\" Version=\"2\" OID=\"1.3.6.1\" "
                              "Number_Bytes=\"4\"/>";

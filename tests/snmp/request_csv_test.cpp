@@ -3,6 +3,7 @@
 #include "i18n/text_table.h"
 #include "snmp/request_csv.h"
 #include "snmp/request_document.h"
+#include "support/english.h"
 #include "support/examples.h"
 #include "support/temp_dir.h"
 
@@ -10,11 +11,7 @@ using namespace tessitor;
 
 namespace {
 
-TextTable english() {
-  TextTable t;
-  Fill_English_Texts(t);
-  return t;
-}
+using tessitor::test::english;
 
 // The example's requests, and rows with awkward text added below them.
 Grid demo_requests() {

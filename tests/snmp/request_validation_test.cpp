@@ -5,6 +5,7 @@
 #include "snmp/request_document.h"
 #include "snmp/request_validation.h"
 #include "support/case_names.h"
+#include "support/english.h"
 
 using namespace tessitor;
 
@@ -15,11 +16,7 @@ std::optional<std::string> message_of(const CheckResult &r) {
   return r ? std::optional<std::string>(r->message) : std::nullopt;
 }
 
-TextTable english() {
-  TextTable t;
-  Fill_English_Texts(t);
-  return t;
-}
+using tessitor::test::english;
 
 std::string digits_and_dots(std::size_t n) {
   std::string s;

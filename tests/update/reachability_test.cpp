@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "support/case_names.h"
+#include "support/english.h"
 #include "update/reachability.h"
 
 using namespace tessitor;
@@ -34,11 +35,7 @@ struct ScriptedDevice {
   }
 };
 
-TextTable english() {
-  TextTable t;
-  Fill_English_Texts(t);
-  return t;
-}
+using tessitor::test::english;
 
 struct PingCase {
   const char *name;

@@ -7,6 +7,7 @@
 #include "common/xml_document.h"
 #include "support/case_names.h"
 #include "support/cli_runner.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 #include "update/echo_request.h"
 #include "update/updater_launch.h"
@@ -17,11 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TextTable english() {
-  TextTable t;
-  Fill_English_Texts(t);
-  return t;
-}
+using tessitor::test::english;
 
 void write_script(const fs::path &path, const std::string &body) {
   write_file(path, "#!/bin/sh\n" + body);
