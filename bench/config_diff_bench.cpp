@@ -99,14 +99,14 @@ void BM_DiffConfigurations(benchmark::State &state) {
   std::size_t changes = 0;
   for (auto _ : state) {
     tessitor::ConfigDiffOutcome d =
-        tessitor::Diff_Configurations(p.root / "A", p.root / "B", p.texts);
+        tessitor::diff_configurations(p.root / "A", p.root / "B", p.texts);
     if (!d.ok) {
       state.SkipWithError(d.error.c_str());
       break;
     }
     changes = d.diff.changes.size();
     benchmark::DoNotOptimize(
-        tessitor::Format_Config_Diff_Text(d.diff, p.root / "A", p.root / "B", p.texts));
+        tessitor::format_config_diff_text(d.diff, p.root / "A", p.root / "B", p.texts));
   }
   state.counters["changes"] = static_cast<double>(changes);
 }
@@ -117,13 +117,13 @@ void BM_DiffBank2(benchmark::State &state) {
   const std::string a(p.a.bank2.begin(), p.a.bank2.end()), b(p.b.bank2.begin(), p.b.bank2.end());
   std::size_t changes = 0;
   for (auto _ : state) {
-    tessitor::ImageDiffOutcome d = tessitor::Diff_Images(a, b, p.texts);
+    tessitor::ImageDiffOutcome d = tessitor::diff_images(a, b, p.texts);
     if (!d.ok) {
       state.SkipWithError(d.error.c_str());
       break;
     }
     changes = d.diff.changes.size();
-    benchmark::DoNotOptimize(tessitor::Format_Image_Diff_Text(d.diff, p.texts));
+    benchmark::DoNotOptimize(tessitor::format_image_diff_text(d.diff, p.texts));
   }
   state.counters["changes"] = static_cast<double>(changes);
   state.counters["bank2_bytes"] = static_cast<double>(a.size());

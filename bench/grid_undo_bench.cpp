@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "common/grid_edit.h"
-#include "common/grid_ops.h"
+#include "grid/grid_edit.h"
+#include "grid/grid_ops.h"
 #include "mqtt/topic_document.h"
 
 namespace {

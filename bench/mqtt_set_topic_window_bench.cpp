@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "app/workspace.h"
 #include "common/messages.h"
 #include "mqtt/mqtt_set_topic_window.h"
+#include "workspace/workspace.h"
 
 using namespace tessitor;
 

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (built.images.bank1.size() != 2048)
     std::abort();
   for (const auto *image : {&built.images.bank1, &built.images.bank2}) {
-    const InspectReport report = Inspect_Image(std::string(image->begin(), image->end()));
+    const InspectReport report = inspect_image(std::string(image->begin(), image->end()));
     if (!report.problems.empty()) {
       std::fprintf(stderr, "built %s decodes with a problem: %s\n", report.kind.c_str(),
                    report.problems.front().c_str());

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/inspect_format.h"
 #include "fuzz_support.h"
 #include "image/image_inspect.h"
+#include "image/inspect_format.h"
 
 using namespace tessitor;
 using namespace tessitor::cli;
@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     file.resize(std::max<std::size_t>(file.size(), 0x10000 + 221), '\0');
     break;
   }
-  const InspectReport report = Inspect_Image(file);
+  const InspectReport report = inspect_image(file);
   // What one file can make the decoder print stays bounded.
   const std::size_t bound = 64u * 1024 * 1024;
-  if (Format_Inspect_Text(report, false).size() > bound ||
-      Format_Inspect_JSON(report, false).size() > bound)
+  if (format_inspect_text(report, false).size() > bound ||
+      format_inspect_json(report, false).size() > bound)
     std::abort();
-  Format_Inspect_Text(report, true);
-  Format_Inspect_JSON(report, true);
+  format_inspect_text(report, true);
+  format_inspect_json(report, true);
   return 0;
 }

@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return t;
   }();
   TextTable table = english;
-  Apply_Language_Text(table, decode_text_file(fuzz::as_text(data, size)));
+  apply_language_text(table, decode_text_file(fuzz::as_text(data, size)));
 
   TextTable reread = english;
-  Apply_Language_Text(reread, decode_text_file(Language_File_Template(table)));
+  apply_language_text(reread, decode_text_file(language_file_template(table)));
   for (std::size_t i = 0; i < table.size(); ++i) {
     const std::string &text = table.entries()[i];
     // A blank entry (" ") is not written, so the English text stays; a text

@@ -8,7 +8,8 @@
 #include <QUrl>
 
 #include "app/version_check.h"
-#include "common/window_header_widget.h"
+#include "common/product.h"
+#include "widgets/window_header_widget.h"
 
 // The logo lives in a resource of the window library; a static library's
 // resources must be registered by name.
@@ -64,8 +65,8 @@ TFAbout::TFAbout(QWidget *parent) : QDialog(parent) {
 }
 
 void TFAbout::showEvent(QShowEvent *event) {
-  set_label_text(Label2, QString::fromLatin1(Workspace::Software_Desc));
-  set_label_text(Label9, QString::fromLatin1(Workspace::Software_Code));
+  set_label_text(Label2, QString::fromLatin1(Software_Desc));
+  set_label_text(Label9, QString::fromLatin1(Software_Code));
   set_label_text(Label10, QString::fromLatin1(Software_Version));
   set_label_text(Label12, QString::fromLatin1(Document_Code));
   setFixedSize(425, 148);
@@ -86,7 +87,8 @@ bool TFAbout::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TFAbout::Label4Click() {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(Home_Page_Url(Version_Server()))));
+  QDesktopServices::openUrl(
+      QUrl(QString::fromStdString(home_page_url(configured_version_server()))));
 }
 
 } // namespace tessitor

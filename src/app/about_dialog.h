@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tessitor {
 

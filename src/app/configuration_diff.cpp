@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/grid.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "grid/grid.h"
 #include "image/image_diff.h"
 #include "image/param_block.h"
 #include "mqtt/topic_document.h"
@@ -249,12 +249,12 @@ std::string quoted(const std::string &v) {
 
 } // namespace
 
-ConfigDiffOutcome Diff_Configurations(const fs::path &old_dir, const fs::path &new_dir,
+ConfigDiffOutcome diff_configurations(const fs::path &old_dir, const fs::path &new_dir,
                                       const TextTable &texts) {
   return Differ(old_dir, new_dir, texts).run();
 }
 
-std::string Format_Config_Diff_Text(const ConfigDiff &diff, const fs::path &old_dir,
+std::string format_config_diff_text(const ConfigDiff &diff, const fs::path &old_dir,
                                     const fs::path &new_dir, const TextTable &t) {
   std::string out;
   for (const auto &c : diff.changes) {
@@ -289,7 +289,7 @@ std::string Format_Config_Diff_Text(const ConfigDiff &diff, const fs::path &old_
   return out;
 }
 
-std::string Format_Config_Diff_JSON(const ConfigDiff &diff) {
+std::string format_config_diff_json(const ConfigDiff &diff) {
   auto j = json_quote;
   std::string out = "{\n  \"kind\": \"configuration\",\n  \"same\": ";
   out += diff.same() ? "true" : "false";

@@ -45,13 +45,13 @@ struct ConfigDiffOutcome {
 };
 
 // Compares the documents of two configuration folders.
-ConfigDiffOutcome Diff_Configurations(const std::filesystem::path &old_dir,
+ConfigDiffOutcome diff_configurations(const std::filesystem::path &old_dir,
                                       const std::filesystem::path &new_dir, const TextTable &texts);
 
 // One line per change, in document order; empty when the folders are the same.
-std::string Format_Config_Diff_Text(const ConfigDiff &diff, const std::filesystem::path &old_dir,
+std::string format_config_diff_text(const ConfigDiff &diff, const std::filesystem::path &old_dir,
                                     const std::filesystem::path &new_dir, const TextTable &texts);
 // {"kind": "configuration", "same", "changes": [...]}
-std::string Format_Config_Diff_JSON(const ConfigDiff &diff);
+std::string format_config_diff_json(const ConfigDiff &diff);
 
 } // namespace tessitor

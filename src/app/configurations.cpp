@@ -27,11 +27,11 @@ bool refused_name(const std::string &name) {
 
 } // namespace
 
-bool Is_Configuration_Folder_Name(const std::string &name) {
+bool is_configuration_folder_name(const std::string &name) {
   return !name.empty() && !refused_name(name);
 }
 
-int Create_Configuration(Workspace &ws, const std::string &name) {
+int create_configuration(Workspace &ws, const std::string &name) {
   if (name.empty())
     return 107;
   if (refused_name(name))
@@ -73,7 +73,7 @@ int Search_Open_Conf(const std::vector<std::string> &list, const std::string &na
   return -1;
 }
 
-std::string Active_Configuration_Name(const Workspace &ws) {
+std::string active_configuration_name(const Workspace &ws) {
   if (ws.Project_Dir.empty())
     return {};
   return utf8_from_path(ws.Project_Dir.lexically_relative(ws.Projects_Dir));
@@ -81,7 +81,7 @@ std::string Active_Configuration_Name(const Workspace &ws) {
 
 int OpenConfState::show(const Workspace &ws) {
   SL = Load_Existing_Configuration(ws.Projects_Dir);
-  int found = Search_Open_Conf(SL, Active_Configuration_Name(ws));
+  int found = Search_Open_Conf(SL, active_configuration_name(ws));
   if (found < 0 && !SL.empty())
     found = 0;
   if (found >= 0)
@@ -89,7 +89,7 @@ int OpenConfState::show(const Workspace &ws) {
   return found;
 }
 
-void Activate_Configuration(Workspace &ws, const std::string &name) {
+void activate_configuration(Workspace &ws, const std::string &name) {
   ws.Project_Name = name;
   if (name.empty())
     ws.Project_Dir.clear();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tessitor {
 
@@ -17,13 +17,13 @@ inline constexpr int max_configuration_name = 64;
 // True when `name` names exactly one folder directly under the projects folder
 // (not empty, no separator, not "." or ".."), so that using it can never reach
 // a folder outside.
-bool Is_Configuration_Folder_Name(const std::string &name);
+bool is_configuration_folder_name(const std::string &name);
 
 // Creates the configuration `name` (used exactly as typed) and makes it
 // active. Returns 0 on success, or the number of the text that refuses it:
 // 107 empty name, 106 the folder exists, 105 a name that cannot be a single
 // folder under PROJECTS.
-int Create_Configuration(Workspace &ws, const std::string &name);
+int create_configuration(Workspace &ws, const std::string &name);
 
 // Names of the folders directly under the projects folder, in the order the
 // file system gives them.
@@ -34,7 +34,7 @@ int Search_Open_Conf(const std::vector<std::string> &list, const std::string &na
 
 // Name of the active configuration as a folder under the projects folder
 // (empty when none is active).
-std::string Active_Configuration_Name(const Workspace &ws);
+std::string active_configuration_name(const Workspace &ws);
 
 // The open dialog's state, kept from one showing to the next.
 struct OpenConfState {
@@ -48,6 +48,6 @@ struct OpenConfState {
 };
 
 // Makes `name` the active configuration (an empty name deactivates).
-void Activate_Configuration(Workspace &ws, const std::string &name);
+void activate_configuration(Workspace &ws, const std::string &name);
 
 } // namespace tessitor

@@ -69,7 +69,7 @@ std::vector<std::string> Create_Lang_List(const std::vector<std::filesystem::pat
     return {};
   std::vector<std::string> names = Create_Lang_List(dirs.front());
   for (std::size_t i = 1; i < dirs.size(); ++i)
-    for (const auto &file : List_Language_Files({dirs[i]}))
+    for (const auto &file : list_language_files({dirs[i]}))
       if (std::none_of(names.begin(), names.end(),
                        [&](const std::string &n) { return n == file.file_name; }))
         names.push_back(file.file_name);
@@ -89,12 +89,12 @@ Lang_Page Update_Lang_Page(const std::vector<std::string> &languages, int page) 
   // Without any language there are no pages at all, and nothing to go to.
   p.next_visible = page < p.pages;
   for (int slot = 1; slot <= languages_per_page; ++slot)
-    if (auto name = Slot_Language(languages, page, slot))
+    if (auto name = slot_language(languages, page, slot))
       p.names.push_back(*name);
   return p;
 }
 
-int Next_Page(const std::vector<std::string> &languages, int page, bool forward) {
+int next_page(const std::vector<std::string> &languages, int page, bool forward) {
   const int pages =
       (static_cast<int>(languages.size()) + languages_per_page - 1) / languages_per_page;
   if (forward)
@@ -102,7 +102,7 @@ int Next_Page(const std::vector<std::string> &languages, int page, bool forward)
   return page > 1 ? page - 1 : page;
 }
 
-std::optional<std::string> Slot_Language(const std::vector<std::string> &languages, int page,
+std::optional<std::string> slot_language(const std::vector<std::string> &languages, int page,
                                          int slot) {
   if (page < 1 || slot < 1 || slot > languages_per_page)
     return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<std::string> Slot_Language(const std::vector<std::string> &languag
   return without_lng(languages[i]);
 }
 
-std::optional<std::filesystem::path> Flag_Picture(const std::filesystem::path &language_dir,
+std::optional<std::filesystem::path> flag_picture(const std::filesystem::path &language_dir,
                                                   const std::string &language) {
   std::error_code ec;
   for (const auto &candidate :
@@ -122,7 +122,7 @@ std::optional<std::filesystem::path> Flag_Picture(const std::filesystem::path &l
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> Flag_Picture(const std::vector<std::filesystem::path> &dirs,
+std::optional<std::filesystem::path> flag_picture(const std::vector<std::filesystem::path> &dirs,
                                                   const std::string &language) {
   std::error_code ec;
   for (const auto &dir : dirs)
@@ -135,12 +135,12 @@ std::optional<std::filesystem::path> Flag_Picture(const std::vector<std::filesys
   return std::nullopt;
 }
 
-std::string Language_Question(const TextTable &texts, const std::string &from,
+std::string language_question(const TextTable &texts, const std::string &from,
                               const std::string &to) {
   return texts[316] + from + texts[317] + to + texts[318];
 }
 
-std::string Page_Caption(const TextTable &texts, const Lang_Page &page) {
+std::string page_caption(const TextTable &texts, const Lang_Page &page) {
   return texts[305] + std::to_string(page.page) + texts[306] + std::to_string(page.pages);
 }
 

@@ -37,26 +37,26 @@ struct Lang_Page {
 Lang_Page Update_Lang_Page(const std::vector<std::string> &languages, int page);
 
 // The page after a click on Previous or Next (which stay on the first and last page).
-int Next_Page(const std::vector<std::string> &languages, int page, bool forward);
+int next_page(const std::vector<std::string> &languages, int page, bool forward);
 
 // The language of slot `slot` (1 to 6) on the page, or nothing for an empty slot.
-std::optional<std::string> Slot_Language(const std::vector<std::string> &languages, int page,
+std::optional<std::string> slot_language(const std::vector<std::string> &languages, int page,
                                          int slot);
 
 // "<language>.bmp", else "DefaultFlag.bmp", when either exists.
-std::optional<std::filesystem::path> Flag_Picture(const std::filesystem::path &language_dir,
+std::optional<std::filesystem::path> flag_picture(const std::filesystem::path &language_dir,
                                                   const std::string &language);
 // The same over several folders: the language's own picture from the first
 // folder that has it, else the first DefaultFlag.bmp.
-std::optional<std::filesystem::path> Flag_Picture(const std::vector<std::filesystem::path> &dirs,
+std::optional<std::filesystem::path> flag_picture(const std::vector<std::filesystem::path> &dirs,
                                                   const std::string &language);
 
 // "Do you want to change the Language from English to Deutsch?"
-std::string Language_Question(const TextTable &texts, const std::string &from,
+std::string language_question(const TextTable &texts, const std::string &from,
                               const std::string &to);
 
 // "Page 1 / 1"
-std::string Page_Caption(const TextTable &texts, const Lang_Page &page);
+std::string page_caption(const TextTable &texts, const Lang_Page &page);
 
 struct Option_Checks {
   bool update_enabled;

@@ -9,10 +9,10 @@
 #include <QSocketNotifier>
 #endif
 
-#include "app/data_place.h"
 #include "app/main_window.h"
-#include "common/message_box_dialog.h"
 #include "common/paths.h"
+#include "widgets/message_box_dialog.h"
+#include "workspace/data_place.h"
 
 #ifndef _WIN32
 namespace {
@@ -69,7 +69,7 @@ int main(int argc, char **argv) {
   tessitor::MessageBoxDialog messages;
   // The same decision as tessitor-cli's: next to the program when its folder
   // is writable, else the per-user data folder (Qt's AppDataLocation).
-  tessitor::TFTessitoreFirmWare window(tessitor::Data_Place_For(tessitor::path_from_utf8(
+  tessitor::TFTessitoreFirmWare window(tessitor::data_place_for(tessitor::path_from_utf8(
                                            QCoreApplication::applicationDirPath().toStdString())),
                                        messages);
   messages.set_parent(&window);

@@ -15,9 +15,8 @@
 #include "app/settings.h"
 #include "app/soft_options_dialog.h"
 #include "app/version_check.h"
-#include "common/message_box_dialog.h"
 #include "common/paths.h"
-#include "common/window_header_widget.h"
+#include "common/product.h"
 #include "i18n/language_folders.h"
 #include "image/image_builder.h"
 #include "mqtt/mqtt_set_topic_window.h"
@@ -28,6 +27,8 @@
 #include "update/last_update.h"
 #include "update/operations_file.h"
 #include "update/update_review_dialog.h"
+#include "widgets/message_box_dialog.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 
@@ -39,14 +40,14 @@ constexpr int step_pitch = 44;
 
 TFTessitoreFirmWare::TFTessitoreFirmWare(const std::filesystem::path &exe_dir, Messages &messages,
                                          QWidget *parent)
-    : TFTessitoreFirmWare(Portable_Data_Place(exe_dir), messages, parent) {}
+    : TFTessitoreFirmWare(portable_data_place(exe_dir), messages, parent) {}
 
 TFTessitoreFirmWare::TFTessitoreFirmWare(const DataPlace &place, Messages &messages,
                                          QWidget *parent)
     : QWidget(parent), ws_(place), messages_(messages) {
   setObjectName("TFTessitoreFirmWare");
   FormCreate();
-  Create_Windows();
+  create_windows();
 }
 
 TFTessitoreFirmWare::~TFTessitoreFirmWare() = default;
@@ -131,30 +132,30 @@ void TFTessitoreFirmWare::FormCreate() {
   connect(Timer_Update, &QTimer::timeout, this, &TFTessitoreFirmWare::Timer_UpdateTimer);
 
   // 3. Working folders (next to the executable, or the per-user folder).
-  Create_Workspace_Folders(ws_);
+  create_workspace_folders(ws_);
 
   // 4-5. Remembered values.
   ws_.Project_Name.clear();
   ws_.Last_Read_Back = true;
-  Read_Settings(ws_);
+  read_settings(ws_);
 
   // 6-7.
   enable_update_timer();
-  setWindowTitle(QString::fromLatin1(Workspace::Window_Title));
-  L_SW_Code->setText(QString::fromLatin1(Workspace::Software_Code));
+  setWindowTitle(QString::fromLatin1(Window_Title));
+  L_SW_Code->setText(QString::fromLatin1(Software_Code));
   L_SW_Code->adjustSize();
-  set_label_text(L_SW_Desc, QString::fromLatin1(Workspace::Software_Desc));
+  set_label_text(L_SW_Desc, QString::fromLatin1(Software_Desc));
 
   // 8. Texts for the remembered language.
   Select_Language(ws_.Text_Table, ws_.language_dirs(), ws_.Language);
-  Use_Qt_Translation(ws_.Language);
+  use_qt_translation(ws_.Language);
 
   // 9. The remembered configuration is active only while its folder exists;
   // its name is kept either way and saved again at exit. A hand-edited name
   // that climbs out of the projects folder never makes a folder elsewhere the
   // one the editors write into.
   std::error_code ec;
-  if (Is_Configuration_Folder_Name(ws_.Project_Name) &&
+  if (is_configuration_folder_name(ws_.Project_Name) &&
       std::filesystem::is_directory(ws_.Projects_Dir / path_from_utf8(ws_.Project_Name), ec))
     ws_.Project_Dir = ws_.Projects_Dir / path_from_utf8(ws_.Project_Name);
   else
@@ -166,7 +167,7 @@ void TFTessitoreFirmWare::FormCreate() {
   ws_.Row_Clipboard.clear();
 }
 
-void TFTessitoreFirmWare::Create_Windows() {
+void TFTessitoreFirmWare::create_windows() {
   // Created once, in the order of the program's windows, and kept to the end.
   par_gen_ = new TFParGen(ws_, messages_, this);
   new_project_ = new TFNew_Project(ws_, messages_, this);
@@ -276,7 +277,7 @@ void TFTessitoreFirmWare::Create_New_Project() {
 void TFTessitoreFirmWare::Open_Project() {
   if (open_conf_->exec() != QDialog::Accepted)
     return;
-  Activate_Configuration(ws_, open_conf_->Name_Conf());
+  activate_configuration(ws_, open_conf_->Name_Conf());
   set_configuration_labels();
 }
 
@@ -300,7 +301,7 @@ void TFTessitoreFirmWare::Update_Device() {
   }
   // Review step: what the new images change on the device since the last
   // update. Keep it after the build and before the update dialog.
-  if (!Review_Changes_Before_Update(this, ws_.Text_Table, ws_.Project_Dir, built.images))
+  if (!review_changes_before_update(this, ws_.Text_Table, ws_.Project_Dir, built.images))
     return;
   // 3. The update dialog: reachability check, operations file, updater.
   // Once the updater has sent the configuration, these images are what the
@@ -308,7 +309,7 @@ void TFTessitoreFirmWare::Update_Device() {
   boot_->on_updater_ran = [this, &built](int option) {
     if (option == Update_Firmware)
       return;
-    if (auto error = Store_Last_Update(ws_.Project_Dir, built.images))
+    if (auto error = store_last_update(ws_.Project_Dir, built.images))
       messages_.warning(ws_.Text_Table[1244] + *error);
   };
   boot_->Form_Type = 1;
@@ -331,8 +332,8 @@ void TFTessitoreFirmWare::enable_update_timer() {
 }
 
 void TFTessitoreFirmWare::show_update_link() {
-  Set_Link(LL_Update, qtext(ws_.Text_Table, 19),
-           QString::fromStdString(Download_Page_Url(options_->version_server().toStdString())));
+  set_link(LL_Update, qtext(ws_.Text_Table, 19),
+           QString::fromStdString(download_page_url(options_->version_server().toStdString())));
   LL_Update->setGeometry(250, 10, 256, 48);
   LL_Update->show();
 }
@@ -351,8 +352,8 @@ void TFTessitoreFirmWare::Timer_UpdateTimer() {
 }
 
 void TFTessitoreFirmWare::L_VeltrixClick() {
-  QDesktopServices::openUrl(QUrl(
-      QString("http://%1/HOME/default.asp?frompg=%2").arg(maker_site, Workspace::Software_Code)));
+  QDesktopServices::openUrl(
+      QUrl(QString("http://%1/HOME/default.asp?frompg=%2").arg(maker_site, Software_Code)));
 }
 
 void TFTessitoreFirmWare::closeEvent(QCloseEvent *event) {

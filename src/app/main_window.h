@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/workspace.h"
 #include "common/messages.h"
+#include "workspace/workspace.h"
 
 namespace tessitor {
 
@@ -61,7 +61,7 @@ protected:
 
 private:
   void FormCreate();
-  void Create_Windows();
+  void create_windows();
   void set_configuration_labels();
   void enable_update_timer();
   void Timer_UpdateTimer();

@@ -1,7 +1,7 @@
 #include "app/new_project_dialog.h"
 
 #include "app/configurations.h"
-#include "common/window_header_widget.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 
@@ -45,7 +45,7 @@ void TFNew_Project::showEvent(QShowEvent *event) {
 }
 
 void TFNew_Project::Btn_OKClick() {
-  int refused = Create_Configuration(ws_, E_New_Proj->text().toStdString());
+  int refused = create_configuration(ws_, E_New_Proj->text().toStdString());
   if (refused != 0) {
     messages_.error(ws_.Text_Table[refused]);
     return;

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/workspace.h"
 #include "common/messages.h"
+#include "workspace/workspace.h"
 
 namespace tessitor {
 

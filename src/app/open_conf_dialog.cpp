@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "common/window_header_widget.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 

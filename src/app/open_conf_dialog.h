@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/configurations.h"
-#include "app/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tessitor {
 

@@ -40,7 +40,7 @@ std::optional<std::string> value_of(pugi::xml_node root, const char *container, 
 
 } // namespace
 
-void Create_Workspace_Folders(const Workspace &ws) {
+void create_workspace_folders(const Workspace &ws) {
   std::error_code data_ec;
   // The per-user folder, and the folders above it, may not exist yet.
   if (!ws.Data_Dir.empty() && !std::filesystem::is_directory(ws.Data_Dir, data_ec))
@@ -52,7 +52,7 @@ void Create_Workspace_Folders(const Workspace &ws) {
   }
 }
 
-SettingsRead Read_Settings(Workspace &ws) {
+SettingsRead read_settings(Workspace &ws) {
   set_defaults(ws);
   LoadedDocument d = load_document(ws.settings_file());
   if (d.status == LoadStatus::missing)

@@ -13,10 +13,10 @@
 
 #include "app/language_list.h"
 #include "app/version_check.h"
-#include "common/message_box_dialog.h"
 #include "common/paths.h"
-#include "common/window_header_widget.h"
 #include "i18n/language_folders.h"
+#include "widgets/message_box_dialog.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 
@@ -28,7 +28,7 @@ constexpr qint64 version_answer_limit = 64 * 1024;
 constexpr int tab_width = 493;
 } // namespace
 
-void Set_Link(QLabel *label, const QString &text, const QString &url) {
+void set_link(QLabel *label, const QString &text, const QString &url) {
   label->setText(QString("<a href=\"%1\" style=\"color:#0000FF;\">%2</a>")
                      .arg(url.toHtmlEscaped(), text.toHtmlEscaped()));
   label->adjustSize();
@@ -37,7 +37,7 @@ void Set_Link(QLabel *label, const QString &text, const QString &url) {
 TFSoftOptions::TFSoftOptions(Workspace &ws, Messages &messages,
                              std::function<void()> change_language, QWidget *parent)
     : QDialog(parent), ws_(ws), messages_(messages), change_language_(std::move(change_language)),
-      version_server_(QString::fromStdString(Version_Server())) {
+      version_server_(QString::fromStdString(configured_version_server())) {
   setObjectName("TFSoftOptions");
   setFixedSize(509, 373);
   http_ = new QNetworkAccessManager(this);
@@ -179,7 +179,7 @@ void TFSoftOptions::Update_Lang_Page() {
   const TextTable &t = ws_.Text_Table;
   const Lang_Page page = tessitor::Update_Lang_Page(SL_Languages, show_page_);
   set_label_text(L_Sel_Lang, qtext(t, 304) + QString::fromStdString(language_in_use_));
-  set_label_text(L_Page_Lang, QString::fromStdString(Page_Caption(t, page)));
+  set_label_text(L_Page_Lang, QString::fromStdString(page_caption(t, page)));
   L_Page_Lang->move((tab_width - L_Page_Lang->width()) / 2, L_Page_Lang->y());
   Btn_Prev->setVisible(page.prev_visible);
   Btn_Next->setVisible(page.next_visible);
@@ -197,7 +197,7 @@ void TFSoftOptions::Update_Lang_Page() {
     set_label_text(L_L[k], QString::fromStdString(name));
     L_L[k]->setCursor(Qt::PointingHandCursor);
     L_L[k]->show();
-    const auto flag = Flag_Picture(ws_.language_dirs(), name);
+    const auto flag = flag_picture(ws_.language_dirs(), name);
     QPixmap picture;
     if (flag)
       picture.load(QString::fromStdString(utf8_from_path(*flag)));
@@ -213,7 +213,7 @@ void TFSoftOptions::Update_Lang_Page() {
 }
 
 void TFSoftOptions::Btn_NextClick(bool forward) {
-  show_page_ = Next_Page(SL_Languages, show_page_, forward);
+  show_page_ = next_page(SL_Languages, show_page_, forward);
   Update_Lang_Page();
 }
 
@@ -230,17 +230,17 @@ bool TFSoftOptions::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TFSoftOptions::LangClick(int slot) {
-  const auto name = Slot_Language(SL_Languages, show_page_, slot);
+  const auto name = slot_language(SL_Languages, show_page_, slot);
   if (!name) // the empty slot of an empty folder
     return;
-  if (!messages_.ask_yes_no(Language_Question(ws_.Text_Table, language_in_use_, *name)))
+  if (!messages_.ask_yes_no(language_question(ws_.Text_Table, language_in_use_, *name)))
     return;
   // A file that has gone since the list was made gives the English texts;
   // the selection then says so instead of naming a language not in effect.
   std::string chosen = *name;
   Select_Language(ws_.Text_Table, ws_.language_dirs(), chosen);
   language_in_use_ = chosen;
-  Use_Qt_Translation(language_in_use_);
+  use_qt_translation(language_in_use_);
   if (change_language_)
     change_language_();
   else
@@ -255,8 +255,8 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::show_link(QLabel *label, int text) {
-  Set_Link(label, qtext(ws_.Text_Table, text),
-           QString::fromStdString(Download_Page_Url(version_server_.toStdString())));
+  set_link(label, qtext(ws_.Text_Table, text),
+           QString::fromStdString(download_page_url(version_server_.toStdString())));
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
@@ -281,7 +281,7 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
 
 void TFSoftOptions::Check_Version(std::function<void(bool)> done) {
   QNetworkRequest request(
-      QUrl(QString::fromStdString(Version_Request_Url(version_server_.toStdString()))));
+      QUrl(QString::fromStdString(version_request_url(version_server_.toStdString()))));
   request.setRawHeader("Accept", Version_Accept);
   request.setHeader(QNetworkRequest::UserAgentHeader, QString("Tessitor/%1").arg(Software_Version));
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -297,7 +297,7 @@ void TFSoftOptions::Check_Version(std::function<void(bool)> done) {
     std::string answer;
     if (reply->error() == QNetworkReply::NoError)
       answer = reply->readAll().toStdString();
-    done(Is_Newer_Version(answer));
+    done(is_newer_version(answer));
   });
 }
 

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/workspace.h"
 #include "common/messages.h"
+#include "workspace/workspace.h"
 
 class QNetworkAccessManager;
 
@@ -89,6 +89,6 @@ private:
 
 // The program's link look: a blue underlined text that opens `url` in the
 // default browser when clicked.
-void Set_Link(QLabel *label, const QString &text, const QString &url);
+void set_link(QLabel *label, const QString &text, const QString &url);
 
 } // namespace tessitor

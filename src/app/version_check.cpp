@@ -1,7 +1,8 @@
 #include "app/version_check.h"
 
-#include "app/workspace.h"
+#include "common/product.h"
 #include "common/text.h"
+#include "workspace/workspace.h"
 
 #ifndef TESSITOR_VERSION_SERVER
 #define TESSITOR_VERSION_SERVER "http://www.veltrix.example"
@@ -9,7 +10,7 @@
 
 namespace tessitor {
 
-std::string Version_Server() {
+std::string configured_version_server() {
   return TESSITOR_VERSION_SERVER;
 }
 
@@ -23,17 +24,16 @@ std::string join(std::string_view base, std::string_view path) {
 }
 } // namespace
 
-std::string Version_Request_Url(std::string_view base) {
-  return join(base,
-              std::string(Version_Path) + "?" + Version_Query_Key + "=" + Workspace::Software_Code);
+std::string version_request_url(std::string_view base) {
+  return join(base, std::string(Version_Path) + "?" + Version_Query_Key + "=" + Software_Code);
 }
 
-std::string Download_Page_Url(std::string_view base) {
+std::string download_page_url(std::string_view base) {
   return join(base, "/Home/download/download.asp#GW40210");
 }
 
-std::string Home_Page_Url(std::string_view base) {
-  return join(base, std::string("/HOME/default.asp?frompg=") + Workspace::Software_Code);
+std::string home_page_url(std::string_view base) {
+  return join(base, std::string("/HOME/default.asp?frompg=") + Software_Code);
 }
 
 int Conv_Version(std::string_view text) {
@@ -48,7 +48,7 @@ int Conv_Version(std::string_view text) {
   return std::stoi(digits);
 }
 
-bool Is_Newer_Version(std::string_view answer, std::string_view local) {
+bool is_newer_version(std::string_view answer, std::string_view local) {
   const std::string a = to_upper_ascii(trim(answer));
   if (a.empty() || a == "VER. 0.000")
     return false;

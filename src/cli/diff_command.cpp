@@ -38,15 +38,15 @@ Run add_diff_command(CLI::App &app) {
       return 2;
     }
     if (dir_a) {
-      ConfigDiffOutcome d = Diff_Configurations(pa, pb, texts);
+      ConfigDiffOutcome d = diff_configurations(pa, pb, texts);
       if (!d.ok) {
         std::cerr << d.error << '\n';
         return 2;
       }
       for (const auto &w : d.diff.warnings)
         std::cerr << w << '\n';
-      std::cout << (*json ? Format_Config_Diff_JSON(d.diff)
-                          : Format_Config_Diff_Text(d.diff, pa, pb, texts));
+      std::cout << (*json ? format_config_diff_json(d.diff)
+                          : format_config_diff_text(d.diff, pa, pb, texts));
       return d.diff.same() ? 0 : 1;
     }
     const auto bytes_a = read_file(pa), bytes_b = read_file(pb);
@@ -54,7 +54,7 @@ Run add_diff_command(CLI::App &app) {
       std::cerr << texts[1242] << (bytes_a ? *b : *a) << '\n';
       return 2;
     }
-    ImageDiffOutcome d = Diff_Images(*bytes_a, *bytes_b, texts);
+    ImageDiffOutcome d = diff_images(*bytes_a, *bytes_b, texts);
     if (!d.ok) {
       std::cerr << d.error << '\n';
       return 2;
@@ -63,7 +63,7 @@ Run add_diff_command(CLI::App &app) {
       std::cerr << *a << ": " << p << '\n';
     for (const auto &p : d.diff.new_problems)
       std::cerr << *b << ": " << p << '\n';
-    std::cout << (*json ? Format_Image_Diff_JSON(d.diff) : Format_Image_Diff_Text(d.diff, texts));
+    std::cout << (*json ? format_image_diff_json(d.diff) : format_image_diff_text(d.diff, texts));
     return d.diff.same() ? 0 : 1;
   };
 }

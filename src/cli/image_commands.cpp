@@ -4,10 +4,10 @@
 
 #include "app/configuration_check.h"
 #include "cli/commands.h"
-#include "cli/inspect_format.h"
 #include "common/xml_document.h"
 #include "image/image_builder.h"
 #include "image/image_inspect.h"
+#include "image/inspect_format.h"
 
 namespace tessitor::cli {
 
@@ -73,9 +73,9 @@ Run add_inspect_command(CLI::App &app) {
       std::cerr << read.error << '\n';
       return 2;
     }
-    InspectReport report = Inspect_Image(*read.bytes);
-    std::cout << (*json ? Format_Inspect_JSON(report, *summary)
-                        : Format_Inspect_Text(report, *summary));
+    InspectReport report = inspect_image(*read.bytes);
+    std::cout << (*json ? format_inspect_json(report, *summary)
+                        : format_inspect_text(report, *summary));
     // A file that is neither image cannot be read as one.
     return report.kind == "unknown" ? 2 : 0;
   };

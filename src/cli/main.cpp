@@ -2,21 +2,22 @@
 #include <utility>
 #include <vector>
 
-#include "app/data_place.h"
-#include "app/program_info.h"
-#include "app/workspace.h"
 #include "cli/commands.h"
 #include "common/paths.h"
+#include "common/product.h"
+#include "workspace/data_place.h"
+#include "workspace/program_info.h"
+#include "workspace/workspace.h"
 
 namespace {
 
 // The version, and where this copy of the program keeps its working folders
 // (the configurator beside it decides the same way).
 std::string version_text(const char *argv0) {
-  const tessitor::DataPlace place = tessitor::Data_Place_For(tessitor::Executable_Dir(argv0));
+  const tessitor::DataPlace place = tessitor::data_place_for(tessitor::executable_dir(argv0));
   std::string text = std::string("tessitor-cli ") + tessitor::program_version() + "\n";
-  text += std::string("Software ") + tessitor::Workspace::Software_Code + " " +
-          tessitor::Workspace::Software_Desc + ", version " + tessitor::Software_Version + "\n";
+  text += std::string("Software ") + tessitor::Software_Code + " " + tessitor::Software_Desc +
+          ", version " + tessitor::Software_Version + "\n";
   text += std::string("Data folder (") + tessitor::data_layout_text(place.layout) +
           "): " + tessitor::utf8_from_path(place.data_dir);
   if (!place.shipped_dir.empty())

@@ -29,7 +29,7 @@ Run add_texts_command(CLI::App &app) {
       return 2;
     }
     if (*lng) {
-      const std::string text = Language_File_Template(table);
+      const std::string text = language_file_template(table);
       if (out->empty()) {
         std::cout << text;
         return 0;
@@ -63,7 +63,7 @@ Run add_lng_check_command(CLI::App &app) {
       std::cerr << "Cannot read " << *file << '\n';
       return 2;
     }
-    const auto found = Check_Language_File(*bytes);
+    const auto found = check_language_file(*bytes);
     for (const auto &line : found)
       std::cout << line << '\n';
     return found.empty() ? 0 : 1;

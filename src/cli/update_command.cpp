@@ -3,9 +3,6 @@
 #include <memory>
 
 #include "app/configuration_check.h"
-#include "app/data_place.h"
-#include "app/launcher.h"
-#include "app/workspace.h"
 #include "cli/commands.h"
 #include "common/ipv4.h"
 #include "common/paths.h"
@@ -14,6 +11,9 @@
 #include "update/operations_file.h"
 #include "update/reachability.h"
 #include "update/updater_launch.h"
+#include "workspace/data_place.h"
+#include "workspace/launcher.h"
+#include "workspace/workspace.h"
 
 namespace tessitor::cli {
 
@@ -45,7 +45,7 @@ Run add_update_command(CLI::App &app) {
   return [args] {
     // The updater, its operations file and the MASTER folder live in the
     // same data folder the configurator uses.
-    Workspace ws(Data_Place_For(Executable_Dir(nullptr)));
+    Workspace ws(data_place_for(executable_dir(nullptr)));
     Fill_English_Texts(ws.Text_Table);
     const TextTable &t = ws.Text_Table;
     ws.Project_Dir = std::filesystem::absolute(path_from_utf8(args->dir));
@@ -74,26 +74,26 @@ Run add_update_command(CLI::App &app) {
     std::cout << t[91] << utf8_from_path(bin) << '\n';
     // What the new images change on the device since the last update
     // (nothing printed on a first update).
-    std::cout << Format_Last_Update_Review(
-                     Compare_With_Last_Update(ws.Project_Dir, built.images, t), t)
+    std::cout << format_last_update_review(
+                     compare_with_last_update(ws.Project_Dir, built.images, t), t)
               << std::flush;
 
     // 2. Does the device answer?
     std::cout << t[1047] << args->device << '\n' << std::flush;
-    PingOutcome ping = Send_Ping(args->device, Default_Ping_Hooks());
+    PingOutcome ping = Send_Ping(args->device, default_ping_hooks());
     if (!ping.answered) {
-      std::cerr << Ping_Failure_Message(ping, t).text << '\n';
+      std::cerr << ping_failure_message(ping, t).text << '\n';
       return 1;
     }
     std::cout << t[1048] << args->device << '\n';
 
     // 3. The operations file, once the updater is known to be there.
-    UpdaterCommand updater = Find_Updater(ws.updater_dir(), t);
+    UpdaterCommand updater = find_updater(ws.updater_dir(), t);
     if (updater.command.empty()) {
       std::cerr << updater.message << '\n';
       return 2;
     }
-    OperationsRequest request = Operations_Request(ws, args->device, option, read_back);
+    OperationsRequest request = operations_request(ws, args->device, option, read_back);
     if (auto error = Compile_XML_Parameter_New_Boot(request, ws.updater_dir())) {
       std::cerr << t[1042] << *error << '\n';
       return 2;
@@ -103,13 +103,13 @@ Run add_update_command(CLI::App &app) {
     // 4. Start the updater and wait for it, as the configurator does.
     std::cout << t[1050] << utf8_from_path(updater.program) << '\n' << std::flush;
     std::string why;
-    StartedProgram program = Start_Updater(updater, t, why);
+    StartedProgram program = start_updater(updater, t, why);
     if (!program.started()) {
       std::cerr << why << '\n';
       return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    if (Wait_For_Program(program, Program_Wait_Limit)) {
+    if (wait_for_program(program, Program_Wait_Limit)) {
       const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
           std::chrono::steady_clock::now() - start);
       std::cout << t[1051] << seconds.count() << '\n';
@@ -117,7 +117,7 @@ Run add_update_command(CLI::App &app) {
       std::cerr << t[1052] << '\n';
     }
     if (option != Update_Firmware)
-      if (auto error = Store_Last_Update(ws.Project_Dir, built.images))
+      if (auto error = store_last_update(ws.Project_Dir, built.images))
         std::cerr << t[1244] << *error << '\n';
     return 0;
   };

@@ -23,13 +23,13 @@ bool has_non_ascii(const std::string &bytes) {
 
 } // namespace
 
-std::vector<std::string> Check_Language_File(const std::string &bytes) {
+std::vector<std::string> check_language_file(const std::string &bytes) {
   std::vector<std::string> found;
   if (!has_byte_order_mark(bytes) && has_non_ascii(bytes) && is_valid_utf8(bytes))
     found.push_back("the file has no byte-order mark, so it is read as Windows-1252, but it "
                     "looks like UTF-8: letters outside ASCII will come out wrong");
 
-  const auto lines = Read_Language_Lines(decode_text_file(bytes));
+  const auto lines = read_language_lines(decode_text_file(bytes));
   std::map<int, std::vector<int>> given; // entry -> the lines that set it
   for (const auto &l : lines) {
     const std::string at = "line " + std::to_string(l.line) + ": ";

@@ -11,6 +11,6 @@ namespace tessitor {
 // number, entries given twice, then every text the program shows (a
 // non-blank built-in entry below 5100) that the file does not translate.
 // `bytes` is the file as stored.
-std::vector<std::string> Check_Language_File(const std::string &bytes);
+std::vector<std::string> check_language_file(const std::string &bytes);
 
 } // namespace tessitor

@@ -8,7 +8,7 @@
 
 namespace tessitor {
 
-std::vector<LanguageFile> List_Language_Files(const std::vector<std::filesystem::path> &dirs) {
+std::vector<LanguageFile> list_language_files(const std::vector<std::filesystem::path> &dirs) {
   std::vector<LanguageFile> files;
   for (const auto &dir : dirs) {
     std::error_code ec;
@@ -34,7 +34,7 @@ std::vector<LanguageFile> List_Language_Files(const std::vector<std::filesystem:
   return files;
 }
 
-std::filesystem::path Find_Language_Resource(const std::vector<std::filesystem::path> &dirs,
+std::filesystem::path find_language_resource(const std::vector<std::filesystem::path> &dirs,
                                              const std::string &file_name) {
   for (const auto &dir : dirs) {
     auto path = dir / path_from_utf8(file_name);
@@ -48,13 +48,13 @@ std::filesystem::path Find_Language_Resource(const std::vector<std::filesystem::
 void Select_Language(TextTable &table, const std::vector<std::filesystem::path> &dirs,
                      std::string &language) {
   Fill_English_Texts(table);
-  if (const auto chosen = Find_Language_Resource(dirs, language + ".lng"); !chosen.empty()) {
+  if (const auto chosen = find_language_resource(dirs, language + ".lng"); !chosen.empty()) {
     // A file that is there but cannot be read leaves the English texts.
     Load_Language_File(table, chosen);
     return;
   }
   language = "English";
-  if (const auto english = Find_Language_Resource(dirs, "English.lng"); !english.empty())
+  if (const auto english = find_language_resource(dirs, "English.lng"); !english.empty())
     Load_Language_File(table, english);
 }
 

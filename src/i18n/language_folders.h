@@ -18,11 +18,11 @@ struct LanguageFile {
 
 // The regular *.lng files of the folders, sorted by name without regard to
 // case; folders that are missing are skipped.
-std::vector<LanguageFile> List_Language_Files(const std::vector<std::filesystem::path> &dirs);
+std::vector<LanguageFile> list_language_files(const std::vector<std::filesystem::path> &dirs);
 
 // The path of file_name (UTF-8) in the first folder holding it, or an empty
 // path. Used for language files and flag pictures alike.
-std::filesystem::path Find_Language_Resource(const std::vector<std::filesystem::path> &dirs,
+std::filesystem::path find_language_resource(const std::vector<std::filesystem::path> &dirs,
                                              const std::string &file_name);
 
 // Select_Language over several folders: the language's file from the first

@@ -47,7 +47,7 @@ void Fill_English_Texts(TextTable &table) {
   table.entries() = builtin_english_texts();
 }
 
-std::vector<Language_Line> Read_Language_Lines(const std::string &text) {
+std::vector<Language_Line> read_language_lines(const std::string &text) {
   std::vector<Language_Line> out;
   int number = 0;
   for (const auto &raw : split_lines(text)) {
@@ -112,9 +112,9 @@ std::vector<Language_Line> Read_Language_Lines(const std::string &text) {
   return out;
 }
 
-void Apply_Language_Text(TextTable &table, const std::string &text) {
+void apply_language_text(TextTable &table, const std::string &text) {
   auto &entries = table.entries();
-  for (auto &l : Read_Language_Lines(text))
+  for (auto &l : read_language_lines(text))
     if (l.index >= 0 && static_cast<std::size_t>(l.index) < entries.size())
       entries[static_cast<std::size_t>(l.index)] = std::move(l.text);
 }
@@ -123,7 +123,7 @@ bool Load_Language_File(TextTable &table, const std::filesystem::path &path) {
   const auto bytes = read_file(path);
   if (!bytes)
     return false;
-  Apply_Language_Text(table, decode_text_file(*bytes));
+  apply_language_text(table, decode_text_file(*bytes));
   return true;
 }
 
@@ -142,7 +142,7 @@ void Select_Language(TextTable &table, const std::filesystem::path &language_dir
     Load_Language_File(table, english);
 }
 
-std::string Qt_Locale_Of_Language(const std::string &language) {
+std::string qt_locale_of_language(const std::string &language) {
   // Language files are named after the language in its own tongue.
   static const struct {
     const char *name, *locale;
@@ -172,7 +172,7 @@ std::string Qt_Locale_Of_Language(const std::string &language) {
   return {};
 }
 
-std::string Language_File_Template(const TextTable &table) {
+std::string language_file_template(const TextTable &table) {
   const std::string_view eol = "\r\n";
   std::string out = "\xEF\xBB\xBF"; // UTF-8 byte-order mark
   out += "; Language file template: one line STR<index> = <text> per text.";

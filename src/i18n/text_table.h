@@ -44,10 +44,10 @@ struct Language_Line {
 
 // Reads the lines of a language file's decoded text, in order; the later of
 // two lines for one entry wins when applied.
-std::vector<Language_Line> Read_Language_Lines(const std::string &text);
+std::vector<Language_Line> read_language_lines(const std::string &text);
 
 // Applies the counting lines of a language file's decoded text.
-void Apply_Language_Text(TextTable &table, const std::string &text);
+void apply_language_text(TextTable &table, const std::string &text);
 
 // Reads a language file (byte-order mark or Windows-1252) and applies it.
 // Returns false when the file cannot be read.
@@ -60,12 +60,12 @@ void Select_Language(TextTable &table, const std::filesystem::path &language_dir
 
 // The locale of Qt's own translation for a language name ("Deutsch" gives
 // "de"); empty for English and for names it does not know.
-std::string Qt_Locale_Of_Language(const std::string &language);
+std::string qt_locale_of_language(const std::string &language);
 
 // A language-file template (UTF-8 with a byte-order mark) with one counting
 // line for each entry below 5100 that is not a single blank, which the reader
 // reads back to the same texts. An entry holding a line break, "/#/" or the
 // pilcrow cannot be written as a line; it gets a remark line instead.
-std::string Language_File_Template(const TextTable &table);
+std::string language_file_template(const TextTable &table);
 
 } // namespace tessitor

@@ -68,7 +68,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
   PackResult snmp_area = Pack_SNMP_Area(*table, pool, SNMP_Area_Base, 0, images.bank2);
   if (snmp_area.error)
     return refuse(*snmp_area.error);
-  const std::size_t topic_length = Assign_Topic_Places(mqtt);
+  const std::size_t topic_length = assign_topic_places(mqtt);
   if (snmp_area.end + topic_length > Bank2_Max_Size)
     return refuse("the topic area takes " + std::to_string(topic_length) +
                   " bytes, more than the " + std::to_string(Bank2_Max_Size - snmp_area.end) +

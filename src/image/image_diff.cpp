@@ -69,11 +69,11 @@ std::string diff_printable(const std::string &s, std::size_t limit) {
   return out;
 }
 
-ImageDiffOutcome Diff_Images(const std::string &old_bytes, const std::string &new_bytes,
+ImageDiffOutcome diff_images(const std::string &old_bytes, const std::string &new_bytes,
                              const TextTable &texts) {
   ImageDiffOutcome out;
-  const InspectReport a = Inspect_Image(old_bytes);
-  const InspectReport b = Inspect_Image(new_bytes);
+  const InspectReport a = inspect_image(old_bytes);
+  const InspectReport b = inspect_image(new_bytes);
   if (a.kind == "unknown" || b.kind == "unknown") {
     out.error = texts[txt_not_an_image] + (a.kind == "unknown" ? a : b).problems.front();
     return out;
@@ -147,7 +147,7 @@ ImageDiffOutcome Diff_Images(const std::string &old_bytes, const std::string &ne
   return out;
 }
 
-std::string Format_Image_Diff_Text(const ImageDiff &d, const TextTable &t) {
+std::string format_image_diff_text(const ImageDiff &d, const TextTable &t) {
   std::string out;
   if (d.old_length != d.new_length)
     out += t[txt_length] + ": " + std::to_string(d.old_length) + " -> " +
@@ -163,7 +163,7 @@ std::string Format_Image_Diff_Text(const ImageDiff &d, const TextTable &t) {
   return out;
 }
 
-std::string Format_Image_Diff_JSON(const ImageDiff &d) {
+std::string format_image_diff_json(const ImageDiff &d) {
   auto offset = [](const std::optional<std::uint32_t> &o) {
     return o ? std::to_string(*o) : std::string("null");
   };

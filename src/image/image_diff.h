@@ -44,18 +44,18 @@ struct ImageDiffOutcome {
 // otherwise the outcome carries a message from `texts`. Bytes that differ
 // where no decoded field shows it still count as a change, so two different
 // files are never called the same.
-ImageDiffOutcome Diff_Images(const std::string &old_bytes, const std::string &new_bytes,
+ImageDiffOutcome diff_images(const std::string &old_bytes, const std::string &new_bytes,
                              const TextTable &texts);
 
 // One line per change after a length line when the lengths differ:
 // "0x10008  topic.Server_Address  "a" -> "b"". Empty when the images are
 // the same.
-std::string Format_Image_Diff_Text(const ImageDiff &diff, const TextTable &texts);
+std::string format_image_diff_text(const ImageDiff &diff, const TextTable &texts);
 
 // {"kind", "same", "old_length", "new_length", "changes": [{"offset",
 // "old_offset", "new_offset", "field", "old", "new"}], "old_problems",
 // "new_problems"}; absent sides are null.
-std::string Format_Image_Diff_JSON(const ImageDiff &diff);
+std::string format_image_diff_json(const ImageDiff &diff);
 
 // A one-line printable form of a value (control characters escaped, at most
 // `limit` characters, 0 for all), as every listing of values shows it:

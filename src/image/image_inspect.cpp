@@ -441,7 +441,7 @@ void inspect_bank2(Decoder &d, InspectReport &r) {
 
 } // namespace
 
-InspectReport Inspect_Image(const std::string &bytes) {
+InspectReport inspect_image(const std::string &bytes) {
   InspectReport r;
   Decoder d(bytes, r);
   if (bytes.size() == Param_Block_Size)

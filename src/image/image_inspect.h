@@ -26,6 +26,6 @@ struct InspectReport {
 
 // Decodes by size: 2048 bytes is bank1, 64 KiB or more bank2. A file of any
 // other size gives a report with kind "unknown" and a problem.
-InspectReport Inspect_Image(const std::string &bytes);
+InspectReport inspect_image(const std::string &bytes);
 
 } // namespace tessitor

@@ -13,7 +13,7 @@
 
 #include <pugixml.hpp>
 
-#include "common/grid.h"
+#include "grid/grid.h"
 #include "i18n/text_table.h"
 #include "image/snmp_area.h"
 

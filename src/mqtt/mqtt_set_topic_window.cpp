@@ -12,13 +12,13 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "common/grid_ops.h"
-#include "common/grid_table_widget.h"
 #include "common/paths.h"
-#include "common/window_header_widget.h"
+#include "grid/grid_ops.h"
+#include "grid/grid_table_widget.h"
 #include "mqtt/topic_csv.h"
 #include "mqtt/topic_template_dialog.h"
 #include "mqtt/topic_validation.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 

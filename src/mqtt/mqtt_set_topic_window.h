@@ -2,10 +2,10 @@
 // subscribes to, in two grids of 1024 rows, saved to MQTT_Set_Topic.xml.
 #pragma once
 
-#include "app/workspace.h"
-#include "common/editor_dialog.h"
 #include "common/messages.h"
 #include "mqtt/topic_document.h"
+#include "widgets/editor_dialog.h"
+#include "workspace/workspace.h"
 
 class QCheckBox;
 class QLabel;

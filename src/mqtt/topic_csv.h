@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/grid_csv.h"
+#include "grid/grid_csv.h"
 #include "mqtt/topic_document.h"
 
 namespace tessitor {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/grid.h"
 #include "common/xml_document.h"
+#include "grid/grid.h"
 
 namespace tessitor {
 

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QTextDocument>
 
-#include "common/window_header_widget.h"
 #include "mqtt/topic_validation.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 

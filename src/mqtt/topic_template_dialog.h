@@ -6,8 +6,8 @@
 
 #include <QDialog>
 
-#include "app/workspace.h"
 #include "common/messages.h"
+#include "workspace/workspace.h"
 
 class QLabel;
 class QPlainTextEdit;

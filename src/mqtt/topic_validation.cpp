@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/text.h"
-#include "image/topic_area.h"
+#include "mqtt/topic_template.h"
 
 namespace tessitor {
 
@@ -58,7 +58,7 @@ RowFault check_row(const Grid &g, int r, const Rules &k, int bound) {
   // The builder takes Position and Length of a subscribe row from its
   // template's references; a range outside the data array would wrap.
   if (k.template_range) {
-    if (auto range = Template_Byte_Bounds(g.cell(r, k.c_template)))
+    if (auto range = template_byte_bounds(g.cell(r, k.c_template)))
       if (range->first < 0 || range->last >= topic_position_bound)
         return {k.template_range, k.c_template};
   }

@@ -1,7 +1,7 @@
 #include "params/par_gen_window.h"
 
 #include "live/broker_probe.h"
-#include "live/live_check_dialog.h"
+#include "widgets/live_check_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,11 +21,12 @@
 #include <climits>
 #include <utility>
 
-#include "common/collapsible_panel_widget.h"
 #include "common/paths.h"
-#include "common/window_header_widget.h"
+#include "common/product.h"
 #include "params/certificate_selection.h"
 #include "params/par_gen_validation.h"
+#include "widgets/collapsible_panel_widget.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 
@@ -268,7 +269,7 @@ void TFParGen::FormCreate() {
   P_Header = new QWidget(this);
   P_Header->setObjectName("P_Header");
   L_SW_Code = make_code_label(P_Header);
-  L_SW_Code->setText(QString::fromLatin1(Workspace::Software_Code));
+  L_SW_Code->setText(QString::fromLatin1(Software_Code));
   L_SW_Desc = make_label(P_Header, "L_SW_Desc", 16, 42, true);
   L_SW_Desc->setStyleSheet("color: #808080;");
 

@@ -8,11 +8,11 @@
 #include <QHash>
 #include <QString>
 
-#include "app/workspace.h"
-#include "common/editor_dialog.h"
 #include "common/messages.h"
 #include "params/par_gen_document.h"
 #include "params/par_gen_layout.h"
+#include "widgets/editor_dialog.h"
+#include "workspace/workspace.h"
 
 class QCheckBox;
 class QComboBox;

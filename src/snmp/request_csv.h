@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/grid.h"
-#include "common/grid_csv.h"
+#include "grid/grid.h"
+#include "grid/grid_csv.h"
 
 namespace tessitor {
 

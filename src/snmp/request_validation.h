@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/check_result.h"
-#include "common/grid.h"
+#include "grid/grid.h"
 #include "i18n/text_table.h"
 
 namespace tessitor {

@@ -10,18 +10,19 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "app/workspace.h"
-#include "common/grid_ops.h"
-#include "common/grid_table_widget.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/product.h"
 #include "common/text.h"
-#include "common/window_header_widget.h"
-#include "live/live_check_dialog.h"
+#include "grid/grid_ops.h"
+#include "grid/grid_table_widget.h"
 #include "live/request_probe.h"
 #include "snmp/request_csv.h"
 #include "snmp/request_document.h"
 #include "snmp/request_validation.h"
+#include "widgets/live_check_dialog.h"
+#include "widgets/window_header_widget.h"
+#include "workspace/workspace.h"
 
 namespace tessitor {
 
@@ -71,7 +72,7 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   header->setObjectName("P_Header");
   header->setFixedHeight(header_height);
   L_SW_Code = make_code_label(header);
-  L_SW_Code->setText(QString::fromLatin1(Workspace::Software_Code));
+  L_SW_Code->setText(QString::fromLatin1(Software_Code));
   L_SW_Desc = make_label(header, "L_SW_Desc", 16, 42, true);
   L_SW_Desc->setStyleSheet("color: #808080;");
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/editor_dialog.h"
-#include "common/grid.h"
+#include "grid/grid.h"
+#include "widgets/editor_dialog.h"
 
 class QLabel;
 class QPushButton;

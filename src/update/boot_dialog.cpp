@@ -8,10 +8,10 @@
 #include <QKeyEvent>
 
 #include "common/ipv4.h"
-#include "common/window_header_widget.h"
 #include "update/operations_file.h"
 #include "update/updater_launch.h"
 #include "update/updater_wait_dialog.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 
@@ -30,7 +30,7 @@ QWidget *make_panel(QWidget *parent, const char *name, int top, int height) {
 TFBoot::TFBoot(Workspace &ws, Messages &messages, QWidget *parent)
     : QDialog(parent), ws_(ws), messages_(messages) {
   setObjectName("TFBoot");
-  ping_hooks = Default_Ping_Hooks();
+  ping_hooks = default_ping_hooks();
   setFixedSize(panel_width, title_height + ip_height + options_height + buttons_height);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -142,7 +142,7 @@ bool TFBoot::eventFilter(QObject *watched, QEvent *event) {
 }
 
 std::string TFBoot::ip_text() const {
-  return Join_IP_Fields(E_IP[0]->text().toStdString(), E_IP[1]->text().toStdString(),
+  return join_ip_fields(E_IP[0]->text().toStdString(), E_IP[1]->text().toStdString(),
                         E_IP[2]->text().toStdString(), E_IP[3]->text().toStdString());
 }
 
@@ -204,7 +204,7 @@ void TFBoot::Btn_UpdateClick() {
   set_busy(false);
   const TextTable &t = ws_.Text_Table;
   if (!answered) {
-    PingMessage m = Ping_Failure_Message(last_ping_, t);
+    PingMessage m = ping_failure_message(last_ping_, t);
     if (m.warning)
       messages_.warning(m.text);
     else
@@ -217,20 +217,20 @@ void TFBoot::Btn_UpdateClick() {
   ws_.Last_Read_Back = read_back;
 
   // A missing updater is reported before anything is written.
-  UpdaterCommand updater = Find_Updater(ws_.updater_dir(), t);
+  UpdaterCommand updater = find_updater(ws_.updater_dir(), t);
   if (updater.command.empty()) {
     messages_.error(updater.message);
     return;
   }
   // The updater must never start on the operations of an earlier update.
   OperationsRequest request =
-      Operations_Request(ws_, address, ws_.Last_Update_Option, ws_.Last_Read_Back);
+      operations_request(ws_, address, ws_.Last_Update_Option, ws_.Last_Read_Back);
   if (auto error = Compile_XML_Parameter_New_Boot(request, ws_.updater_dir())) {
     messages_.error(t[1042] + *error);
     return;
   }
   std::string why;
-  StartedProgram program = Start_Updater(updater, t, why);
+  StartedProgram program = start_updater(updater, t, why);
   if (!program.started()) {
     messages_.error(why);
     return;

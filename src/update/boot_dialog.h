@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/workspace.h"
 #include "common/messages.h"
 #include "update/reachability.h"
+#include "workspace/workspace.h"
 
 namespace tessitor {
 

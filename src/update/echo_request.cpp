@@ -48,7 +48,7 @@ std::optional<in_addr> resolve(const std::string &host) {
 
 #ifdef _WIN32
 
-EchoReply Echo_Request(const std::string &host, std::chrono::milliseconds timeout) {
+EchoReply echo_request(const std::string &host, std::chrono::milliseconds timeout) {
   static const bool winsock_ready = [] {
     WSADATA data;
     return WSAStartup(MAKEWORD(2, 2), &data) == 0;
@@ -113,7 +113,7 @@ bool refused_by_policy(int error) {
 
 } // namespace
 
-EchoReply Echo_Request(const std::string &host, std::chrono::milliseconds timeout) {
+EchoReply echo_request(const std::string &host, std::chrono::milliseconds timeout) {
   std::optional<in_addr> address = resolve(host);
   if (!address)
     return EchoReply::error;

@@ -23,6 +23,6 @@ constexpr std::chrono::milliseconds Echo_Timeout{400};
 // On Linux it uses an unprivileged ICMP datagram socket where the system
 // allows one (net.ipv4.ping_group_range), else a raw socket (root or
 // CAP_NET_RAW); on Windows the system's ICMP service.
-EchoReply Echo_Request(const std::string &host, std::chrono::milliseconds timeout = Echo_Timeout);
+EchoReply echo_request(const std::string &host, std::chrono::milliseconds timeout = Echo_Timeout);
 
 } // namespace tessitor

@@ -28,14 +28,14 @@ std::string shown(const std::optional<std::string> &v, bool numeric, const TextT
 
 } // namespace
 
-fs::path Last_Update_Dir(const fs::path &config_dir) {
+fs::path last_update_dir(const fs::path &config_dir) {
   return config_dir / "bin" / "last-update";
 }
 
-LastUpdateReview Compare_With_Last_Update(const fs::path &config_dir, const BuiltImages &images,
+LastUpdateReview compare_with_last_update(const fs::path &config_dir, const BuiltImages &images,
                                           const TextTable &texts) {
   LastUpdateReview review;
-  const fs::path dir = Last_Update_Dir(config_dir);
+  const fs::path dir = last_update_dir(config_dir);
   const std::pair<const char *, const std::vector<std::uint8_t> *> files[] = {
       {"bank1.bin", &images.bank1}, {"bank2.bin", &images.bank2}};
   std::error_code ec;
@@ -50,7 +50,7 @@ LastUpdateReview Compare_With_Last_Update(const fs::path &config_dir, const Buil
     if (!fs::exists(dir / name, ec)) {
       bank.copy_missing = true;
     } else if (auto copy = read_file(dir / name)) {
-      ImageDiffOutcome d = Diff_Images(*copy, now, texts);
+      ImageDiffOutcome d = diff_images(*copy, now, texts);
       if (d.ok)
         bank.diff = std::move(d.diff);
       else
@@ -65,12 +65,12 @@ LastUpdateReview Compare_With_Last_Update(const fs::path &config_dir, const Buil
   return review;
 }
 
-std::optional<std::string> Store_Last_Update(const fs::path &config_dir,
+std::optional<std::string> store_last_update(const fs::path &config_dir,
                                              const BuiltImages &images) {
-  return Write_Bank_Files(images, Last_Update_Dir(config_dir));
+  return Write_Bank_Files(images, last_update_dir(config_dir));
 }
 
-std::vector<ReviewLine> Review_Lines(const LastUpdateReview &review, const TextTable &t) {
+std::vector<ReviewLine> review_lines(const LastUpdateReview &review, const TextTable &t) {
   std::vector<ReviewLine> lines;
   for (const auto &bank : review.banks) {
     if (bank.copy_missing) {
@@ -92,7 +92,7 @@ std::vector<ReviewLine> Review_Lines(const LastUpdateReview &review, const TextT
   return lines;
 }
 
-std::string Format_Last_Update_Review(const LastUpdateReview &review, const TextTable &t) {
+std::string format_last_update_review(const LastUpdateReview &review, const TextTable &t) {
   switch (review.state) {
   case LastUpdateReview::State::no_copy:
     return {};
@@ -102,7 +102,7 @@ std::string Format_Last_Update_Review(const LastUpdateReview &review, const Text
     break;
   }
   std::string out = t[txt_title] + ":\n";
-  for (const auto &l : Review_Lines(review, t)) {
+  for (const auto &l : review_lines(review, t)) {
     std::string line =
         l.file + "  " + (l.offset.empty() ? std::string() : l.offset + "  ") + l.field;
     if (!l.old_value.empty() || !l.new_value.empty())

@@ -15,7 +15,7 @@
 namespace tessitor {
 
 // <config>/bin/last-update
-std::filesystem::path Last_Update_Dir(const std::filesystem::path &config_dir);
+std::filesystem::path last_update_dir(const std::filesystem::path &config_dir);
 
 struct LastUpdateBank {
   std::string file;          // "bank1.bin" or "bank2.bin"
@@ -33,22 +33,22 @@ struct LastUpdateReview {
 // Compares the images about to be sent with the copy of the last update. No
 // copy at all (the first update) gives no_copy; a copy of one file only, or
 // a copy that cannot be read, counts as a change and says so.
-LastUpdateReview Compare_With_Last_Update(const std::filesystem::path &config_dir,
+LastUpdateReview compare_with_last_update(const std::filesystem::path &config_dir,
                                           const BuiltImages &images, const TextTable &texts);
 
 // Keeps the images just sent as the copy of the last update (both files
 // replaced as a pair). Error message on failure.
-std::optional<std::string> Store_Last_Update(const std::filesystem::path &config_dir,
+std::optional<std::string> store_last_update(const std::filesystem::path &config_dir,
                                              const BuiltImages &images);
 
 // One line of the review: a changed field, a length or a note about the copy.
 struct ReviewLine {
   std::string file, offset, field, old_value, new_value;
 };
-std::vector<ReviewLine> Review_Lines(const LastUpdateReview &review, const TextTable &texts);
+std::vector<ReviewLine> review_lines(const LastUpdateReview &review, const TextTable &texts);
 
 // The review as the command line prints it: nothing with no copy, the one
 // line of identical images, or the title and one line per change.
-std::string Format_Last_Update_Review(const LastUpdateReview &review, const TextTable &texts);
+std::string format_last_update_review(const LastUpdateReview &review, const TextTable &texts);
 
 } // namespace tessitor

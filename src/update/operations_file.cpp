@@ -52,7 +52,7 @@ void add_operation(pugi::xml_node operations, const OperationValues &v, bool rea
 
 } // namespace
 
-std::string Operations_File_Text(const OperationsRequest &r) {
+std::string operations_file_text(const OperationsRequest &r) {
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";
@@ -90,10 +90,10 @@ std::string Operations_File_Text(const OperationsRequest &r) {
 
 std::optional<std::string> Compile_XML_Parameter_New_Boot(const OperationsRequest &request,
                                                           const std::filesystem::path &folder) {
-  return write_file_atomic(folder / Operations_File_Name, Operations_File_Text(request));
+  return write_file_atomic(folder / Operations_File_Name, operations_file_text(request));
 }
 
-OperationsRequest Operations_Request(const Workspace &ws, const std::string &ip_address, int option,
+OperationsRequest operations_request(const Workspace &ws, const std::string &ip_address, int option,
                                      bool read_back) {
   OperationsRequest r;
   r.ip_address = ip_address;

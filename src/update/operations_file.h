@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tessitor {
 
@@ -32,7 +32,7 @@ struct OperationsRequest {
 // The whole document text: the header elements, then one operation per
 // image that the option sends (firmware; parameter image and table image),
 // only the last of which sends the device back to its application.
-std::string Operations_File_Text(const OperationsRequest &request);
+std::string operations_file_text(const OperationsRequest &request);
 
 // Writes the operations file into `folder` atomically, replacing any earlier
 // one. Error message when it cannot be written.
@@ -40,7 +40,7 @@ std::optional<std::string> Compile_XML_Parameter_New_Boot(const OperationsReques
                                                           const std::filesystem::path &folder);
 
 // The request for the workspace's folders.
-OperationsRequest Operations_Request(const Workspace &ws, const std::string &ip_address, int option,
+OperationsRequest operations_request(const Workspace &ws, const std::string &ip_address, int option,
                                      bool read_back);
 
 } // namespace tessitor

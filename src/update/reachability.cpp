@@ -6,9 +6,9 @@
 
 namespace tessitor {
 
-PingHooks Default_Ping_Hooks() {
+PingHooks default_ping_hooks() {
   PingHooks hooks;
-  hooks.echo = [](const std::string &host) { return Echo_Request(host, Echo_Timeout); };
+  hooks.echo = [](const std::string &host) { return echo_request(host, Echo_Timeout); };
   hooks.now = [] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
@@ -53,7 +53,7 @@ PingOutcome Send_Ping(const std::string &host, const PingHooks &hooks) {
   return out;
 }
 
-PingMessage Ping_Failure_Message(const PingOutcome &outcome, const TextTable &texts) {
+PingMessage ping_failure_message(const PingOutcome &outcome, const TextTable &texts) {
   if (outcome.not_permitted)
     return {false, texts[1038]};
   if (outcome.ping_res == 2)
@@ -61,7 +61,7 @@ PingMessage Ping_Failure_Message(const PingOutcome &outcome, const TextTable &te
   return {false, texts[1037]};
 }
 
-std::string Join_IP_Fields(const std::string &ip1, const std::string &ip2, const std::string &ip3,
+std::string join_ip_fields(const std::string &ip1, const std::string &ip2, const std::string &ip3,
                            const std::string &ip4) {
   return ip1 + "." + ip2 + "." + ip3 + "." + ip4;
 }

@@ -23,7 +23,7 @@ struct PingHooks {
 };
 
 // The real network, the steady clock and a plain sleep.
-PingHooks Default_Ping_Hooks();
+PingHooks default_ping_hooks();
 
 struct PingOutcome {
   bool answered = false;      // the last echo request was answered with data
@@ -46,10 +46,10 @@ struct PingMessage {
 // device did not answer, "Error!!! Check the Ip Address" when the address
 // could not be used, and a message of its own when the system refuses echo
 // requests, which is no fault of the address.
-PingMessage Ping_Failure_Message(const PingOutcome &outcome, const TextTable &texts);
+PingMessage ping_failure_message(const PingOutcome &outcome, const TextTable &texts);
 
 // The host the check pings: the four address field texts joined with ".".
-std::string Join_IP_Fields(const std::string &ip1, const std::string &ip2, const std::string &ip3,
+std::string join_ip_fields(const std::string &ip1, const std::string &ip2, const std::string &ip3,
                            const std::string &ip4);
 
 } // namespace tessitor

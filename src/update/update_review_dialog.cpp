@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "common/window_header_widget.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 
@@ -97,9 +97,9 @@ void TFUpdateReview::Set_Lang() {
   model_->titles_changed();
 }
 
-void TFUpdateReview::Set_Review(const LastUpdateReview &review) {
+void TFUpdateReview::set_review(const LastUpdateReview &review) {
   const bool identical = review.state != LastUpdateReview::State::changed;
-  model_->set_lines(identical ? std::vector<ReviewLine>{} : Review_Lines(review, texts_));
+  model_->set_lines(identical ? std::vector<ReviewLine>{} : review_lines(review, texts_));
   L_Identical->setVisible(identical);
   ACG_Review->setVisible(!identical);
   if (identical) {
@@ -114,14 +114,14 @@ void TFUpdateReview::Set_Review(const LastUpdateReview &review) {
   Btn_Continue->setFocus();
 }
 
-bool Review_Changes_Before_Update(QWidget *parent, const TextTable &texts,
+bool review_changes_before_update(QWidget *parent, const TextTable &texts,
                                   const std::filesystem::path &config_dir,
                                   const BuiltImages &images) {
-  const LastUpdateReview review = Compare_With_Last_Update(config_dir, images, texts);
+  const LastUpdateReview review = compare_with_last_update(config_dir, images, texts);
   if (review.state == LastUpdateReview::State::no_copy)
     return true;
   TFUpdateReview dialog(texts, parent);
-  dialog.Set_Review(review);
+  dialog.set_review(review);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -26,7 +26,7 @@ public:
   ~TFUpdateReview() override;
 
   // Shows the changes of the review, or the one line of identical images.
-  void Set_Review(const LastUpdateReview &review);
+  void set_review(const LastUpdateReview &review);
   void Set_Lang();
 
   QLabel *L_SW_Code = nullptr;
@@ -44,7 +44,7 @@ private:
 // The review step of the update: compares the images about to be sent with
 // the copy of the last update and, when there is one, shows the review
 // window. True when the update goes on (no copy, or Continue).
-bool Review_Changes_Before_Update(QWidget *parent, const TextTable &texts,
+bool review_changes_before_update(QWidget *parent, const TextTable &texts,
                                   const std::filesystem::path &config_dir,
                                   const BuiltImages &images);
 

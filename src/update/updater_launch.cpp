@@ -11,7 +11,7 @@
 
 namespace tessitor {
 
-std::filesystem::path Find_On_Path(const std::string &name) {
+std::filesystem::path find_on_path(const std::string &name) {
 #ifdef _WIN32
   (void)name;
   return {};
@@ -36,7 +36,7 @@ std::filesystem::path Find_On_Path(const std::string &name) {
 #endif
 }
 
-UpdaterCommand Find_Updater(const std::filesystem::path &folder, const TextTable &texts) {
+UpdaterCommand find_updater(const std::filesystem::path &folder, const TextTable &texts) {
   UpdaterCommand u;
   u.program = folder / Updater_Program_Name;
   const std::string shown = utf8_from_path(u.program);
@@ -52,7 +52,7 @@ UpdaterCommand Find_Updater(const std::filesystem::path &folder, const TextTable
     u.command = {shown};
     return u;
   }
-  std::filesystem::path wine = Find_On_Path("wine");
+  std::filesystem::path wine = find_on_path("wine");
   if (wine.empty()) {
     u.message = texts[1040] + shown;
     return u;
@@ -62,7 +62,7 @@ UpdaterCommand Find_Updater(const std::filesystem::path &folder, const TextTable
   return u;
 }
 
-StartedProgram Start_Updater(const UpdaterCommand &updater, const TextTable &texts,
+StartedProgram start_updater(const UpdaterCommand &updater, const TextTable &texts,
                              std::string &message) {
   message.clear();
   if (updater.command.empty()) {
@@ -72,7 +72,7 @@ StartedProgram Start_Updater(const UpdaterCommand &updater, const TextTable &tex
   StartedProgram p = StartedProgram::start(updater.command, false);
 #ifndef _WIN32
   if (!p.started() && updater.command.size() == 1) {
-    std::filesystem::path wine = Find_On_Path("wine");
+    std::filesystem::path wine = find_on_path("wine");
     if (!wine.empty())
       p = StartedProgram::start({utf8_from_path(wine), updater.command[0]}, false);
   }

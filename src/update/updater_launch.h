@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher.h"
 #include "i18n/text_table.h"
+#include "workspace/launcher.h"
 
 namespace tessitor {
 
@@ -21,16 +21,16 @@ struct UpdaterCommand {
 // started through the shell. Elsewhere it is a Windows program: it is started
 // directly when the file is executable (the system may know how to run it),
 // else through `wine` found on the PATH; without either it cannot be started.
-UpdaterCommand Find_Updater(const std::filesystem::path &folder, const TextTable &texts);
+UpdaterCommand find_updater(const std::filesystem::path &folder, const TextTable &texts);
 
 // The first executable file called `name` in the folders of the PATH, or an
 // empty path.
-std::filesystem::path Find_On_Path(const std::string &name);
+std::filesystem::path find_on_path(const std::string &name);
 
-// Starts the updater as Find_Updater found it. An executable that the system
+// Starts the updater as find_updater found it. An executable that the system
 // cannot run directly is tried once more through `wine` when it is there.
 // On failure `message` tells why, naming the path.
-StartedProgram Start_Updater(const UpdaterCommand &updater, const TextTable &texts,
+StartedProgram start_updater(const UpdaterCommand &updater, const TextTable &texts,
                              std::string &message);
 
 } // namespace tessitor

@@ -1,6 +1,6 @@
 #include "update/updater_wait_dialog.h"
 
-#include "common/window_header_widget.h"
+#include "widgets/window_header_widget.h"
 
 namespace tessitor {
 

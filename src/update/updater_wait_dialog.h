@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/launcher.h"
-#include "app/workspace.h"
+#include "workspace/launcher.h"
+#include "workspace/workspace.h"
 
 namespace tessitor {
 

@@ -38,9 +38,9 @@ protected:
     write_file(b / file, s.replace(at, from.size(), to));
   }
   std::string diff_text() {
-    ConfigDiffOutcome d = Diff_Configurations(a, b, texts);
+    ConfigDiffOutcome d = diff_configurations(a, b, texts);
     EXPECT_TRUE(d.ok) << d.error;
-    return Format_Config_Diff_Text(d.diff, a, b, texts);
+    return format_config_diff_text(d.diff, a, b, texts);
   }
 };
 
@@ -108,9 +108,9 @@ TEST_F(ConfigDiffTest, WritingDifferentlyIsNotAChange) {
     crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   write_file(b / "Certificates/ca.pem", crlf);
 
-  ConfigDiffOutcome d = Diff_Configurations(a, b, texts);
+  ConfigDiffOutcome d = diff_configurations(a, b, texts);
   ASSERT_TRUE(d.ok) << d.error;
-  EXPECT_TRUE(d.diff.same()) << Format_Config_Diff_Text(d.diff, a, b, texts);
+  EXPECT_TRUE(d.diff.same()) << format_config_diff_text(d.diff, a, b, texts);
 }
 
 TEST_F(ConfigDiffTest, RowsRemovedAtTheEndAndDocumentsOnOneSide) {
@@ -131,8 +131,8 @@ TEST_F(ConfigDiffTest, RowsRemovedAtTheEndAndDocumentsOnOneSide) {
                 "SNMP_Manager.xml: only in " +
                 a.string() + "\n");
 
-  ConfigDiffOutcome d = Diff_Configurations(a, b, texts);
-  const std::string json = Format_Config_Diff_JSON(d.diff);
+  ConfigDiffOutcome d = diff_configurations(a, b, texts);
+  const std::string json = format_config_diff_json(d.diff);
   EXPECT_NE(json.find("{\"change\": \"only_new\", \"document\": \"ParGen.xml\"}"),
             std::string::npos)
       << json;
@@ -145,7 +145,7 @@ TEST_F(ConfigDiffTest, RowsRemovedAtTheEndAndDocumentsOnOneSide) {
 
 TEST_F(ConfigDiffTest, AMalformedDocumentCannotBeCompared) {
   write_file(b / "SNMP_Manager.xml", "<SNMP_Manager_Access><row IP_Address=\"1\"></SNMP");
-  ConfigDiffOutcome d = Diff_Configurations(a, b, texts);
+  ConfigDiffOutcome d = diff_configurations(a, b, texts);
   EXPECT_FALSE(d.ok);
   EXPECT_NE(d.error.find("Error! Cannot read "), std::string::npos) << d.error;
   EXPECT_NE(d.error.find("SNMP_Manager.xml"), std::string::npos) << d.error;

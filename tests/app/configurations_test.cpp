@@ -11,7 +11,7 @@ namespace {
 struct ConfigurationsTest : ::testing::Test {
   test::TempDir dir;
   Workspace ws{dir.path()};
-  void SetUp() override { Create_Workspace_Folders(ws); }
+  void SetUp() override { create_workspace_folders(ws); }
 };
 
 std::size_t entries_in(const std::filesystem::path &p) {
@@ -23,7 +23,7 @@ std::size_t entries_in(const std::filesystem::path &p) {
 } // namespace
 
 TEST_F(ConfigurationsTest, NewConfigurationCreatesFoldersAndBecomesActive) {
-  ASSERT_EQ(Create_Configuration(ws, "Line 1"), 0);
+  ASSERT_EQ(create_configuration(ws, "Line 1"), 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "PROJECTS" / "Line 1" / "bin"));
   EXPECT_EQ(entries_in(dir / "PROJECTS" / "Line 1"), 1u); // only bin: no file written
   EXPECT_EQ(ws.Project_Name, "Line 1");
@@ -33,7 +33,7 @@ TEST_F(ConfigurationsTest, NewConfigurationCreatesFoldersAndBecomesActive) {
 }
 
 TEST_F(ConfigurationsTest, NameIsUsedUntrimmed) {
-  ASSERT_EQ(Create_Configuration(ws, " lead"), 0);
+  ASSERT_EQ(create_configuration(ws, " lead"), 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "PROJECTS" / " lead"));
   EXPECT_EQ(ws.Project_Name, " lead");
 }
@@ -67,7 +67,7 @@ TEST_P(ConfigurationsRefused, RefusedNames) {
   std::filesystem::create_directory(dir / "outside");
   const RefusedName &c = GetParam();
   Workspace w{dir.path()};
-  EXPECT_EQ(Create_Configuration(w, c.name), c.text) << c.name;
+  EXPECT_EQ(create_configuration(w, c.name), c.text) << c.name;
   EXPECT_TRUE(w.Project_Dir.empty()) << c.name;
   EXPECT_FALSE(std::filesystem::exists(dir / "evil"));
   EXPECT_FALSE(std::filesystem::exists(dir / "PROJECTS" / "a"));
@@ -79,7 +79,7 @@ TEST_F(ConfigurationsTest, PlainFileOfThatNameIsNoExistingConfiguration) {
   // Only a folder counts as an existing configuration; a file in the way
   // makes the folder impossible to create.
   test::write_file(dir / "PROJECTS" / "notes", "x");
-  EXPECT_EQ(Create_Configuration(ws, "notes"), 105);
+  EXPECT_EQ(create_configuration(ws, "notes"), 105);
   EXPECT_TRUE(ws.Project_Dir.empty());
 }
 
@@ -88,7 +88,7 @@ using NotConfigurationFolderName = testing::TestWithParam<const char *>;
 
 TEST_P(ConfigurationFolderName, OnlyNamesOfOneFolderDirectlyUnderProjects) {
   const char *name = GetParam();
-  EXPECT_TRUE(Is_Configuration_Folder_Name(name)) << name;
+  EXPECT_TRUE(is_configuration_folder_name(name)) << name;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationFolderName,
                          testing::Values("Line 1", " lead", "a.b", "..x"),
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigurationFolderName,
 
 TEST_P(NotConfigurationFolderName, OnlyNamesOfOneFolderDirectlyUnderProjects) {
   const char *name = GetParam();
-  EXPECT_FALSE(Is_Configuration_Folder_Name(name)) << name;
+  EXPECT_FALSE(is_configuration_folder_name(name)) << name;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, NotConfigurationFolderName,
                          testing::Values("", ".", "..", "../x", "a/b", "a\\b", "/abs"),
@@ -117,16 +117,16 @@ TEST_F(ConfigurationsTest, OpenDialogPreselection) {
   std::filesystem::create_directory(dir / "PROJECTS" / "alpha");
   OpenConfState open;
   // beta active, folder spelled BETA on disk: the disk's spelling is taken.
-  Activate_Configuration(ws, "beta");
+  activate_configuration(ws, "beta");
   int i = open.show(ws);
   ASSERT_GE(i, 0);
   EXPECT_EQ(open.SL[static_cast<std::size_t>(i)], "BETA");
   EXPECT_EQ(open.Name_Conf, "BETA");
-  Activate_Configuration(ws, open.Name_Conf);
+  activate_configuration(ws, open.Name_Conf);
   EXPECT_EQ(ws.Project_Dir, dir / "PROJECTS" / "BETA");
 
   // Nothing active: the first entry.
-  Activate_Configuration(ws, "");
+  activate_configuration(ws, "");
   EXPECT_EQ(open.show(ws), 0);
   EXPECT_EQ(open.Name_Conf, open.SL[0]);
 

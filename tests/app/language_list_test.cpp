@@ -46,10 +46,10 @@ TEST(LanguageList, InstalledLanguagesAreOfferedBesideTheUsersOwn) {
 
   write_file(shipped / "Italiano.bmp", "BM");
   write_file(shipped / "DefaultFlag.bmp", "BM");
-  EXPECT_EQ(Flag_Picture(dirs, "Italiano"), shipped / "Italiano.bmp");
-  EXPECT_EQ(Flag_Picture(dirs, "Deutsch"), shipped / "DefaultFlag.bmp");
+  EXPECT_EQ(flag_picture(dirs, "Italiano"), shipped / "Italiano.bmp");
+  EXPECT_EQ(flag_picture(dirs, "Deutsch"), shipped / "DefaultFlag.bmp");
   write_file(user / "DefaultFlag.bmp", "BM");
-  EXPECT_EQ(Flag_Picture(dirs, "Deutsch"), user / "DefaultFlag.bmp");
+  EXPECT_EQ(flag_picture(dirs, "Deutsch"), user / "DefaultFlag.bmp");
 }
 
 struct PageCase {
@@ -85,22 +85,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguagePages, testing::ValuesIn(page_cases),
 
 TEST(LanguageList, PagesOfSix) {
   const auto seven = numbered(7);
-  EXPECT_EQ(Next_Page(seven, 1, true), 2);
-  EXPECT_EQ(Next_Page(seven, 2, true), 2);
-  EXPECT_EQ(Next_Page(seven, 2, false), 1);
-  EXPECT_EQ(Next_Page(seven, 1, false), 1);
-  EXPECT_EQ(Slot_Language(seven, 2, 1), "L7");
-  EXPECT_EQ(Slot_Language(seven, 2, 2), std::nullopt);
-  EXPECT_EQ(Slot_Language({}, 1, 1), std::nullopt);
+  EXPECT_EQ(next_page(seven, 1, true), 2);
+  EXPECT_EQ(next_page(seven, 2, true), 2);
+  EXPECT_EQ(next_page(seven, 2, false), 1);
+  EXPECT_EQ(next_page(seven, 1, false), 1);
+  EXPECT_EQ(slot_language(seven, 2, 1), "L7");
+  EXPECT_EQ(slot_language(seven, 2, 2), std::nullopt);
+  EXPECT_EQ(slot_language({}, 1, 1), std::nullopt);
 }
 
 TEST(LanguageList, FlagPictureFallsBackToTheDefaultFlag) {
   TempDir dir;
-  EXPECT_EQ(Flag_Picture(dir.path(), "Deutsch"), std::nullopt);
+  EXPECT_EQ(flag_picture(dir.path(), "Deutsch"), std::nullopt);
   write_file(dir / "DefaultFlag.bmp", "BM");
-  EXPECT_EQ(Flag_Picture(dir.path(), "Deutsch"), dir / "DefaultFlag.bmp");
+  EXPECT_EQ(flag_picture(dir.path(), "Deutsch"), dir / "DefaultFlag.bmp");
   write_file(dir / "Deutsch.bmp", "BM");
-  EXPECT_EQ(Flag_Picture(dir.path(), "Deutsch"), dir / "Deutsch.bmp");
+  EXPECT_EQ(flag_picture(dir.path(), "Deutsch"), dir / "Deutsch.bmp");
 }
 
 struct CheckBoxRule {
@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageCheckBoxes, testing::ValuesIn(check_box_
 TEST(LanguageList, QuestionPageCaptionAndCheckBoxRules) {
   TextTable t;
   Fill_English_Texts(t);
-  EXPECT_EQ(Language_Question(t, "English", "Deutsch"),
+  EXPECT_EQ(language_question(t, "English", "Deutsch"),
             "Do you want to change the Language from English to Deutsch?");
-  EXPECT_EQ(Page_Caption(t, Update_Lang_Page({}, 1)), "Page 1 / 0");
+  EXPECT_EQ(page_caption(t, Update_Lang_Page({}, 1)), "Page 1 / 0");
 }
 
 } // namespace

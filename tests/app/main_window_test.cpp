@@ -12,17 +12,18 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/data_place.h"
 #include "app/main_window.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
-#include "common/message_box_dialog.h"
+#include "common/product.h"
 #include "common/xml_document.h"
 #include "support/case_rows.h"
 #include "support/temp_dir.h"
 #include "update/boot_dialog.h"
 #include "update/echo_request.h"
 #include "update/updater_wait_dialog.h"
+#include "widgets/message_box_dialog.h"
+#include "workspace/data_place.h"
 
 using namespace tessitor;
 
@@ -316,7 +317,7 @@ private slots:
   // Step 5 end to end: a real echo request to 127.0.0.1 and a stand-in
   // updater that records where it runs and what it was given.
   void update_device_end_to_end_with_a_stand_in_updater() {
-    if (Echo_Request("127.0.0.1") != EchoReply::data)
+    if (echo_request("127.0.0.1") != EchoReply::data)
       QSKIP("this system does not let this user send an echo request to 127.0.0.1");
     test::TempDir dir;
     std::filesystem::create_directories(dir / "PROJECTS" / "p");
@@ -439,11 +440,11 @@ private slots:
     QCoreApplication::setApplicationName(data_folder_name);
     qputenv("HOME", QByteArray((dir / "home").c_str()));
     qunsetenv("XDG_DATA_HOME");
-    const DataPlace via_home = Data_Place_For(dir / "usr/bin");
+    const DataPlace via_home = data_place_for(dir / "usr/bin");
     QCOMPARE(QString::fromStdString(via_home.data_dir.string()),
              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     qputenv("XDG_DATA_HOME", QByteArray((dir / "xdg").c_str()));
-    const DataPlace place = Data_Place_For(dir / "usr/bin");
+    const DataPlace place = data_place_for(dir / "usr/bin");
     QCOMPARE(QString::fromStdString(place.data_dir.string()),
              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (had_xdg)
@@ -547,7 +548,7 @@ private slots:
     TFTessitoreFirmWare window(dir.path(), messages);
     // "beta" active while the disk spells the folder "BETA" (as on a file
     // system that ignores case).
-    Activate_Configuration(window.workspace(), "beta");
+    activate_configuration(window.workspace(), "beta");
     TFOpenConf *dlg = window.open_conf_dialog();
     dlg->show();
     auto *list = child<QListWidget>(dlg, "ListBox1");
@@ -665,7 +666,7 @@ private slots:
     TFTessitoreFirmWare window(dir.path(), messages);
     window.move(0, 0);
     window.show();
-    QCOMPARE(window.windowTitle(), QString::fromLatin1(Workspace::Window_Title));
+    QCOMPARE(window.windowTitle(), QString::fromLatin1(Window_Title));
     QDialog *dialogs[] = {window.new_project_dialog(), window.open_conf_dialog()};
     for (QDialog *dlg : dialogs) {
       dlg->show();

@@ -27,7 +27,7 @@ const char *full_file = "<Conf_Settings><lastproj><projectname>Line 1</projectna
 } // namespace
 
 TEST_F(SettingsTest, FoldersAreCreatedNextToTheExecutable) {
-  Create_Workspace_Folders(ws);
+  create_workspace_folders(ws);
   for (const char *name : {"MASTER", "PROJECTS", "LANGUAGE"})
     EXPECT_TRUE(std::filesystem::is_directory(dir / name)) << name;
 }
@@ -35,7 +35,7 @@ TEST_F(SettingsTest, FoldersAreCreatedNextToTheExecutable) {
 TEST_F(SettingsTest, NoFileGivesDefaultsAndSavingWritesThemAll) {
   ws.Project_Name = "x";
   ws.Enable_Update = true;
-  EXPECT_EQ(Read_Settings(ws), SettingsRead::missing);
+  EXPECT_EQ(read_settings(ws), SettingsRead::missing);
   EXPECT_EQ(ws.Project_Name, "");
   EXPECT_EQ(ws.Last_IP_Address, "192.168.2.205");
   EXPECT_EQ(ws.Language, "English");
@@ -63,7 +63,7 @@ TEST_F(SettingsTest, NoFileGivesDefaultsAndSavingWritesThemAll) {
 
 TEST_F(SettingsTest, RoundTrip) {
   write(full_file);
-  ASSERT_EQ(Read_Settings(ws), SettingsRead::read);
+  ASSERT_EQ(read_settings(ws), SettingsRead::read);
   EXPECT_EQ(ws.Project_Name, "Line 1");
   EXPECT_EQ(ws.Last_IP_Address, "10.0.0.7");
   EXPECT_EQ(ws.Language, "Italiano");
@@ -71,7 +71,7 @@ TEST_F(SettingsTest, RoundTrip) {
               ws.Auto_Size_Columns);
   ASSERT_EQ(Save_Setting(ws), std::nullopt);
   Workspace again{dir.path()};
-  Read_Settings(again);
+  read_settings(again);
   EXPECT_EQ(again.Project_Name, "Line 1");
   EXPECT_TRUE(again.Auto_Size_Columns);
 }
@@ -118,7 +118,7 @@ TEST_P(SettingsReading, ReadingRules) {
   const ReadingCase &c = GetParam();
   write(c.xml);
   Workspace w{dir.path()};
-  EXPECT_EQ(Read_Settings(w), SettingsRead::read) << c.name;
+  EXPECT_EQ(read_settings(w), SettingsRead::read) << c.name;
   EXPECT_EQ(w.Project_Name, c.project) << c.name;
   EXPECT_EQ(w.Last_IP_Address, c.ip) << c.name;
   EXPECT_EQ(w.Language, c.language) << c.name;
@@ -132,11 +132,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsReading, testing::ValuesIn(reading_cases
 TEST_F(SettingsTest, MalformedFileGivesDefaults) {
   write("<Conf_Settings><lastproj><projectname>p</projectname></lastproj>");
   ws.Language = "Italiano";
-  EXPECT_EQ(Read_Settings(ws), SettingsRead::malformed);
+  EXPECT_EQ(read_settings(ws), SettingsRead::malformed);
   EXPECT_EQ(ws.Project_Name, "");
   EXPECT_EQ(ws.Language, "English");
   ASSERT_EQ(Save_Setting(ws), std::nullopt);
-  EXPECT_EQ(Read_Settings(ws), SettingsRead::read);
+  EXPECT_EQ(read_settings(ws), SettingsRead::read);
 }
 
 TEST_F(SettingsTest, UnwritableFolderIsReported) {

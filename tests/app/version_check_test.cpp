@@ -31,7 +31,7 @@ TEST_P(VersionAnswer, AnswersReadAndComparedWithThisBuild) {
   const AnswerCase &c = GetParam();
   SCOPED_TRACE(c.answer);
   EXPECT_EQ(Conv_Version(c.answer), c.version);
-  EXPECT_EQ(Is_Newer_Version(c.answer), c.newer);
+  EXPECT_EQ(is_newer_version(c.answer), c.newer);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, VersionAnswer, testing::ValuesIn(answer_cases),
                          test::numbered_by(&AnswerCase::answer));
@@ -39,16 +39,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionAnswer, testing::ValuesIn(answer_cases),
 TEST(VersionCheck, AnswersReadAndComparedWithThisBuild) {
   EXPECT_EQ(Conv_Version(Software_Version), 1004);
   // "VER. 0.000" means the service knows no version, even for an older build.
-  EXPECT_FALSE(Is_Newer_Version("VER. 0.000", "VER. 0.000"));
+  EXPECT_FALSE(is_newer_version("VER. 0.000", "VER. 0.000"));
 }
 
 TEST(VersionCheck, AddressesOnTheServerBase) {
-  EXPECT_EQ(Version_Request_Url("http://127.0.0.1:8080/"),
+  EXPECT_EQ(version_request_url("http://127.0.0.1:8080/"),
             "http://127.0.0.1:8080/home/download/GetversionSW.asp?nomesw=CT40210");
-  EXPECT_EQ(Download_Page_Url("http://h"), "http://h/Home/download/download.asp#GW40210");
-  EXPECT_EQ(Home_Page_Url("http://h"), "http://h/HOME/default.asp?frompg=CT40210");
+  EXPECT_EQ(download_page_url("http://h"), "http://h/Home/download/download.asp#GW40210");
+  EXPECT_EQ(home_page_url("http://h"), "http://h/HOME/default.asp?frompg=CT40210");
   // The default names no real third party's server.
-  EXPECT_NE(Version_Server().find(".example"), std::string::npos);
+  EXPECT_NE(configured_version_server().find(".example"), std::string::npos);
 }
 
 } // namespace

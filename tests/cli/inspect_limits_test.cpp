@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/inspect_format.h"
 #include "image/image_inspect.h"
+#include "image/inspect_format.h"
 
 using namespace tessitor;
 using namespace tessitor::cli;
@@ -50,7 +50,7 @@ TEST(InspectLimits, TablesPointingAtOneLongTextStayBounded) {
     put_u32(b, rec + 25, address(text)); // Output_Template
   }
 
-  const InspectReport r = Inspect_Image(b);
+  const InspectReport r = inspect_image(b);
   EXPECT_TRUE(has_problem(r, "the table Topic_Filter_QoS overlaps Topic_Filters"));
   EXPECT_TRUE(has_problem(r, "the table Publish_Data overlaps Subscribe_Data"));
   EXPECT_TRUE(has_problem(r, "later texts are shortened"));
@@ -65,8 +65,8 @@ TEST(InspectLimits, TablesPointingAtOneLongTextStayBounded) {
   }
   EXPECT_GE(full, 1u); // texts are shown whole while the budget lasts
   EXPECT_LT(total, std::size_t{16} << 20);
-  EXPECT_LT(Format_Inspect_JSON(r, false).size(), std::size_t{32} << 20);
-  EXPECT_LT(Format_Inspect_Text(r, false).size(), std::size_t{32} << 20);
+  EXPECT_LT(format_inspect_json(r, false).size(), std::size_t{32} << 20);
+  EXPECT_LT(format_inspect_text(r, false).size(), std::size_t{32} << 20);
 }
 
 // Every field stays on one line: control characters, DEL included, are
@@ -75,7 +75,7 @@ TEST(InspectFormat, ControlCharactersAreEscapedInTheText) {
   InspectReport r;
   r.kind = "bank1";
   r.fields.push_back({0x214, "Mobile_Settings", "PIN=\r\nA\x7F\x01", false});
-  const std::string text = Format_Inspect_Text(r, false);
+  const std::string text = format_inspect_text(r, false);
   EXPECT_NE(text.find("0x00214  Mobile_Settings"), std::string::npos) << text;
   EXPECT_NE(text.find(" PIN=\\r\\nA\\x7F\\x01\n"), std::string::npos) << text;
 }

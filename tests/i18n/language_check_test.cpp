@@ -46,7 +46,7 @@ TEST(LanguageCheck, NamesIgnoredDoubtfulAndDoubledLines) {
                             "STR0012 =\r\n"
                             "STRabc = x\r\n"
                             "STR0015 = again\r\n";
-  const auto found = Check_Language_File(complete_file_with(extra));
+  const auto found = check_language_file(complete_file_with(extra));
   auto at = [&](int k) { return "line " + std::to_string(first + k) + ": "; };
   const auto shown = shown_texts();
   auto line_of = [&](int text) { // in the complete part, after the heading
@@ -69,18 +69,18 @@ TEST(LanguageCheck, NamesIgnoredDoubtfulAndDoubledLines) {
 }
 
 TEST(LanguageCheck, NamesUntranslatedTextsAndAnUnmarkedUtf8File) {
-  const auto found = Check_Language_File("STR0000 = Anf\xC3\xA4nger\r\n");
+  const auto found = check_language_file("STR0000 = Anf\xC3\xA4nger\r\n");
   ASSERT_FALSE(found.empty());
   EXPECT_NE(found[0].find("no byte-order mark"), std::string::npos);
   EXPECT_EQ(found.size(), shown_texts().size()); // the mark, and every text but 0
   EXPECT_EQ(found[1], "text 1 is not translated: Step 1");
-  EXPECT_TRUE(Check_Language_File(complete_file_with("")).empty());
+  EXPECT_TRUE(check_language_file(complete_file_with("")).empty());
 }
 
 TEST(ShippedGerman, TranslatesEveryShownTextAndKeepsItsBlanks) {
   const auto bytes = read_file(shipped / "Deutsch.lng");
   ASSERT_TRUE(bytes);
-  for (const auto &problem : Check_Language_File(*bytes))
+  for (const auto &problem : check_language_file(*bytes))
     ADD_FAILURE() << problem;
 
   // A text joined to a number or another text keeps the blank at its joint.
@@ -102,8 +102,8 @@ TEST(ShippedGerman, TranslatesEveryShownTextAndKeepsItsBlanks) {
   EXPECT_EQ(german[316] + "English" + german[317] + "Deutsch" + german[318],
             "M\xC3\xB6"
             "chten Sie die Sprache von English auf Deutsch umstellen?");
-  EXPECT_EQ(Qt_Locale_Of_Language("Deutsch"), "de");
-  EXPECT_EQ(Qt_Locale_Of_Language("English"), "");
+  EXPECT_EQ(qt_locale_of_language("Deutsch"), "de");
+  EXPECT_EQ(qt_locale_of_language("English"), "");
 }
 
 TEST(LanguageCommands, TextsWithALanguageAndLngCheckExitCodes) {

@@ -32,19 +32,19 @@ TEST_F(LanguageFoldersTest, ListJoinsBothFoldersAndTheUsersFileWins) {
   test::write_file(shipped / "Deutsch.bmp", "BM");
   fs::create_directories(shipped / "Folder.lng");
 
-  const auto files = List_Language_Files(dirs);
+  const auto files = list_language_files(dirs);
   EXPECT_EQ(names(files),
             (std::vector<std::string>{"Deutsch.lng", "Francais.lng", "italiano.lng"}));
   EXPECT_EQ(files[0].path, user / "Deutsch.lng");
   EXPECT_EQ(files[1].path, shipped / "Francais.lng");
 
   // Flag pictures are looked up the same way.
-  EXPECT_EQ(Find_Language_Resource(dirs, "Deutsch.bmp"), shipped / "Deutsch.bmp");
-  EXPECT_EQ(Find_Language_Resource(dirs, "DefaultFlag.bmp"), fs::path());
+  EXPECT_EQ(find_language_resource(dirs, "Deutsch.bmp"), shipped / "Deutsch.bmp");
+  EXPECT_EQ(find_language_resource(dirs, "DefaultFlag.bmp"), fs::path());
 }
 
 TEST_F(LanguageFoldersTest, MissingFoldersGiveAnEmptyList) {
-  EXPECT_TRUE(List_Language_Files(dirs).empty());
+  EXPECT_TRUE(list_language_files(dirs).empty());
 }
 
 TEST_F(LanguageFoldersTest, SelectLanguageSearchesTheUsersFolderFirst) {

@@ -68,7 +68,7 @@ TEST_P(LanguageLine, EachLineRule) {
   const LineCase &c = GetParam();
   SCOPED_TRACE(c.line);
   TextTable table = marked_table();
-  Apply_Language_Text(table, c.line);
+  apply_language_text(table, c.line);
   for (int i = 0; i < text_table_size; ++i) {
     if (i == c.index)
       EXPECT_EQ(table[i], c.expected);
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageLine, testing::ValuesIn(line_cases),
 
 TEST(LanguageText, LaterLinesWinAndBadLinesDoNotStopTheReading) {
   TextTable table = marked_table();
-  Apply_Language_Text(table, "; heading\r\nSTR0001 = one\rSTR0018 = /#/ only a remark\n"
+  apply_language_text(table, "; heading\r\nSTR0001 = one\rSTR0018 = /#/ only a remark\n"
                              "garbage = 7\r\n\r\nSTR0002 = two\nSTR0001 = uno");
   EXPECT_EQ(table[1], "uno");
   EXPECT_EQ(table[2], "two");
@@ -91,7 +91,7 @@ TEST(LanguageText, LaterLinesWinAndBadLinesDoNotStopTheReading) {
 TEST(LanguageText, AppliesToAShortTableWithoutWritingPastIt) {
   TextTable table;
   table.entries().assign(10, "X");
-  Apply_Language_Text(table, "STR0012 = x\nSTR0003 = y");
+  apply_language_text(table, "STR0012 = x\nSTR0003 = y");
   ASSERT_EQ(table.size(), 10u);
   EXPECT_EQ(table[3], "y");
 }
@@ -202,7 +202,7 @@ TEST(SelectLanguage, UnreadableFileKeepsEnglish) {
 TEST(LanguageTemplate, ReadsBackToTheEnglishTable) {
   TextTable english;
   Fill_English_Texts(english);
-  const std::string text = Language_File_Template(english);
+  const std::string text = language_file_template(english);
   ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
 
   TempDir dir;
@@ -229,9 +229,9 @@ TEST(LanguageTemplate, EntriesItCannotExpress) {
   table.entries()[3] = "\xC2\xB6";
   table.entries()[4] = "";
   table.entries()[5] = "\tx";
-  const std::string text = Language_File_Template(table);
+  const std::string text = language_file_template(table);
   TextTable back = marked_table();
-  Apply_Language_Text(back, text);
+  apply_language_text(back, text);
   EXPECT_EQ(back[1], "X");
   EXPECT_EQ(back[2], "X");
   EXPECT_EQ(back[3], "X");
@@ -268,11 +268,11 @@ TEST(TextsCommand, WritesTheTemplate) {
   Fill_English_Texts(english);
   const auto out = cli_output("texts --lng");
   ASSERT_TRUE(out);
-  EXPECT_EQ(*out, Language_File_Template(english));
+  EXPECT_EQ(*out, language_file_template(english));
 
   TempDir dir;
   ASSERT_TRUE(cli_output("texts --lng --out \"" + (dir / "t.lng").string() + "\""));
-  EXPECT_EQ(test::read_file_bytes(dir / "t.lng"), Language_File_Template(english));
+  EXPECT_EQ(test::read_file_bytes(dir / "t.lng"), language_file_template(english));
 }
 
 } // namespace

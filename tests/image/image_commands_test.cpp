@@ -152,7 +152,7 @@ TEST_F(ImageCommandTest, InspectDecodesBothFiles) {
 TEST(InspectImage, DamagedFilesAreReportedNotTrusted) {
   std::string bank1(2048, '\0');
   bank1[0x7FC] = 1;
-  InspectReport r = Inspect_Image(bank1);
+  InspectReport r = inspect_image(bank1);
   EXPECT_EQ(r.kind, "bank1");
   ASSERT_EQ(r.problems.size(), 1u);
   EXPECT_NE(r.problems[0].find("checksum"), std::string::npos);
@@ -164,10 +164,10 @@ TEST(InspectImage, DamagedFilesAreReportedNotTrusted) {
   bank2[0x10000 + 97] = static_cast<char>(0xFF);
   bank2[0x10000 + 100] = 0x7F;
   bank2[0x10000 + 113] = 5;
-  r = Inspect_Image(bank2);
+  r = inspect_image(bank2);
   EXPECT_EQ(r.kind, "bank2");
   EXPECT_GE(r.problems.size(), 3u);
-  EXPECT_EQ(Inspect_Image("abc").kind, "unknown");
+  EXPECT_EQ(inspect_image("abc").kind, "unknown");
 }
 
 TEST_F(ImageCommandTest, InspectOfAFileThatIsNoImageIsUnreadableInput) {

@@ -46,7 +46,7 @@ protected:
     write_file(b / file, s.replace(at, from.size(), to));
   }
   ImageDiff diff(const std::string &x, const std::string &y) {
-    ImageDiffOutcome d = Diff_Images(x, y, texts);
+    ImageDiffOutcome d = diff_images(x, y, texts);
     EXPECT_TRUE(d.ok) << d.error;
     return d.diff;
   }
@@ -56,7 +56,7 @@ TEST_F(ImageDiffTest, OneEditGivesTheFieldsItChanges) {
   edit("ParGen.xml", "<MQTT_Server_Port>8883<", "<MQTT_Server_Port>1883<");
   Images after = build();
   EXPECT_TRUE(diff(before.bank1, after.bank1).same());
-  EXPECT_EQ(Format_Image_Diff_Text(diff(before.bank2, after.bank2), texts),
+  EXPECT_EQ(format_image_diff_text(diff(before.bank2, after.bank2), texts),
             "0x1000C  topic.Server_Port                    8883 -> 1883\n");
   before = after;
 
@@ -65,7 +65,7 @@ TEST_F(ImageDiffTest, OneEditGivesTheFieldsItChanges) {
   after = build();
   EXPECT_TRUE(diff(before.bank1, after.bank1).same());
   ImageDiff d = diff(before.bank2, after.bank2);
-  ASSERT_EQ(d.changes.size(), 1u) << Format_Image_Diff_Text(d, texts);
+  ASSERT_EQ(d.changes.size(), 1u) << format_image_diff_text(d, texts);
   EXPECT_EQ(d.changes[0].name, "publish[1].QoS");
   EXPECT_EQ(d.changes[0].old_value, "0");
   EXPECT_EQ(d.changes[0].new_value, "2");
@@ -75,7 +75,7 @@ TEST_F(ImageDiffTest, OneEditGivesTheFieldsItChanges) {
   before.bank2 = build().bank2;
   edit("Certificates/broker.pem", line, line.substr(0, 63) + "X");
   d = diff(before.bank2, build().bank2);
-  ASSERT_EQ(d.changes.size(), 1u) << Format_Image_Diff_Text(d, texts);
+  ASSERT_EQ(d.changes.size(), 1u) << format_image_diff_text(d, texts);
   EXPECT_EQ(d.changes[0].name, "topic.TLS_Server_Cert");
   EXPECT_EQ(d.changes[0].offset(), 0x10000u + 129);
   EXPECT_NE(d.changes[0].new_value->find(line.substr(0, 63) + "X\r\n"), std::string::npos);
@@ -83,7 +83,7 @@ TEST_F(ImageDiffTest, OneEditGivesTheFieldsItChanges) {
   // The device name: its text and the checksum, one more than before.
   edit("ParGen.xml", "<Eth_Conn_Device_Name>demo-gateway<", "<Eth_Conn_Device_Name>demo-gatewaz<");
   d = diff(before.bank1, build().bank1);
-  ASSERT_EQ(d.changes.size(), 2u) << Format_Image_Diff_Text(d, texts);
+  ASSERT_EQ(d.changes.size(), 2u) << format_image_diff_text(d, texts);
   EXPECT_EQ(d.changes[0].offset(), 0x514u);
   EXPECT_EQ(d.changes[0].name, "Device_Name");
   EXPECT_EQ(d.changes[0].new_value, "demo-gatewaz");
@@ -106,7 +106,7 @@ TEST_F(ImageDiffTest, ARequestRowAddedAppearsAsNewFields) {
     EXPECT_FALSE(c.old_offset);
   }
   EXPECT_EQ(d.changes[0].offset(), 5u * 36);
-  const std::string text = Format_Image_Diff_Text(d, texts);
+  const std::string text = format_image_diff_text(d, texts);
   EXPECT_NE(text.find("request[5].IP_Address                (absent) -> \"10.0.0.7\""),
             std::string::npos)
       << text;
@@ -115,7 +115,7 @@ TEST_F(ImageDiffTest, ARequestRowAddedAppearsAsNewFields) {
       << text;
 
   d = diff(before.bank1, after.bank1);
-  ASSERT_EQ(d.changes.size(), 2u) << Format_Image_Diff_Text(d, texts);
+  ASSERT_EQ(d.changes.size(), 2u) << format_image_diff_text(d, texts);
   EXPECT_EQ(d.changes[0].name, "SNMP_Request_Count");
   EXPECT_EQ(d.changes[0].old_value, "5");
   EXPECT_EQ(d.changes[0].new_value, "6");
@@ -132,7 +132,7 @@ TEST_F(ImageDiffTest, LengthsUndecodedBytesAndWrongPairs) {
   const Images after = build();
   ImageDiff d = diff(before.bank2, after.bank2);
   EXPECT_EQ(d.new_length, d.old_length + 7);
-  const std::string text = Format_Image_Diff_Text(d, texts);
+  const std::string text = format_image_diff_text(d, texts);
   EXPECT_EQ(text.rfind("Length in bytes: " + std::to_string(d.old_length) + " -> " +
                            std::to_string(d.new_length) + "\n",
                        0),
@@ -142,7 +142,7 @@ TEST_F(ImageDiffTest, LengthsUndecodedBytesAndWrongPairs) {
                       "\"demo/ups/load/longer\""),
             std::string::npos)
       << text;
-  const std::string json = Format_Image_Diff_JSON(d);
+  const std::string json = format_image_diff_json(d);
   EXPECT_NE(json.find("\"field\": \"publish[1].Topic\", \"old\": \"demo/ups/load\", \"new\": "
                       "\"demo/ups/load/longer\"}"),
             std::string::npos)
@@ -160,7 +160,7 @@ TEST_F(ImageDiffTest, LengthsUndecodedBytesAndWrongPairs) {
 
   for (const auto &[x, y] :
        {std::pair{before.bank1, before.bank2}, std::pair{before.bank2, std::string("short")}}) {
-    ImageDiffOutcome o = Diff_Images(x, y, texts);
+    ImageDiffOutcome o = diff_images(x, y, texts);
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.error.rfind("Error! ", 0), 0u) << o.error;
   }

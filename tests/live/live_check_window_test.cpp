@@ -10,15 +10,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/workspace.h"
-#include "common/grid_table_widget.h"
 #include "common/messages.h"
-#include "live/live_check_dialog.h"
+#include "grid/grid_table_widget.h"
 #include "params/par_gen_window.h"
 #include "snmp/request_document.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "support/live_servers.h"
 #include "support/temp_dir.h"
+#include "widgets/live_check_dialog.h"
+#include "workspace/workspace.h"
 
 using namespace tessitor;
 

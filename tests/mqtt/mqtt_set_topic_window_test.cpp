@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/workspace.h"
-#include "common/grid_table_widget.h"
+#include "grid/grid_table_widget.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
 #include "support/temp_dir.h"
+#include "workspace/workspace.h"
 
 using namespace tessitor;
 

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/collapsible_panel_widget.h"
 #include "params/par_gen_validation.h"
 #include "params/par_gen_window.h"
 #include "support/case_rows.h"
 #include "support/temp_dir.h"
+#include "widgets/collapsible_panel_widget.h"
 
 using namespace tessitor;
 using tessitor::test::read_file_bytes;

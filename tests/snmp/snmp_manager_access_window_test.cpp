@@ -8,14 +8,14 @@
 
 #include <memory>
 
-#include "app/workspace.h"
-#include "common/grid_ops.h"
-#include "common/grid_table_widget.h"
+#include "grid/grid_ops.h"
+#include "grid/grid_table_widget.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "snmp/request_document.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "support/case_rows.h"
 #include "support/temp_dir.h"
+#include "workspace/workspace.h"
 
 using namespace tessitor;
 

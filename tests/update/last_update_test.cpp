@@ -26,16 +26,16 @@ TEST(LastUpdateTest, ReviewAgainstTheCopyOfTheLastUpdate) {
   ASSERT_TRUE(first.ok) << first.message;
 
   // The first update: nothing to compare with.
-  LastUpdateReview r = Compare_With_Last_Update(dir, first.images, texts);
+  LastUpdateReview r = compare_with_last_update(dir, first.images, texts);
   EXPECT_EQ(r.state, LastUpdateReview::State::no_copy);
-  EXPECT_EQ(Format_Last_Update_Review(r, texts), "");
+  EXPECT_EQ(format_last_update_review(r, texts), "");
 
-  ASSERT_FALSE(Store_Last_Update(dir, first.images));
+  ASSERT_FALSE(store_last_update(dir, first.images));
   EXPECT_EQ(read_file_bytes(dir / "bin" / "last-update" / "bank1.bin"),
             std::string(first.images.bank1.begin(), first.images.bank1.end()));
-  r = Compare_With_Last_Update(dir, first.images, texts);
+  r = compare_with_last_update(dir, first.images, texts);
   EXPECT_EQ(r.state, LastUpdateReview::State::identical);
-  EXPECT_EQ(Format_Last_Update_Review(r, texts),
+  EXPECT_EQ(format_last_update_review(r, texts),
             "The images are the same as those of the last update.\n");
 
   std::string pg = read_file_bytes(dir / "ParGen.xml");
@@ -43,18 +43,18 @@ TEST(LastUpdateTest, ReviewAgainstTheCopyOfTheLastUpdate) {
   write_file(dir / "ParGen.xml", pg);
   BuildOutcome second = Build_Images(dir);
   ASSERT_TRUE(second.ok) << second.message;
-  r = Compare_With_Last_Update(dir, second.images, texts);
+  r = compare_with_last_update(dir, second.images, texts);
   EXPECT_EQ(r.state, LastUpdateReview::State::changed);
-  EXPECT_EQ(Format_Last_Update_Review(r, texts),
+  EXPECT_EQ(format_last_update_review(r, texts),
             "Changes since the last update:\n"
             "bank2.bin  0x1000C  topic.Server_Port  8883 -> 1883\n");
 
   // Half a copy, or a damaged one, is a change the engineer must see.
   fs::remove(dir / "bin" / "last-update" / "bank1.bin");
   write_file(dir / "bin" / "last-update" / "bank2.bin", "damaged");
-  r = Compare_With_Last_Update(dir, first.images, texts);
+  r = compare_with_last_update(dir, first.images, texts);
   EXPECT_EQ(r.state, LastUpdateReview::State::changed);
-  const auto lines = Review_Lines(r, texts);
+  const auto lines = review_lines(r, texts);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].file, "bank1.bin");
   EXPECT_EQ(lines[0].field, "No copy of this file from the last update");

@@ -104,7 +104,7 @@ TEST_P(OperationsFileChoice, EveryOptionAndReadBackChoice) {
   const auto &c = cases[option];
   SCOPED_TRACE("option " + std::to_string(c.option) + " read back " + std::to_string(read_back));
   ASSERT_FALSE(Compile_XML_Parameter_New_Boot(
-      Operations_Request(ws, " 192.168.2.205", c.option, read_back), ws.updater_dir()));
+      operations_request(ws, " 192.168.2.205", c.option, read_back), ws.updater_dir()));
   LoadedDocument doc;
   pugi::xml_node root = written_root(doc);
   EXPECT_STREQ(root.name(), "NetFlasher");
@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OperationsFileChoice,
                          });
 
 TEST_F(OperationsFileTest, SecondUpdateReplacesTheFirstCompletely) {
-  ASSERT_FALSE(Compile_XML_Parameter_New_Boot(Operations_Request(ws, "10.0.0.7", 0, true),
+  ASSERT_FALSE(Compile_XML_Parameter_New_Boot(operations_request(ws, "10.0.0.7", 0, true),
                                               ws.updater_dir()));
-  ASSERT_FALSE(Compile_XML_Parameter_New_Boot(Operations_Request(ws, "10.0.0.8", 1, false),
+  ASSERT_FALSE(Compile_XML_Parameter_New_Boot(operations_request(ws, "10.0.0.8", 1, false),
                                               ws.updater_dir()));
   LoadedDocument doc;
   pugi::xml_node root = written_root(doc);
@@ -149,6 +149,6 @@ TEST_F(OperationsFileTest, SecondUpdateReplacesTheFirstCompletely) {
 
 TEST_F(OperationsFileTest, FolderThatCannotTakeTheFileIsReported) {
   std::filesystem::create_directories(dir / "NetFlasher.xml" / "in-the-way");
-  EXPECT_TRUE(Compile_XML_Parameter_New_Boot(Operations_Request(ws, "10.0.0.7", 0, true),
+  EXPECT_TRUE(Compile_XML_Parameter_New_Boot(operations_request(ws, "10.0.0.7", 0, true),
                                              ws.updater_dir()));
 }

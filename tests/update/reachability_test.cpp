@@ -85,7 +85,7 @@ TEST_P(SendPingOutcome, OutcomeByHowTheDeviceAnswers) {
   EXPECT_EQ(device.hosts.size(), c.attempts);
   EXPECT_FALSE(out.not_permitted);
   if (!c.answered) {
-    PingMessage m = Ping_Failure_Message(out, t);
+    PingMessage m = ping_failure_message(out, t);
     EXPECT_EQ(m.text, c.message);
     EXPECT_EQ(m.warning, out.ping_res == 2);
   }
@@ -109,10 +109,10 @@ TEST(SendPing, AnsweringDeviceIsFoundAtOnce) {
 
 TEST(SendPing, HostIsTheFieldsJoinedWithBlanksAroundLeftOut) {
   ScriptedDevice device({EchoReply::data});
-  Send_Ping(Join_IP_Fields(" 192", "168", "2", "205 "), device.hooks());
+  Send_Ping(join_ip_fields(" 192", "168", "2", "205 "), device.hooks());
   ASSERT_FALSE(device.hosts.empty());
   EXPECT_EQ(device.hosts[0], "192.168.2.205");
-  EXPECT_EQ(Join_IP_Fields("x", "", "2", "205"), "x..2.205");
+  EXPECT_EQ(join_ip_fields("x", "", "2", "205"), "x..2.205");
 }
 
 TEST(SendPing, RefusedBySystemIsNotBlamedOnTheAddress) {
@@ -121,23 +121,23 @@ TEST(SendPing, RefusedBySystemIsNotBlamedOnTheAddress) {
   EXPECT_FALSE(out.answered);
   EXPECT_TRUE(out.not_permitted);
   EXPECT_EQ(device.hosts.size(), 1u);
-  PingMessage m = Ping_Failure_Message(out, english());
+  PingMessage m = ping_failure_message(out, english());
   EXPECT_FALSE(m.warning);
   EXPECT_NE(m.text.find("net.ipv4.ping_group_range"), std::string::npos);
   EXPECT_EQ(m.text.find("Check the Ip Address"), std::string::npos);
 }
 
 TEST(EchoRequest, LoopbackAnswers) {
-  EchoReply r = Echo_Request("127.0.0.1");
+  EchoReply r = echo_request("127.0.0.1");
   if (r == EchoReply::not_permitted)
     GTEST_SKIP() << "this system allows neither an ICMP datagram socket "
                     "(net.ipv4.ping_group_range) nor a raw socket to this user";
   EXPECT_EQ(r, EchoReply::data);
   auto t0 = steady_clock::now();
-  EXPECT_TRUE(Send_Ping("127.0.0.1", Default_Ping_Hooks()).answered);
+  EXPECT_TRUE(Send_Ping("127.0.0.1", default_ping_hooks()).answered);
   EXPECT_LT(steady_clock::now() - t0, milliseconds(2000));
 }
 
 TEST(EchoRequest, EmptyHostIsAnError) {
-  EXPECT_EQ(Echo_Request(""), EchoReply::error);
+  EXPECT_EQ(echo_request(""), EchoReply::error);
 }

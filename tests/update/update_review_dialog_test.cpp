@@ -43,7 +43,7 @@ class UpdateReviewDialogTest : public QObject {
         w->reject();
     });
     timer.start(0);
-    return Review_Changes_Before_Update(nullptr, texts, dir, images);
+    return review_changes_before_update(nullptr, texts, dir, images);
   }
 
   static BuiltImages build(const fs::path &dir) {
@@ -71,7 +71,7 @@ private slots:
     const fs::path dir = tmp / "Demo";
     fs::copy(demo, dir, fs::copy_options::recursive);
     const BuiltImages images = build(dir);
-    QVERIFY(!Store_Last_Update(dir, images));
+    QVERIFY(!store_last_update(dir, images));
     bool shown = false;
     const bool go_on = review(
         dir, images,
@@ -94,7 +94,7 @@ private slots:
     test::TempDir tmp;
     const fs::path dir = tmp / "Demo";
     fs::copy(demo, dir, fs::copy_options::recursive);
-    QVERIFY(!Store_Last_Update(dir, build(dir)));
+    QVERIFY(!store_last_update(dir, build(dir)));
     std::string pg = test::read_file_bytes(dir / "ParGen.xml");
     pg.replace(pg.find("<MQTT_Server_Port>8883<"), 23, "<MQTT_Server_Port>1883<");
     test::write_file(dir / "ParGen.xml", pg);

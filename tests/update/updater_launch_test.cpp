@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/workspace.h"
 #include "common/xml_document.h"
 #include "support/case_names.h"
 #include "support/cli_runner.h"
@@ -11,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "update/echo_request.h"
 #include "update/updater_launch.h"
+#include "workspace/workspace.h"
 
 using namespace tessitor;
 using namespace tessitor::test;
@@ -46,7 +46,7 @@ TEST(FindUpdater, MissingNotExecutableWithAndWithoutWine) {
   const TextTable t = english();
   const fs::path exe = dir / "NetFlasher.exe";
 
-  UpdaterCommand u = Find_Updater(dir.path(), t);
+  UpdaterCommand u = find_updater(dir.path(), t);
   EXPECT_TRUE(u.command.empty());
   EXPECT_EQ(u.message, "Error! The updater program was not found: " + exe.string());
 
@@ -54,7 +54,7 @@ TEST(FindUpdater, MissingNotExecutableWithAndWithoutWine) {
   fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_write);
   {
     PathOverride path((dir / "nowhere").string());
-    u = Find_Updater(dir.path(), t);
+    u = find_updater(dir.path(), t);
     EXPECT_TRUE(u.command.empty());
     EXPECT_NE(u.message.find("wine is not installed"), std::string::npos);
     EXPECT_NE(u.message.find(exe.string()), std::string::npos);
@@ -62,12 +62,12 @@ TEST(FindUpdater, MissingNotExecutableWithAndWithoutWine) {
   write_script(dir / "tools" / "wine", "exit 0\n");
   {
     PathOverride path((dir / "nowhere").string() + ":" + (dir / "tools").string());
-    u = Find_Updater(dir.path(), t);
+    u = find_updater(dir.path(), t);
     EXPECT_EQ(u.command,
               (std::vector<std::string>{(dir / "tools" / "wine").string(), exe.string()}));
   }
   fs::permissions(exe, fs::perms::owner_all);
-  u = Find_Updater(dir.path(), t);
+  u = find_updater(dir.path(), t);
   EXPECT_EQ(u.command, std::vector<std::string>{exe.string()});
 }
 
@@ -77,9 +77,9 @@ TEST(StartUpdater, RunsInTheCurrentFolderWithoutParameters) {
                "pwd > \"$(dirname \"$0\")/cwd\"\necho \"$#\" > \"$(dirname \"$0\")/argc\"\n");
   const TextTable t = english();
   std::string why;
-  StartedProgram p = Start_Updater(Find_Updater(dir.path(), t), t, why);
+  StartedProgram p = start_updater(find_updater(dir.path(), t), t, why);
   ASSERT_TRUE(p.started()) << why;
-  EXPECT_TRUE(Wait_For_Program(p, std::chrono::seconds(10)));
+  EXPECT_TRUE(wait_for_program(p, std::chrono::seconds(10)));
   EXPECT_EQ(read_file_bytes(dir / "cwd"), fs::current_path().string() + "\n");
   EXPECT_EQ(read_file_bytes(dir / "argc"), "0\n");
 }
@@ -91,7 +91,7 @@ TEST(StartUpdater, ExecutableTheSystemCannotRunIsReported) {
   PathOverride path((dir / "nowhere").string());
   const TextTable t = english();
   std::string why;
-  StartedProgram p = Start_Updater(Find_Updater(dir.path(), t), t, why);
+  StartedProgram p = start_updater(find_updater(dir.path(), t), t, why);
   EXPECT_FALSE(p.started());
   EXPECT_EQ(why.rfind("Error! The updater program could not be started: " +
                           (dir / "NetFlasher.exe").string(),
@@ -131,7 +131,7 @@ protected:
                  "here=$(dirname \"$0\")\ncp \"$here/NetFlasher.xml\" \"$here/seen.xml\"\n");
   }
 
-  static bool loopback_answers() { return Echo_Request("127.0.0.1") == EchoReply::data; }
+  static bool loopback_answers() { return echo_request("127.0.0.1") == EchoReply::data; }
 };
 
 namespace {

@@ -1,0 +1,76 @@
+#include "widgets/message_box_dialog.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include "i18n/text_table.h"
+
+namespace tessitor {
+
+namespace {
+QString q(const std::string &s) {
+  return QString::fromStdString(s);
+}
+
+// The boxes carry the program's name. It is not the application's display
+// name: the window system would append that to every window caption.
+const QString title = QStringLiteral("Tessitor");
+} // namespace
+
+QWidget *MessageBoxDialog::owner() const {
+  // The box belongs to the window the user is working in, so it is centred
+  // on it and blocks it.
+  if (QWidget *w = QApplication::activeModalWidget())
+    return w;
+  if (QWidget *w = QApplication::activeWindow())
+    return w;
+  return parent_;
+}
+
+void MessageBoxDialog::error(const std::string &text) {
+  QMessageBox::critical(owner(), title, q(text));
+}
+
+void MessageBoxDialog::warning(const std::string &text) {
+  QMessageBox::warning(owner(), title, q(text));
+}
+
+void MessageBoxDialog::information(const std::string &text) {
+  QMessageBox::information(owner(), title, q(text));
+}
+
+bool MessageBoxDialog::ask_yes_no(const std::string &text) {
+  return QMessageBox::question(owner(), title, q(text), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+Answer MessageBoxDialog::ask_yes_no_cancel(const std::string &text) {
+  auto r = QMessageBox::question(owner(), title, q(text),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                 QMessageBox::Cancel);
+  return r == QMessageBox::Yes ? Answer::yes : r == QMessageBox::No ? Answer::no : Answer::cancel;
+}
+
+void use_qt_translation(const std::string &language) {
+  static QTranslator *installed = nullptr;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    installed = nullptr;
+  }
+  const std::string locale = qt_locale_of_language(language);
+  if (locale.empty())
+    return;
+  auto *translator = new QTranslator;
+  if (translator->load(QString("qtbase_") + QString::fromStdString(locale),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+  } else {
+    delete translator;
+  }
+}
+
+} // namespace tessitor

@@ -1,0 +1,55 @@
+// Starting an outside program (the network updater) and waiting for its end.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessitor {
+
+// How long the configurator waits for the updater before it goes on.
+constexpr std::chrono::milliseconds Program_Wait_Limit{150000};
+constexpr std::chrono::milliseconds Program_Poll_Interval{10};
+
+// A program started by the configurator. It is never terminated here: when
+// the object goes while the program still runs, the program keeps running.
+class StartedProgram {
+public:
+  StartedProgram() = default;
+  StartedProgram(StartedProgram &&other) noexcept;
+  StartedProgram &operator=(StartedProgram &&other) noexcept;
+  StartedProgram(const StartedProgram &) = delete;
+  StartedProgram &operator=(const StartedProgram &) = delete;
+  ~StartedProgram();
+
+  // Starts command[0] with the other entries as its arguments, in the
+  // configurator's current folder. On Windows command[0] goes through the
+  // shell (its default action) and the rest is joined into one parameter
+  // text; `hidden` asks for a hidden window there.
+  static StartedProgram start(const std::vector<std::string> &command, bool hidden);
+
+  bool started() const { return started_; }
+  // Why the start failed (the system's reason), empty when it started.
+  const std::string &error() const { return error_; }
+  // Polls without blocking; true once the program has ended.
+  bool ended();
+
+private:
+  void release();
+  bool started_ = false;
+  bool ended_ = false;
+  std::string error_;
+#ifdef _WIN32
+  void *process_ = nullptr;
+#else
+  int pid_ = -1;
+#endif
+};
+
+// Polls `program` every 10 ms (through `sleep`) until it ends or `limit`
+// has passed. True when it ended.
+bool wait_for_program(StartedProgram &program, std::chrono::milliseconds limit,
+                      const std::function<void(std::chrono::milliseconds)> &sleep = {});
+
+} // namespace tessitor
