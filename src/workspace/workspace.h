@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/configuration_folder.h"
 #include "i18n/text_table.h"
 #include "workspace/data_place.h"
 
@@ -55,7 +56,7 @@ struct Workspace {
   // The folders searched for language files and flag pictures, in order.
   std::vector<std::filesystem::path> language_dirs() const;
   void Set_Files();
-  std::filesystem::path certificates_dir() const { return Project_Dir / "Certificates"; }
+  std::filesystem::path certificates_dir() const { return certificates_path(Project_Dir); }
   // Where the network updater NetFlasher.exe is looked up and its operations
   // file NetFlasher.xml is written.
   std::filesystem::path updater_dir() const { return Data_Dir; }
