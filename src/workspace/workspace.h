@@ -13,6 +13,10 @@
 
 namespace tessitor {
 
+// The address a device answers at as it leaves the factory: step 5 offers it
+// until an update to another address has been sent.
+inline constexpr const char *Default_Device_Address = "192.168.2.205";
+
 struct Workspace {
   std::filesystem::path Exe_Dir;
   // Where MASTER, PROJECTS, LANGUAGE and Tessitor.xml live: Exe_Dir, or the
@@ -29,7 +33,7 @@ struct Workspace {
   std::string Project_Name;
   std::filesystem::path Project_Dir; // empty while no configuration is active
 
-  std::string Last_IP_Address = "192.168.2.205";
+  std::string Last_IP_Address = Default_Device_Address;
   std::string Language = "English";
   bool Enable_Internet = false;
   bool Enable_Update = false;
