@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "common/configuration_folder.h"
 #include "common/xml_document.h"
+#include "image/image_builder.h"
 #include "image/image_inspect.h"
 #include "image/inspect_format.h"
 
