@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "grid/grid.h"
@@ -23,9 +24,9 @@ namespace {
 constexpr int txt_absent = 1232, txt_only_in = 1233, txt_row = 1234, txt_added = 1235,
               txt_removed = 1236, txt_line = 1241, txt_cannot_read = 1242;
 
-const char *const par_gen_file = "ParGen.xml";
-const char *const topic_file = "MQTT_Set_Topic.xml";
-const char *const request_file = "SNMP_Manager.xml";
+const char *const par_gen_file = Par_Gen_File_Name;
+const char *const topic_file = Topic_File_Name;
+const char *const request_file = Request_File_Name;
 
 bool both_numbers_equal(const std::string &a, const std::string &b) {
   const auto x = parse_int32(a), y = parse_int32(b);
@@ -111,10 +112,10 @@ private:
     bool file = false;
   };
   Certificate certificate(const fs::path &dir, const std::string &name) {
-    Certificate c{name, Read_Certificate(dir / "Certificates", name), false};
+    Certificate c{name, Read_Certificate(certificates_path(dir), name), false};
     c.file = c.content != name || (!name.empty() && [&] {
                std::error_code ec;
-               return fs::is_regular_file(dir / "Certificates" / path_from_utf8(name), ec);
+               return fs::is_regular_file(certificates_path(dir) / path_from_utf8(name), ec);
              }());
     return c;
   }
@@ -137,7 +138,7 @@ private:
                (n < lines.size() ? lines[n] : t_[txt_absent]);
       };
       ConfigChange c;
-      c.document = "Certificates";
+      c.document = Certificates_Folder_Name;
       c.name = key;
       c.caption = par_gen_caption_text(key, t_);
       c.old_value = describe(x, lx);

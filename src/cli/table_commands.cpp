@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/xml_document.h"
 #include "i18n/text_table.h"
@@ -15,8 +16,8 @@ namespace tessitor::cli {
 
 namespace {
 
-constexpr const char *topic_file = "MQTT_Set_Topic.xml";
-constexpr const char *request_file = "SNMP_Manager.xml";
+constexpr const char *topic_file = Topic_File_Name;
+constexpr const char *request_file = Request_File_Name;
 
 struct TableArgs {
   std::string dir;
