@@ -180,13 +180,13 @@ std::vector<ParGenPanel> build_panels() {
   p[7] = {"CP_WiFi2", 478, {}, {}, 0, &S::wifi_panel_enabled};
   p[7].rows = {
       translated_combo("L_WiFi2_Type", "CB_WiFi2_Type", 5101, 5102, 5103, 5104).relayouts(),
-      title("L_WiFi2_IP1", 5105).shown_when(&S::wifi_station),
+      title("L_WiFi2_IP1", 5105).heading(3).shown_when(&S::wifi_station),
       address("L_WiFi2_IP1_IP", "E_WiFi2_IP1_IP", 5106, 5107).enabled_when(&S::wifi_blocks_enabled),
       address("L_WiFi2_IP1_SM", "E_WiFi2_IP1_SM", 5111, 5112).enabled_when(&S::wifi_blocks_enabled),
       gateway("CB_WiFi2_IP1_En_GAT", "E_WiFi2_IP1_GAT", 5116, 5117, 5118)
           .enabled_when(&S::wifi_blocks_enabled)
           .offset(2),
-      title("L_WiFi2_IP2", 5122).shown_when(&S::wifi_station),
+      title("L_WiFi2_IP2", 5122).heading(3).shown_when(&S::wifi_station),
       address("L_WiFi2_IP2_IP", "E_WiFi2_IP2_IP", 5123, 5124)
           .enabled_when(&S::wifi_blocks_enabled)
           .shown_when(&S::wifi_station),

@@ -47,10 +47,12 @@ struct ParGenRow {
   ParGenState shown = nullptr;      // shown while this state holds; always when null
   ParGenState enabled = nullptr;    // input controls enabled while it holds; always when null
   bool relayout = false;            // a change of its input lays the window out again
+  int heads = 0;                    // title rows: how many rows under it the title heads
 
   ParGenRow &shown_when(ParGenState s) { return shown = s, *this; }
   ParGenRow &enabled_when(ParGenState s) { return enabled = s, *this; }
   ParGenRow &relayouts() { return relayout = true, *this; }
+  ParGenRow &heading(int rows) { return heads = rows, *this; }
   ParGenRow &limited(int characters, bool digits_only = false) {
     limit = characters;
     digits = digits_only;
