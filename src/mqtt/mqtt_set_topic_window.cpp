@@ -193,7 +193,6 @@ bool TFMQTT_Set_Topic::FormShow() {
   DocumentLoad<TopicDocument> load = load_topic_document(ws_.MQTT_Set_Topic_File);
   CB_Allow_CR_LF->setChecked(load.document.allow_cr_lf);
   panel_->set_grids(to_grids(std::move(load.document)));
-  undo_stack()->clear();
   // Widths set by a double click on a title last for one showing.
   set_widths();
   if (load.status == LoadStatus::malformed &&

@@ -176,7 +176,6 @@ void TFSNMPManagerAccess::size_columns() {
 bool TFSNMPManagerAccess::FormShow() {
   DocumentLoad<RequestDocument> load = load_request_document(ws_.SNMP_Manager_File);
   panel_->set_grids(to_grids(std::move(load.document)));
-  undo_stack()->clear();
   // Widths set by a double click on a title last for one showing.
   size_columns();
   if (load.status == LoadStatus::malformed &&

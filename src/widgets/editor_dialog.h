@@ -13,7 +13,8 @@
 //   set_ok_button(Btn_OK);
 //   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 //   grid->grid_model()->set_undo_stack(undo_stack()); // Ctrl+Z, Ctrl+Y
-//   ...in FormShow, after loading: undo_stack()->clear();
+//   ...in FormShow, after loading: undo_stack()->clear(); (for the table
+//   windows GridEditorPanel::set_grids does it)
 //   ...the table windows' row, search and CSV controls: GridEditorPanel.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUndoStack>
 
 #include "common/messages.h"
 #include "grid/grid_ops.h"
@@ -57,6 +58,7 @@ void GridEditorPanel::set_grids(std::vector<Grid> grids) {
     tables_[i].grid->grid_model()->set_grid(std::move(grids.at(i)));
     copied_[i] = false;
   }
+  dialog_.undo_stack()->clear();
 }
 
 std::vector<Grid> GridEditorPanel::grids() const {
@@ -93,45 +95,47 @@ std::size_t GridEditorPanel::active_table() const {
   return 0;
 }
 
-void GridEditorPanel::Btn_DelRowClick() {
-  GridTableView *grid = tables_.at(active_table()).grid;
+// A row button acts on the grid's current row once a typed value is in the
+// grid (so it is neither lost nor written into a row that moves), and leaves
+// the keyboard in the grid on the same cell.
+void GridEditorPanel::act_on_current_row(
+    const std::function<void(std::size_t table, GridTableModel &model, int row)> &act) {
+  const std::size_t table = active_table();
+  GridTableView *grid = tables_.at(table).grid;
   grid->commit_open_editor();
-  int row = grid->current_row(), column = grid->current_grid_column();
-  if (messages_.ask_yes_no(ws_.Text_Table[texts_.delete_question] + std::to_string(row)))
-    grid->grid_model()->change([row](Grid &g) { Delete_Grid_Row(row, g); });
+  const int row = grid->current_row(), column = grid->current_grid_column();
+  act(table, *grid->grid_model(), row);
   EditorDialog::back_to_grid(grid, row, column);
+}
+
+void GridEditorPanel::Btn_DelRowClick() {
+  act_on_current_row([this](std::size_t, GridTableModel &model, int row) {
+    if (messages_.ask_yes_no(ws_.Text_Table[texts_.delete_question] + std::to_string(row)))
+      model.change([row](Grid &g) { Delete_Grid_Row(row, g); });
+  });
 }
 
 void GridEditorPanel::Btn_InsRowClick() {
-  GridTableView *grid = tables_.at(active_table()).grid;
-  grid->commit_open_editor();
-  int row = grid->current_row(), column = grid->current_grid_column();
-  const bool ticked = new_rows_ticked_;
-  grid->grid_model()->change([row, ticked](Grid &g) { Insert_Grid_Row(row, g, ticked); });
-  EditorDialog::back_to_grid(grid, row, column);
+  act_on_current_row([this](std::size_t, GridTableModel &model, int row) {
+    model.change([row, this](Grid &g) { Insert_Grid_Row(row, g, new_rows_ticked_); });
+  });
 }
 
 void GridEditorPanel::Btn_CopyRowClick() {
-  const std::size_t active = active_table();
-  GridTableView *grid = tables_.at(active).grid;
-  grid->commit_open_editor();
-  int row = grid->current_row(), column = grid->current_grid_column();
-  Copy_Grid_Row(grid->grid_model()->grid(), row, ws_.Row_Clipboard);
-  for (std::size_t i = 0; i < copied_.size(); ++i)
-    copied_[i] = i == active;
-  EditorDialog::back_to_grid(grid, row, column);
+  act_on_current_row([this](std::size_t table, GridTableModel &model, int row) {
+    Copy_Grid_Row(model.grid(), row, ws_.Row_Clipboard);
+    for (std::size_t i = 0; i < copied_.size(); ++i)
+      copied_[i] = i == table;
+  });
 }
 
 void GridEditorPanel::Btn_PasteRowClick() {
-  const std::size_t active = active_table();
-  GridTableView *grid = tables_.at(active).grid;
-  grid->commit_open_editor();
-  int row = grid->current_row(), column = grid->current_grid_column();
-  const bool copied_here = copied_[active];
-  grid->grid_model()->change([&](Grid &g) {
-    Paste_Grid_Row(g, row, copied_here, ws_.Row_Clipboard, messages_, ws_.Text_Table);
+  act_on_current_row([this](std::size_t table, GridTableModel &model, int row) {
+    const bool copied_here = copied_[table];
+    model.change([&](Grid &g) {
+      Paste_Grid_Row(g, row, copied_here, ws_.Row_Clipboard, messages_, ws_.Text_Table);
+    });
   });
-  EditorDialog::back_to_grid(grid, row, column);
 }
 
 void GridEditorPanel::Btn_ExportCSVClick() {

@@ -34,6 +34,7 @@ class QWidget;
 namespace tessitor {
 
 class EditorDialog;
+class GridTableModel;
 class GridTableView;
 class Messages;
 struct Workspace;
@@ -73,8 +74,8 @@ public:
   std::function<GridTableView *()> active_grid;
 
   // A loaded document's grids, in the order the tables were added: every
-  // search is cleared, each grid replaced (not undoable) and no row counts
-  // as copied.
+  // search is cleared, each grid replaced, the window's undo history
+  // cleared and no row counts as copied.
   void set_grids(std::vector<Grid> grids);
   // The grids as they are, in the same order.
   std::vector<Grid> grids() const;
@@ -101,6 +102,8 @@ public:
 
 private:
   std::size_t active_table() const;
+  void act_on_current_row(
+      const std::function<void(std::size_t table, GridTableModel &model, int row)> &act);
 
   EditorDialog &dialog_;
   Workspace &ws_;
