@@ -357,6 +357,24 @@ private slots:
     QVERIFY(!f.window->Do_Copy_SNMP());
   }
 
+  void tab_goes_along_the_buttons_as_they_stand() {
+    Fixture f;
+    QVERIFY(f.show(document(2)));
+    const char *order[] = {"Btn_DelRow",    "Btn_InsRow",      "Btn_CopyRow",
+                           "Btn_PasteRow",  "Btn_TestRequest", "Btn_ExportCSV",
+                           "Btn_ImportCSV", "Btn_OK",          "Btn_Cancel"};
+    f.button(order[0])->setFocus(Qt::TabFocusReason);
+    for (const char *name : order) {
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Left to right on screen, in the same order.
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+      QVERIFY2(f.button(order[i])->mapTo(f.window.get(), QPoint()).x() <
+                   f.button(order[i + 1])->mapTo(f.window.get(), QPoint()).x(),
+               order[i]);
+  }
+
   void ok_validates_and_saves() {
     Fixture f;
     QVERIFY(f.show(document(5)));
