@@ -21,6 +21,13 @@ QString q(const std::string &s) {
 // The boxes carry the program's name. It is not the application's display
 // name: the window system would append that to every window caption.
 const QString title = QStringLiteral("Tessitor");
+
+// A file dialog's answer; an empty name is a cancel.
+std::optional<std::filesystem::path> chosen(const QString &file) {
+  if (file.isEmpty())
+    return std::nullopt;
+  return path_from_utf8(file.toStdString());
+}
 } // namespace
 
 QWidget *MessageBoxDialog::owner() const {
@@ -58,19 +65,13 @@ Answer MessageBoxDialog::ask_yes_no_cancel(const std::string &text) {
 }
 
 std::optional<std::filesystem::path> MessageBoxDialog::ask_open_file(const FilePrompt &prompt) {
-  QString file = QFileDialog::getOpenFileName(owner(), q(prompt.title),
-                                              q(utf8_from_path(prompt.folder)), q(prompt.filter));
-  if (file.isEmpty())
-    return std::nullopt;
-  return path_from_utf8(file.toStdString());
+  return chosen(QFileDialog::getOpenFileName(owner(), q(prompt.title),
+                                             q(utf8_from_path(prompt.folder)), q(prompt.filter)));
 }
 
 std::optional<std::filesystem::path> MessageBoxDialog::ask_save_file(const FilePrompt &prompt) {
-  QString file = QFileDialog::getSaveFileName(owner(), q(prompt.title),
-                                              q(utf8_from_path(prompt.folder)), q(prompt.filter));
-  if (file.isEmpty())
-    return std::nullopt;
-  return path_from_utf8(file.toStdString());
+  return chosen(QFileDialog::getSaveFileName(owner(), q(prompt.title),
+                                             q(utf8_from_path(prompt.folder)), q(prompt.filter)));
 }
 
 std::optional<std::string> MessageBoxDialog::ask_text(const std::string &title,
