@@ -111,6 +111,8 @@ DocumentLoad<ParGenDocument> decode_par_gen_document(const LoadedDocument &loade
   DocumentLoad<ParGenDocument> out =
       document_load_of(loaded, loaded.ok() ? ParGenDocument::missing_defaults()
                                            : ParGenDocument::new_configuration());
+  // Nothing of a malformed ParGen.xml is read: its window stays closed.
+  out.partial = false;
   if (!loaded.ok())
     return out;
   const auto &keys = par_gen_keys();

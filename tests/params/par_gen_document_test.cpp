@@ -198,6 +198,9 @@ TEST_P(ParGenMalformed, MalformedFileCarriesTheParserMessage) {
   DocumentLoad<ParGenDocument> l = load_par_gen_document(dir / "ParGen.xml");
   EXPECT_EQ(l.status, LoadStatus::malformed) << bad;
   EXPECT_FALSE(l.error.empty());
+  // Nothing read before the fault is taken: the window stays closed.
+  EXPECT_FALSE(l.partial);
+  EXPECT_EQ(l.document, ParGenDocument::new_configuration());
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ParGenMalformed,
                          testing::Values("<Par_Gen><Select_Device>1</Par_Gen>",
