@@ -292,6 +292,40 @@ private slots:
     QVERIFY(f.messages.shown.empty());
   }
 
+  void csv_export_and_import_go_through_the_prompts() {
+    Fixture f;
+    QVERIFY(f.show(document(3)));
+    using Prompt = ScriptedMessages::PromptKind;
+    f.messages.file = f.dir / "requests"; // a name without extension gets ".csv"
+    f.click("Btn_ExportCSV");
+    QCOMPARE(f.messages.asked.back().kind, Prompt::save_file);
+    const auto written = f.dir / "requests.csv";
+    QVERIFY(std::filesystem::is_regular_file(written));
+
+    // Row 1 deleted, then the file imported over the table as one undo step.
+    f.window->table()->set_current_cell(1, rq_ip_address);
+    f.messages.answers = {Answer::yes};
+    f.click("Btn_DelRow");
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m2"));
+    f.messages.file = written;
+    f.messages.answers = {Answer::yes};
+    f.click("Btn_ImportCSV");
+    QCOMPARE(f.messages.asked.back().kind, Prompt::open_file);
+    QCOMPARE(f.messages.asked.back().folder, f.dir.path()); // where the last CSV file was
+    QCOMPARE(f.messages.last_text(), std::string("Rows imported: 3"));
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m1"));
+    QTest::keyClick(f.window->table(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m2"));
+
+    // A cancelled prompt changes nothing and says nothing.
+    f.messages.file.reset();
+    const std::size_t shown = f.messages.shown.size();
+    f.click("Btn_ImportCSV");
+    QCOMPARE(f.messages.shown.size(), shown);
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m2"));
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(3));
+  }
+
   void delete_row_asks_first() {
     Fixture f;
     QVERIFY(f.show(document(6)));
