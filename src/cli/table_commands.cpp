@@ -42,24 +42,26 @@ TopicTable topic_table(const std::string &name) {
 // Loads the table's document; false (with the reason told) when it cannot
 // be read whole, as a table written back from part of it would lose rows.
 bool load_topics(const std::filesystem::path &dir, TopicDocument &document) {
-  TopicLoad load = load_topic_document(dir / topic_file, document);
+  DocumentLoad<TopicDocument> load = load_topic_document(dir / topic_file);
   for (const auto &w : load.warnings)
     std::cerr << topic_file << ": " << w << '\n';
   if (load.status == LoadStatus::malformed) {
     std::cerr << topic_file << ": " << load.error << '\n';
     return false;
   }
+  document = std::move(load.document);
   return true;
 }
 
-bool load_requests(const std::filesystem::path &dir, Grid &grid) {
-  RequestLoad load = load_request_document(dir / request_file, grid);
+bool load_requests(const std::filesystem::path &dir, RequestDocument &document) {
+  DocumentLoad<RequestDocument> load = load_request_document(dir / request_file);
   for (const auto &w : load.warnings)
     std::cerr << request_file << ": " << w << '\n';
   if (load.status == LoadStatus::malformed) {
     std::cerr << request_file << ": " << load.error << '\n';
     return false;
   }
+  document = std::move(load.document);
   return true;
 }
 
@@ -76,10 +78,10 @@ Run add_export_table_command(CLI::App &app) {
     const std::filesystem::path dir = path_from_utf8(args->dir);
     std::string csv;
     if (args->table == "requests") {
-      Grid grid = make_request_grid();
-      if (!load_requests(dir, grid))
+      RequestDocument document;
+      if (!load_requests(dir, document))
         return 2;
-      csv = export_request_csv(grid);
+      csv = export_request_csv(document.requests);
     } else {
       TopicDocument document;
       if (!load_topics(dir, document))
@@ -119,12 +121,12 @@ Run add_import_table_command(CLI::App &app) {
     TableImport result;
     std::optional<std::string> save_error;
     if (args->table == "requests") {
-      Grid grid = make_request_grid();
-      if (!load_requests(dir, grid))
+      RequestDocument document;
+      if (!load_requests(dir, document))
         return 2;
-      result = import_request_csv(*read.bytes, args->append, grid, texts);
+      result = import_request_csv(*read.bytes, args->append, document.requests, texts);
       if (result.faults.empty())
-        save_error = save_request_document(grid, dir / request_file);
+        save_error = save_request_document(document, dir / request_file);
     } else {
       TopicDocument document;
       if (!load_topics(dir, document))

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,10 +68,6 @@ QString from_path(const std::filesystem::path &p) {
 TFParGen::TFParGen(Workspace &ws, Messages &messages, QWidget *parent)
     : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages) {
   setObjectName("TFParGen");
-  Choose_Certificate_File = [this](const QString &initial_dir) {
-    return QFileDialog::getOpenFileName(this, QString(), initial_dir,
-                                        QStringLiteral("Any Files (*)"));
-  };
   FormCreate();
 }
 
@@ -413,7 +408,7 @@ void TFParGen::load(const ParGenDocument &d) {
 }
 
 bool TFParGen::FormShow() {
-  ParGenLoad loaded = load_par_gen(ws_.ParGen_File);
+  DocumentLoad<ParGenDocument> loaded = load_par_gen_document(ws_.ParGen_File);
   if (loaded.status == LoadStatus::malformed) {
     messages_.error(from_path(ws_.ParGen_File).toStdString() + ": " + loaded.error);
     return false;
@@ -443,7 +438,7 @@ void TFParGen::Btn_OKClick() {
     messages_.error(fault->message);
     return;
   }
-  if (auto error = save_par_gen(d, ws_.ParGen_File)) {
+  if (auto error = save_par_gen_document(d, ws_.ParGen_File)) {
     messages_.error(*error);
     return;
   }
@@ -580,11 +575,11 @@ bool TFParGen::eventFilter(QObject *watched, QEvent *event) {
 void TFParGen::Btn_OnCertificate(QLineEdit *field) {
   std::filesystem::path dir = ws_.certificates_dir();
   ensure_certificates_dir(dir);
-  QString chosen = Choose_Certificate_File ? Choose_Certificate_File(from_path(dir)) : QString();
-  if (chosen.isEmpty())
+  std::optional<std::filesystem::path> chosen =
+      messages_.ask_open_file({std::string(), dir, "Any Files (*)"});
+  if (!chosen || chosen->empty())
     return;
-  std::optional<std::string> name =
-      place_certificate(dir, path_from_utf8(chosen.toStdString()), messages_, ws_.Text_Table);
+  std::optional<std::string> name = place_certificate(dir, *chosen, messages_, ws_.Text_Table);
   if (!name)
     return;
   field->clear();

@@ -44,10 +44,6 @@ public:
   ParGenDocument document() const;
   void load(const ParGenDocument &document);
 
-  // Asks the user for a certificate file, starting in the given folder; an
-  // empty text when cancelled. Tests replace it.
-  std::function<QString(const QString &initial_dir)> Choose_Certificate_File;
-
   CollapsiblePanelWidget *panel(int order) const { return panels_.at(order).panel; }
 
 protected:

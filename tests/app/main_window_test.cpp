@@ -18,6 +18,7 @@
 #include "common/product.h"
 #include "common/xml_document.h"
 #include "support/case_rows.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "update/boot_dialog.h"
 #include "update/echo_request.h"

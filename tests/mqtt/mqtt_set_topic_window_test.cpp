@@ -12,6 +12,7 @@
 #include "grid/grid_table_widget.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
 
@@ -103,7 +104,7 @@ private slots:
     open(two_rows);
     child<GridTableView>("ACG_Pub")->set_current_cell(1, 1);
     click("Btn_CopyRow");
-    QVERIFY(w->Do_Copy_Pub && !w->Do_Copy_Sub);
+    QVERIFY(w->Do_Copy_Pub() && !w->Do_Copy_Sub());
     QCOMPARE(ws->Row_Clipboard.size(), std::size_t(publish_column_count));
     child<QTabWidget>("PageControl1")->setCurrentIndex(1);
     child<GridTableView>("ACG_Sub")->set_current_cell(5, 1);
@@ -343,8 +344,10 @@ private slots:
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     const auto file = dir->path() / "publish.csv";
-    w->Ask_CSV_File = [&](bool) { return QString::fromStdString(file.string()); };
+    messages.file = file;
     click("Btn_ExportCSV");
+    QCOMPARE(messages.asked.back().kind, ScriptedMessages::PromptKind::save_file);
+    QCOMPARE(messages.asked.back().filter, std::string("CSV files (*.csv);;All files (*)"));
     const std::string exported = test::read_file_bytes(file);
     QVERIFY(exported.rfind("\xEF\xBB\xBFTopic,", 0) == 0);
 
