@@ -1,0 +1,1 @@
+#include "map/data_map_window.h"
