@@ -19,8 +19,8 @@ namespace {
 
 // Text numbers of the map's messages.
 constexpr int text_publish_row = 1302, text_subscribe_row = 1303, text_request_row = 1304;
-constexpr int text_read_not_written = 1305, text_written_twice = 1306,
-              text_partial_overlap = 1307, text_written_not_read = 1308;
+constexpr int text_read_not_written = 1305, text_written_twice = 1306, text_partial_overlap = 1307,
+              text_written_not_read = 1308;
 constexpr int text_map_refused = 1329;
 
 // Request mode code of a Set; Get (0) and every other mode (Trap) write.
@@ -62,9 +62,9 @@ std::string compose(const MapFinding &f, const MapRange *reader, const MapRange 
     return fill_text(texts[text_read_not_written],
                      {row_name(f.rows[0], texts), byte_span(f.first, f.last)});
   case FindingKind::written_twice:
-    return fill_text(texts[text_written_twice], {row_name(f.rows[0], texts),
-                                                 row_name(f.rows[1], texts),
-                                                 byte_span(f.first, f.last)});
+    return fill_text(
+        texts[text_written_twice],
+        {row_name(f.rows[0], texts), row_name(f.rows[1], texts), byte_span(f.first, f.last)});
   case FindingKind::partial_overlap:
     return fill_text(texts[text_partial_overlap],
                      {row_name(reader->row, texts), byte_span(reader->first, reader->last),
@@ -139,8 +139,9 @@ std::vector<MapFinding> find_map_findings(const std::vector<MapRange> &writers,
   const auto written = merged(writers);
   for (const MapRange &r : readers) {
     std::int64_t at = r.first;
-    auto w = std::lower_bound(written.begin(), written.end(), r.first,
-                              [](const auto &span, std::int64_t byte) { return span.second < byte; });
+    auto w =
+        std::lower_bound(written.begin(), written.end(), r.first,
+                         [](const auto &span, std::int64_t byte) { return span.second < byte; });
     for (; at <= r.last; ++w) {
       const std::int64_t gap_end = w == written.end() ? r.last : std::min(r.last, w->first - 1);
       if (at <= gap_end) {
@@ -185,8 +186,8 @@ std::vector<MapFinding> find_map_findings(const std::vector<MapRange> &writers,
     if (!item.reader) {
       for (const Item *a : active_writers) {
         const MapRange &w = *a->range;
-        findings.push_back(finding(FindingKind::written_twice, {w.row, x.row}, x.first,
-                                   std::min(w.last, x.last)));
+        findings.push_back(
+            finding(FindingKind::written_twice, {w.row, x.row}, x.first, std::min(w.last, x.last)));
         findings.back().message = compose(findings.back(), nullptr, nullptr, texts);
       }
     }
@@ -219,8 +220,8 @@ std::vector<MapFinding> find_map_findings(const std::vector<MapRange> &writers,
       return a.first < b.first;
     if (a.kind != b.kind)
       return a.kind < b.kind;
-    return std::lexicographical_compare(a.rows.begin(), a.rows.end(), b.rows.begin(),
-                                        b.rows.end(), row_less);
+    return std::lexicographical_compare(a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end(),
+                                        row_less);
   });
   return findings;
 }
@@ -249,11 +250,11 @@ std::array<ByteState, Data_Array_Size> byte_states(const DataMap &map) {
     wn += w[i];
     rn += r[i];
     cn += c[i];
-    states[i] = cn > 0               ? ByteState::conflict
-                : wn > 0 && rn > 0   ? ByteState::written_and_read
-                : wn > 0             ? ByteState::written
-                : rn > 0             ? ByteState::read
-                                     : ByteState::free;
+    states[i] = cn > 0             ? ByteState::conflict
+                : wn > 0 && rn > 0 ? ByteState::written_and_read
+                : wn > 0           ? ByteState::written
+                : rn > 0           ? ByteState::read
+                                   : ByteState::free;
   }
   return states;
 }

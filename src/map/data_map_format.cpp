@@ -86,9 +86,8 @@ std::string format_data_map_text(const DataMap &map, const TextTable &texts) {
   if (map.findings.empty())
     out += texts[text_no_findings] + '\n';
   const ByteCounts c = byte_counts(map);
-  out += fill_text(texts[text_summary],
-                   {std::to_string(c.written), std::to_string(c.read), std::to_string(c.free),
-                    std::to_string(Data_Array_Size)}) +
+  out += fill_text(texts[text_summary], {std::to_string(c.written), std::to_string(c.read),
+                                         std::to_string(c.free), std::to_string(Data_Array_Size)}) +
          '\n';
   return out;
 }
@@ -120,8 +119,8 @@ std::string data_map_svg(const DataMap &map, const TextTable &texts) {
 
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
-       "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
-       ' ' + std::to_string(height) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+       "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + ' ' +
+       std::to_string(height) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
   s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   s += "<text x=\"" + std::to_string(left) + "\" y=\"18\" font-size=\"14\">" +
        xml_escaped(texts[text_title]) + "</text>\n";
