@@ -340,6 +340,14 @@ private slots:
         "<row IP_Address='10.0.0.1' OID='1.3' Mode='Set' Position='50' Number_Bytes='2'/>"
         "</SNMP_Manager_Access>");
     take(dir.path(), "data-map-findings.png");
+
+    // The main window with the map's button beside the steps.
+    test::TempDir place;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare main(place.path(), messages);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.grab().save(QString::fromLocal8Bit(out) + "/main-window.png");
   }
 };
 
