@@ -20,6 +20,7 @@
 #include "grid/grid_table_widget.h"
 #include "i18n/language_folders.h"
 #include "image/image_builder.h"
+#include "map/data_map_review_dialog.h"
 #include "map/data_map_window.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
@@ -327,6 +328,10 @@ void TFTessitoreFirmWare::Update_Device() {
   // Review step: what the new images change on the device since the last
   // update. Keep it after the build and before the update dialog.
   if (!review_changes_before_update(this, ws_.Text_Table, ws_.Project_Dir, built.images))
+    return;
+  // The data map's findings are advice the device accepts; they are shown
+  // here so they are seen before it is updated.
+  if (!review_data_map_before_update(this, ws_.Text_Table, ws_.Project_Dir))
     return;
   // 3. The update dialog: reachability check, operations file, updater.
   // Once the updater has sent the configuration, these images are what the

@@ -6,10 +6,12 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -17,6 +19,7 @@
 #include "grid/grid_table_widget.h"
 #include "i18n/text_table.h"
 #include "map/data_map_format.h"
+#include "map/data_map_review_dialog.h"
 #include "map/data_map_window.h"
 #include "support/examples.h"
 #include "support/temp_dir.h"
@@ -26,8 +29,8 @@ using namespace tessitor;
 
 namespace {
 
-// Bytes 0-1 written and read, 10-11 written, 20 read by nothing written
-// (publish row 2), 30 read by a Set request (row 2) that nothing feeds.
+// A configuration the checks accept. Bytes 0-1 written and read, 10-11 written, 20 read by nothing
+// written (publish row 2), 30 read by a Set request (row 2) that nothing feeds.
 const char *const topics_xml =
     "<MQTT_Set_Topic><MQTT_Publish>"
     "<row Topic='a' Retained='N' QoS='0' DataType='Int' Dimension='2' Position='0' Mnemonic='m'/>"
@@ -37,12 +40,14 @@ const char *const topics_xml =
     "</MQTT_Subscribe></MQTT_Set_Topic>";
 const char *const requests_xml =
     "<SNMP_Manager_Access>"
-    "<row Enable='Y' IP_Address='10.0.0.1' OID='1.3' Mode='Get' Position='0' Number_Bytes='2'/>"
-    "<row Enable='Y' IP_Address='10.0.0.1' OID='1.3' Mode='Set' Position='30' Number_Bytes='1'/>"
+    "<row Enable='Y' IP_Address='10.0.0.1' OID='1.3.1' Mode='Get' Position='0' Number_Bytes='2'/>"
+    "<row Enable='Y' IP_Address='10.0.0.1' OID='1.3.2' Mode='Set' Position='30' Number_Bytes='1'/>"
     "</SNMP_Manager_Access>";
 
 void write_configuration(const std::filesystem::path &dir) {
-  test::write_file(dir / "ParGen.xml", "<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL></Par_Gen>");
+  test::write_file(dir / "ParGen.xml", "<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL>"
+                                       "<Eth_Conn_Device_Name>gw</Eth_Conn_Device_Name>"
+                                       "<NTP_Poll_Time>60</NTP_Poll_Time></Par_Gen>");
   test::write_file(dir / "MQTT_Set_Topic.xml", topics_xml);
   test::write_file(dir / "SNMP_Manager.xml", requests_xml);
 }
@@ -221,6 +226,58 @@ private slots:
       QCOMPARE(tab, r.tab);
       QCOMPARE(row, r.row);
     }
+    QVERIFY(messages.shown.empty());
+  }
+
+  // Step 5: after the build and before the update dialog, the findings with
+  // Continue and Cancel; none, no window.
+  void step_5_shows_the_findings_before_the_update_dialog() {
+    test::TempDir dir;
+    const auto config = dir / "PROJECTS" / "p";
+    write_configuration(config);
+    test::write_file(dir / "Tessitor.xml", "<Conf_Settings><lastproj><projectname>p</projectname>"
+                                           "</lastproj></Conf_Settings>");
+    ScriptedMessages messages;
+    TFTessitoreFirmWare main(dir.path(), messages);
+    main.show();
+    QStringList opened;
+    int listed = 0;
+    // Answers each modal window in turn: the review by `button`, the update
+    // dialog by closing it.
+    std::function<void(const char *)> answer = [&](const char *button) {
+      QTimer::singleShot(0, &main, [&, button] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+          return;
+        opened << modal->objectName();
+        if (auto *review = qobject_cast<TFDataMapReview *>(modal)) {
+          listed = review->LB_Findings->count();
+          answer(nullptr);
+          QTest::mouseClick(review->findChild<QPushButton *>(button), Qt::LeftButton);
+        } else {
+          static_cast<QDialog *>(modal)->reject();
+        }
+      });
+    };
+    answer("Btn_Cancel");
+    QTest::mouseClick(main.findChild<QPushButton *>("Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(opened, QStringList{"TFDataMapReview"});
+    QCOMPARE(listed, 2);
+    QVERIFY(std::filesystem::exists(config / "bin" / "bank2.bin"));
+
+    opened.clear();
+    answer("Btn_Continue");
+    QTest::mouseClick(main.findChild<QPushButton *>("Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(opened, (QStringList{"TFDataMapReview", "TFBoot"}));
+
+    // The example configuration has no findings: straight to the update dialog.
+    for (const char *name : {"ParGen.xml", "MQTT_Set_Topic.xml", "SNMP_Manager.xml"})
+      std::filesystem::copy_file(test::demo_configuration() / name, config / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    opened.clear();
+    answer(nullptr);
+    QTest::mouseClick(main.findChild<QPushButton *>("Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(opened, QStringList{"TFBoot"});
     QVERIFY(messages.shown.empty());
   }
 
