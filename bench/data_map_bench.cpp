@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path program_dir;
+bool generated = false;
 
 std::string quoted(const fs::path &p) {
   std::string out = "'";
@@ -37,6 +38,7 @@ const fs::path &largest_configuration() {
         quoted(program_dir / "image_build_bench") + " --generate " + quoted(d) + " 1024";
     if (std::system(command.c_str()) != 0)
       std::cerr << "cannot run " << command << '\n';
+    generated = true;
     return d;
   }();
   return dir;
@@ -92,6 +94,7 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code ec;
-  fs::remove_all(largest_configuration(), ec);
+  if (generated)
+    fs::remove_all(largest_configuration(), ec);
   return 0;
 }
