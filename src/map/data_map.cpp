@@ -30,6 +30,12 @@ bool is_fault(FindingKind kind) {
   return kind != FindingKind::written_not_read;
 }
 
+int row_text(MapTable t) {
+  return t == MapTable::publish     ? text_publish_row
+         : t == MapTable::subscribe ? text_subscribe_row
+                                    : text_request_row;
+}
+
 bool row_less(const MapRow &a, const MapRow &b) {
   return std::tie(a.table, a.row) < std::tie(b.table, b.row);
 }
@@ -55,23 +61,52 @@ std::vector<std::pair<std::int64_t, std::int64_t>> merged(std::vector<MapRange> 
   return out;
 }
 
+// Row names by the table's patterns, each split once at its "%1": a map of
+// thousands of findings names rows tens of thousands of times.
+class RowNamer {
+public:
+  explicit RowNamer(const TextTable &texts) : texts_(texts) {
+    for (MapTable t : {MapTable::requests, MapTable::subscribe, MapTable::publish}) {
+      const std::string &pattern = texts[row_text(t)];
+      const std::size_t at = pattern.find("%1");
+      Split &split = splits_[static_cast<std::size_t>(t)];
+      split.usable = at != std::string::npos && pattern.find('%', at + 2) == std::string::npos;
+      if (split.usable) {
+        split.before = pattern.substr(0, at);
+        split.after = pattern.substr(at + 2);
+      }
+    }
+  }
+  std::string operator()(const MapRow &row) const {
+    const Split &split = splits_[static_cast<std::size_t>(row.table)];
+    if (!split.usable)
+      return row_name(row, texts_);
+    return split.before + std::to_string(row.row) + split.after;
+  }
+
+private:
+  struct Split {
+    bool usable = false;
+    std::string before, after;
+  };
+  const TextTable &texts_;
+  std::array<Split, 3> splits_;
+};
+
 std::string compose(const MapFinding &f, const MapRange *reader, const MapRange *writer,
-                    const TextTable &texts) {
+                    const TextTable &texts, const RowNamer &name) {
   switch (f.kind) {
   case FindingKind::read_not_written:
-    return fill_text(texts[text_read_not_written],
-                     {row_name(f.rows[0], texts), byte_span(f.first, f.last)});
+    return fill_text(texts[text_read_not_written], {name(f.rows[0]), byte_span(f.first, f.last)});
   case FindingKind::written_twice:
-    return fill_text(
-        texts[text_written_twice],
-        {row_name(f.rows[0], texts), row_name(f.rows[1], texts), byte_span(f.first, f.last)});
+    return fill_text(texts[text_written_twice],
+                     {name(f.rows[0]), name(f.rows[1]), byte_span(f.first, f.last)});
   case FindingKind::partial_overlap:
     return fill_text(texts[text_partial_overlap],
-                     {row_name(reader->row, texts), byte_span(reader->first, reader->last),
-                      row_name(writer->row, texts), byte_span(writer->first, writer->last)});
+                     {name(reader->row), byte_span(reader->first, reader->last), name(writer->row),
+                      byte_span(writer->first, writer->last)});
   case FindingKind::written_not_read:
-    return fill_text(texts[text_written_not_read],
-                     {row_name(f.rows[0], texts), byte_span(f.first, f.last)});
+    return fill_text(texts[text_written_not_read], {name(f.rows[0]), byte_span(f.first, f.last)});
   }
   return {};
 }
@@ -94,10 +129,7 @@ bool DataMap::has_faults() const {
 }
 
 std::string row_name(const MapRow &row, const TextTable &texts) {
-  const int number = row.table == MapTable::publish     ? text_publish_row
-                     : row.table == MapTable::subscribe ? text_subscribe_row
-                                                        : text_request_row;
-  return fill_text(texts[number], {std::to_string(row.row)});
+  return fill_text(texts[row_text(row.table)], {std::to_string(row.row)});
 }
 
 std::string byte_span(std::int64_t first, std::int64_t last) {
@@ -134,6 +166,8 @@ std::vector<MapFinding> find_map_findings(const std::vector<MapRange> &writers,
                                           const std::vector<MapRange> &readers,
                                           const TextTable &texts) {
   std::vector<MapFinding> findings;
+  // The reader and writer behind each finding, for its message.
+  std::vector<std::pair<const MapRange *, const MapRange *>> sources;
 
   // Bytes a reader takes that no writer fills, one finding per gap.
   const auto written = merged(writers);
@@ -146,7 +180,7 @@ std::vector<MapFinding> find_map_findings(const std::vector<MapRange> &writers,
       const std::int64_t gap_end = w == written.end() ? r.last : std::min(r.last, w->first - 1);
       if (at <= gap_end) {
         findings.push_back(finding(FindingKind::read_not_written, {r.row}, at, gap_end));
-        findings.back().message = compose(findings.back(), &r, nullptr, texts);
+        sources.emplace_back(&r, nullptr);
       }
       if (w == written.end())
         break;
@@ -188,7 +222,7 @@ std::vector<MapFinding> find_map_findings(const std::vector<MapRange> &writers,
         const MapRange &w = *a->range;
         findings.push_back(
             finding(FindingKind::written_twice, {w.row, x.row}, x.first, std::min(w.last, x.last)));
-        findings.back().message = compose(findings.back(), nullptr, nullptr, texts);
+        sources.emplace_back(nullptr, nullptr);
       }
     }
     for (const Item *a : item.reader ? active_writers : active_readers) {
@@ -200,7 +234,7 @@ std::vector<MapFinding> find_map_findings(const std::vector<MapRange> &writers,
       findings.push_back(finding(FindingKind::partial_overlap, {reader.row, writer.row},
                                  std::min(reader.first, writer.first),
                                  std::max(reader.last, writer.last)));
-      findings.back().message = compose(findings.back(), &reader, &writer, texts);
+      sources.emplace_back(&reader, &writer);
     }
     (item.reader ? active_readers : active_writers).push_back(&item);
   }
@@ -212,10 +246,16 @@ std::vector<MapFinding> find_map_findings(const std::vector<MapRange> &writers,
     if (w.row.table != MapTable::requests || writer_read[i])
       continue;
     findings.push_back(finding(FindingKind::written_not_read, {w.row}, w.first, w.last));
-    findings.back().message = compose(findings.back(), nullptr, nullptr, texts);
+    sources.emplace_back(nullptr, nullptr);
   }
 
-  std::stable_sort(findings.begin(), findings.end(), [](const MapFinding &a, const MapFinding &b) {
+  // In byte order, then kind, then rows; the messages are composed once the
+  // order is known, so the sort moves no text.
+  std::vector<std::size_t> order(findings.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    const MapFinding &a = findings[i], &b = findings[j];
     if (a.first != b.first)
       return a.first < b.first;
     if (a.kind != b.kind)
@@ -223,7 +263,15 @@ std::vector<MapFinding> find_map_findings(const std::vector<MapRange> &writers,
     return std::lexicographical_compare(a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end(),
                                         row_less);
   });
-  return findings;
+  const RowNamer namer(texts);
+  std::vector<MapFinding> sorted;
+  sorted.reserve(findings.size());
+  for (std::size_t i : order) {
+    sorted.push_back(std::move(findings[i]));
+    sorted.back().message =
+        compose(sorted.back(), sources[i].first, sources[i].second, texts, namer);
+  }
+  return sorted;
 }
 
 std::array<ByteState, Data_Array_Size> byte_states(const DataMap &map) {
