@@ -238,6 +238,9 @@ void TFDataMap::Set_Lang() {
   picture_->setStatusTip(qtext(t, text_hover_hint));
   if (L_Hover->text().isEmpty() || !isVisible())
     L_Hover->setText(qtext(t, text_hover_hint));
+  // The findings' texts are composed in the table's language.
+  if (isVisible())
+    refresh();
 }
 
 bool TFDataMap::FormShow() {
