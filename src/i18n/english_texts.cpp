@@ -418,7 +418,8 @@ constexpr Builtin_Text builtin_texts[] = {
     {1327, "Open which row?"},
     {1329, "The data map cannot be drawn: %1"},
     {1330, "Data map findings"},
-    {1331, "The data map of this configuration has findings. The device accepts them, but a value may be missing or wrong on site:"},
+    {1331, "The data map of this configuration has findings. The device accepts them, but a value "
+           "may be missing or wrong on site:"},
     {1332, "Continue"},
     {1333, "Cancel"},
     {1334, "Go on to the update dialog"},

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -33,6 +34,15 @@ constexpr int text_title = 1300, text_findings = 1316, text_save_picture = 1317,
 QColor colour_of(ByteState state) {
   return QColor(QString::fromLatin1(byte_state_colour(state)));
 }
+
+// The wait cursor while the map is read, put back however the reading ends.
+class WaitCursor {
+public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor &) = delete;
+  WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 bool touches(const MapRange &r, int byte) {
   return r.first <= byte && byte <= r.last;
@@ -170,6 +180,7 @@ TFDataMap::TFDataMap(Workspace &ws, Messages &messages, QWidget *parent)
   LB_Findings = new QListWidget(this);
   LB_Findings->setObjectName("LB_Findings");
   LB_Findings->setMinimumHeight(110);
+  LB_Findings->setUniformItemSizes(true);
   layout->addWidget(LB_Findings, 1);
   L_Summary = new QLabel(this);
   L_Summary->setObjectName("L_Summary");
@@ -202,7 +213,7 @@ TFDataMap::TFDataMap(Workspace &ws, Messages &messages, QWidget *parent)
 
   Choose_Row = [this](const std::vector<MapRow> &rows) -> std::optional<MapRow> {
     QMenu menu(this);
-    menu.setTitle(qtext(ws_.Text_Table, text_open_which));
+    menu.addSection(qtext(ws_.Text_Table, text_open_which));
     for (std::size_t i = 0; i < rows.size(); ++i)
       menu.addAction(QString::fromStdString(row_name(rows[i], ws_.Text_Table)))
           ->setData(static_cast<int>(i));
@@ -244,6 +255,9 @@ void TFDataMap::Set_Lang() {
 }
 
 bool TFDataMap::FormShow() {
+  // A table of a thousand rows on one Position gives half a million pairs
+  // written twice: a second or two, shown by the wait cursor.
+  const WaitCursor busy;
   DataMapOutcome m = read_data_map(ws_.Project_Dir, ws_.Text_Table);
   if (!m.ok) {
     messages_.error(m.error);
@@ -267,6 +281,7 @@ void TFDataMap::refresh() {
   const int selected = LB_Findings->currentRow();
   const std::string message =
       selected >= 0 ? map_.findings[static_cast<std::size_t>(selected)].message : std::string();
+  const WaitCursor busy;
   DataMapOutcome m = read_data_map(ws_.Project_Dir, ws_.Text_Table);
   if (!m.ok) {
     // The documents changed under the window into something unreadable:

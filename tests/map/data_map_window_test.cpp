@@ -187,6 +187,13 @@ private slots:
     QCOMPARE(opened.back(), (MapRow{MapTable::publish, 1}));
     f.double_click(700);
     QCOMPARE(opened.size(), std::size_t(2));
+
+    // A double-click on a finding opens its first row.
+    QListWidget *list = f.window->findings_list();
+    QCOMPARE(list->count(), 1); // publish row 2 reads byte 20, which nothing writes
+    list->setCurrentRow(0);
+    emit list->itemDoubleClicked(list->item(0));
+    QCOMPARE(opened.back(), (MapRow{MapTable::publish, 2}));
   }
 
   void the_main_window_opens_the_editor_on_the_row() {
