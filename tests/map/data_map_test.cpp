@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <random>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -257,6 +260,77 @@ TEST_F(DataMapTest, SvgHoldsEveryCellAndTheFindings) {
   EXPECT_NE(svg.find("publish row 1: reads bytes 200-203, which nothing writes"),
             std::string::npos);
   EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
+}
+
+// The sweep against the definitions taken byte by byte, on random ranges
+// crowded into a small stretch of the array so that every kind of meeting
+// occurs.
+TEST(DataMapFindings, AgreeWithTheDefinitionsByteByByte) {
+  const TextTable texts = english();
+  std::mt19937 random(7);
+  auto range = [&](MapTable t, int row) {
+    const std::int64_t first = std::uniform_int_distribution<int>(0, 40)(random);
+    const std::int64_t length = std::uniform_int_distribution<int>(1, 6)(random);
+    return MapRange{{t, row}, first, first + length - 1};
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<MapRange> writers, readers;
+    for (int i = 1; i <= 8; ++i)
+      writers.push_back(range(i % 2 ? MapTable::requests : MapTable::subscribe, i));
+    for (int i = 1; i <= 6; ++i)
+      readers.push_back(range(i % 2 ? MapTable::publish : MapTable::requests, 100 + i));
+
+    std::multiset<std::string> expected;
+    auto overlap = [](const MapRange &a, const MapRange &b) {
+      return a.first <= b.last && b.first <= a.last;
+    };
+    for (const MapRange &r : readers) {
+      // Runs of bytes no writer covers.
+      std::int64_t run = -1;
+      for (std::int64_t b = r.first; b <= r.last + 1; ++b) {
+        const bool open =
+            b <= r.last && std::none_of(writers.begin(), writers.end(), [&](const MapRange &w) {
+              return w.first <= b && b <= w.last;
+            });
+        if (open && run < 0)
+          run = b;
+        if (!open && run >= 0) {
+          expected.insert(brief({FindingKind::read_not_written, {r.row}, run, b - 1, {}}));
+          run = -1;
+        }
+      }
+      for (const MapRange &w : writers)
+        if (overlap(r, w) && (r.first != w.first || r.last != w.last))
+          expected.insert(brief({FindingKind::partial_overlap,
+                                 {r.row, w.row},
+                                 std::min(r.first, w.first),
+                                 std::max(r.last, w.last),
+                                 {}}));
+    }
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+      for (std::size_t j = i + 1; j < writers.size(); ++j) {
+        const MapRange &a = writers[i], &b = writers[j];
+        if (!overlap(a, b))
+          continue;
+        // Named earlier-starting first (then the shorter, then by table and row).
+        const bool a_first = std::tie(a.first, a.last, a.row.table, a.row.row) <
+                             std::tie(b.first, b.last, b.row.table, b.row.row);
+        const MapRange &p = a_first ? a : b, &q = a_first ? b : a;
+        expected.insert(brief(
+            {FindingKind::written_twice, {p.row, q.row}, q.first, std::min(p.last, q.last), {}}));
+      }
+      const MapRange &w = writers[i];
+      if (w.row.table == MapTable::requests &&
+          std::none_of(readers.begin(), readers.end(),
+                       [&](const MapRange &r) { return overlap(r, w); }))
+        expected.insert(brief({FindingKind::written_not_read, {w.row}, w.first, w.last, {}}));
+    }
+
+    std::multiset<std::string> found;
+    for (const MapFinding &f : find_map_findings(writers, readers, texts))
+      found.insert(brief(f));
+    ASSERT_EQ(found, expected) << "round " << round;
+  }
 }
 
 } // namespace
