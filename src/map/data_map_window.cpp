@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "common/messages.h"
@@ -30,6 +31,8 @@ constexpr int text_title = 1300, text_findings = 1316, text_save_picture = 1317,
               text_png = 1323, text_svg = 1324, text_picture_not_saved = 1325,
               text_hover_hint = 1326, text_open_which = 1327, text_summary = 1309,
               text_no_findings = 1310;
+// A hovered byte with more rows than this lists them below the picture only.
+constexpr int Tooltip_Lines = 12;
 
 QColor colour_of(ByteState state) {
   return QColor(QString::fromLatin1(byte_state_colour(state)));
@@ -167,13 +170,22 @@ TFDataMap::TFDataMap(Workspace &ws, Messages &messages, QWidget *parent)
   legend->addStretch();
   picture_layout->addLayout(legend);
 
+  // The rows of the byte last pointed at. Many rows on one byte scroll here
+  // rather than stretch the window, and the list stays when the pointer
+  // leaves the picture, so it can be scrolled.
   L_Hover = new QLabel(this);
   L_Hover->setObjectName("L_Hover");
   L_Hover->setWordWrap(true);
   L_Hover->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  L_Hover->setMinimumHeight(3 * L_Hover->fontMetrics().lineSpacing());
   L_Hover->setTextFormat(Qt::PlainText);
-  layout->addWidget(L_Hover);
+  L_Hover->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto *hover_area = new QScrollArea(this);
+  hover_area->setObjectName("SB_Hover");
+  hover_area->setWidget(L_Hover);
+  hover_area->setWidgetResizable(true);
+  hover_area->setFrameShape(QFrame::NoFrame);
+  hover_area->setFixedHeight(4 * L_Hover->fontMetrics().lineSpacing() + 4);
+  layout->addWidget(hover_area);
 
   L_Findings = make_label(this, "L_Findings", 0, 0, true);
   layout->addWidget(L_Findings);
@@ -195,9 +207,14 @@ TFDataMap::TFDataMap(Workspace &ws, Messages &messages, QWidget *parent)
   layout->addLayout(buttons);
 
   connect(picture_, &DataMapPicture::hovered, this, [this](int byte) {
+    if (byte < 0) {
+      picture_->setToolTip(QString());
+      return;
+    }
     const QString text = hover_text(byte);
     L_Hover->setText(text);
-    picture_->setToolTip(byte < 0 ? QString() : text);
+    // A short list also follows the pointer; a long one is read below.
+    picture_->setToolTip(text.count('\n') < Tooltip_Lines ? text : QString());
   });
   connect(picture_, &DataMapPicture::double_clicked, this, &TFDataMap::open_byte);
   connect(LB_Findings, &QListWidget::currentRowChanged, this, [this] { finding_selected(); });

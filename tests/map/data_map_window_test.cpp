@@ -135,6 +135,20 @@ private slots:
     f.move_to(5);
     QCOMPARE(f.window->hover_label()->text(),
              QString("Byte 5\nNothing writes or reads this byte."));
+
+    // Forty rows on one byte: all listed, in a fixed place below the picture.
+    std::string rows;
+    for (int i = 0; i < 40; ++i)
+      rows += "<row Topic='s' QoS='0' Dimension='1' Position='700' Template='$VALUE$'/>";
+    test::write_file(f.ws.MQTT_Set_Topic_File, "<MQTT_Set_Topic><MQTT_Publish/><MQTT_Subscribe>" +
+                                                   rows + "</MQTT_Subscribe></MQTT_Set_Topic>");
+    const int height = f.window->height();
+    f.window->refresh();
+    f.move_to(700);
+    QCOMPARE(f.window->hover_label()->text().count('\n'), 40);
+    QVERIFY(f.window->hover_label()->text().endsWith("subscribe row 40 writes bytes 700-700"));
+    QCOMPARE(f.window->picture()->toolTip(), QString());
+    QCOMPARE(f.window->height(), height);
   }
 
   void findings_are_listed_and_a_selected_one_is_framed() {
