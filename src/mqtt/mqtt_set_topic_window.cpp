@@ -221,6 +221,13 @@ std::string TFMQTT_Set_Topic::snapshot() const {
          (CB_Allow_CR_LF->isChecked() ? "Y" : "N");
 }
 
+void TFMQTT_Set_Topic::show_row(bool subscribe, int row) {
+  GridTableView *grid = subscribe ? ACG_Sub : ACG_Pub;
+  PageControl1->setCurrentIndex(subscribe ? 1 : 0);
+  grid->reveal_cell(row, subscribe ? int{sub_position} : int{pub_position});
+  grid->setFocus();
+}
+
 void TFMQTT_Set_Topic::Btn_OKClick() {
   ACG_Pub->commit_open_editor();
   ACG_Sub->commit_open_editor();
