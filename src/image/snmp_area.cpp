@@ -93,7 +93,7 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
   std::size_t row_number = 0;
   for (pugi::xml_node node = root.child("row"); node; node = node.next_sibling("row")) {
     ++row_number;
-    const Attributes row{node};
+    const Attributes row(node);
     // Each attribute as the builder reads it: absent ones take the builder's
     // value of the request column table.
     auto value = [&](int column) {

@@ -46,7 +46,7 @@ namespace {
 class Row : public RowAttributes {
 public:
   Row(pugi::xml_node node, const char *table, std::size_t number)
-      : RowAttributes{node}, table_(table), number_(number) {}
+      : RowAttributes(node), table_(table), number_(number) {}
 
   // Every attribute the builder cannot do without (the columns without a
   // builder value) is present, and the QoS is a number.

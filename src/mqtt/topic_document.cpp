@@ -1,5 +1,6 @@
 #include "mqtt/topic_document.h"
 
+#include "common/attribute_cursor.h"
 #include "common/text.h"
 
 namespace tessitor {
@@ -76,8 +77,9 @@ void fill_table(pugi::xml_node table, Grid &grid, const char *label,
     if (row == grid.row_count())
       continue;
     ++row;
+    AttributeCursor attributes(n);
     for (int c = 1; c <= grid.column_count(); ++c) {
-      pugi::xml_attribute a = n.attribute(grid.column(c).name.c_str());
+      pugi::xml_attribute a = attributes.find(grid.column(c).name.c_str());
       grid.cell(row, c) = a ? a.value() : grid.column(c).editor_default;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/attribute_cursor.h"
 #include "common/text.h"
 
 namespace tessitor {
@@ -107,8 +108,10 @@ DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &load
     if (row == grid.row_count())
       continue;
     ++row;
+    AttributeCursor attributes(n);
     for (int c = 1; c <= request_column_count; ++c) {
-      pugi::xml_attribute a = n.attribute(columns[static_cast<std::size_t>(c - 1)].name.c_str());
+      pugi::xml_attribute a =
+          attributes.find(columns[static_cast<std::size_t>(c - 1)].name.c_str());
       grid.cell(row, c) = a ? a.value() : request_missing_value(c);
     }
   }
