@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -13,26 +14,29 @@
 
 namespace tessitor {
 
-// Successive reads continue where the previous one stopped, so reading the
-// columns in their written order looks at each attribute about once.
-struct RowAttributes {
-  explicit RowAttributes(pugi::xml_node row) : node(row), cursor_(row) {}
+// A row's attributes read once, by column (1-based, as the column tables
+// number them).
+template <class Columns> class RowAttributes {
+public:
+  RowAttributes(pugi::xml_node row, const Columns &columns) : node(row) {
+    read_row_columns(row, columns, values_);
+  }
 
   pugi::xml_node node;
 
-  std::optional<std::string> get(const char *name) const {
-    pugi::xml_attribute a = cursor_.find(name);
-    if (!a)
+  std::optional<std::string> get(int column) const {
+    const char *v = values_[static_cast<std::size_t>(column - 1)];
+    if (!v)
       return std::nullopt;
-    return std::string(a.value());
+    return std::string(v);
   }
-  std::string get_or(const char *name, std::string_view missing) const {
-    pugi::xml_attribute a = cursor_.find(name);
-    return a ? std::string(a.value()) : std::string(missing);
+  std::string get_or(int column, std::string_view missing) const {
+    const char *v = values_[static_cast<std::size_t>(column - 1)];
+    return v ? std::string(v) : std::string(missing);
   }
 
 private:
-  mutable AttributeCursor cursor_;
+  std::vector<const char *> values_;
 };
 
 } // namespace tessitor

@@ -72,15 +72,16 @@ void fill_table(pugi::xml_node table, Grid &grid, const char *label,
                 std::vector<std::string> &warnings) {
   int row = 0;
   int total = 0;
+  std::vector<const char *> values;
   for (pugi::xml_node n : table.children("row")) {
     ++total;
     if (row == grid.row_count())
       continue;
     ++row;
-    AttributeCursor attributes(n);
+    read_row_columns(n, grid.columns(), values);
     for (int c = 1; c <= grid.column_count(); ++c) {
-      pugi::xml_attribute a = attributes.find(grid.column(c).name.c_str());
-      grid.cell(row, c) = a ? a.value() : grid.column(c).editor_default;
+      const char *v = values[static_cast<std::size_t>(c - 1)];
+      grid.cell(row, c) = v ? v : grid.column(c).editor_default;
     }
   }
   if (total > grid.row_count())

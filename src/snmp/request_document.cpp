@@ -103,16 +103,16 @@ DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &load
   const auto &columns = request_columns();
   int row = 0;
   int total = 0;
+  std::vector<const char *> values;
   for (pugi::xml_node n : loaded.root().children("row")) {
     ++total;
     if (row == grid.row_count())
       continue;
     ++row;
-    AttributeCursor attributes(n);
+    read_row_columns(n, columns, values);
     for (int c = 1; c <= request_column_count; ++c) {
-      pugi::xml_attribute a =
-          attributes.find(columns[static_cast<std::size_t>(c - 1)].name.c_str());
-      grid.cell(row, c) = a ? a.value() : request_missing_value(c);
+      const char *v = values[static_cast<std::size_t>(c - 1)];
+      grid.cell(row, c) = v ? v : request_missing_value(c);
     }
   }
   if (total > grid.row_count())
