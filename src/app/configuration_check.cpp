@@ -38,4 +38,27 @@ std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::pa
   return std::nullopt;
 }
 
+std::optional<ConfigurationRefusal> check_before_build(const ConfigurationDocuments &documents,
+                                                       const TextTable &texts) {
+  using Checker = DocumentCheck (*)(const LoadedDocument &, const TextTable &);
+  struct Document {
+    const char *name;
+    const LoadedDocument &loaded;
+    Checker check;
+  };
+  const Document order[] = {
+      {Par_Gen_File_Name, documents.par_gen, check_par_gen_document},
+      {Topic_File_Name, documents.topics, check_topic_document},
+      {Request_File_Name, documents.requests, check_request_document},
+  };
+  for (const Document &d : order) {
+    if (d.loaded.status == LoadStatus::missing)
+      continue;
+    DocumentCheck check = d.check(d.loaded, texts);
+    if (check.status != DocumentCheck::Status::passed)
+      return ConfigurationRefusal{check.status, std::string(d.name) + ": " + check.message};
+  }
+  return std::nullopt;
+}
+
 } // namespace tessitor

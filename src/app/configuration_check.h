@@ -12,6 +12,7 @@
 
 #include "common/document_check.h"
 #include "i18n/text_table.h"
+#include "image/image_builder.h"
 
 namespace tessitor {
 
@@ -31,6 +32,10 @@ struct ConfigurationRefusal {
   std::string message; // "<file>: <message>"
 };
 std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::path &dir,
+                                                       const TextTable &texts);
+// The same, over documents already loaded for the build, so each is parsed
+// once; an absent document is skipped as above.
+std::optional<ConfigurationRefusal> check_before_build(const ConfigurationDocuments &documents,
                                                        const TextTable &texts);
 
 } // namespace tessitor

@@ -19,16 +19,19 @@ UpdateStepOutcome refused(int status, std::string message) {
 } // namespace
 
 UpdateStepOutcome build_and_write_images(const UpdateStepRequest &request, const TextTable &texts) {
+  // The builder reads the documents on disk, not what an editor shows; each
+  // is read and parsed once, for the checks and the build alike.
+  const ConfigurationDocuments documents = load_configuration_documents(request.config_dir);
+
   // The images carry only what the editors would accept: a document that
   // fails its check stops here with the check's message.
   if (request.check)
-    if (auto refusal = check_before_build(request.config_dir, texts))
+    if (auto refusal = check_before_build(documents, texts))
       return refused(refusal->status == DocumentCheck::Status::unreadable ? Step_Unreadable
                                                                           : Step_Refused,
                      std::move(refusal->message));
 
-  // The builder reads the documents on disk, not what an editor shows.
-  BuildOutcome built = Build_Images(request.config_dir);
+  BuildOutcome built = Build_Images(request.config_dir, documents);
   if (!built.ok)
     return refused(built.unreadable ? Step_Unreadable : Step_Refused, std::move(built.message));
 

@@ -6,7 +6,11 @@
 namespace tessitor {
 
 DocumentCheck check_par_gen_document(const std::filesystem::path &path, const TextTable &texts) {
-  return check_document(load_par_gen_document(path),
+  return check_par_gen_document(load_document(path), texts);
+}
+
+DocumentCheck check_par_gen_document(const LoadedDocument &loaded, const TextTable &texts) {
+  return check_document(decode_par_gen_document(loaded),
                         [&](const ParGenDocument &d) { return Controllo_Dati(d, texts); });
 }
 

@@ -6,7 +6,11 @@
 namespace tessitor {
 
 DocumentCheck check_request_document(const std::filesystem::path &path, const TextTable &texts) {
-  return check_document(load_request_document(path), [&](const RequestDocument &d) {
+  return check_request_document(load_document(path), texts);
+}
+
+DocumentCheck check_request_document(const LoadedDocument &loaded, const TextTable &texts) {
+  return check_document(decode_request_document(loaded), [&](const RequestDocument &d) {
     return Controllo_dati(d.requests, texts);
   });
 }
