@@ -2,20 +2,13 @@
 // tessitor-live, found beside this program (in the build tree) or in its
 // installed place, with this process's arguments, so its exit status and its
 // output are the check's own.
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <vector>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "cli/commands.h"
 #include "workspace/data_place.h"
+#include "workspace/launcher.h"
 
 namespace tessitor::cli {
 
@@ -24,22 +17,19 @@ namespace {
 // Where the installed tessitor-live stands, relative to the folder of
 // tessitor-cli (set by the build from the install folders).
 constexpr const char *Live_Program_From_Bin = TESSITOR_LIVE_FROM_BIN;
+constexpr const char *Live_Program_Name = TESSITOR_LIVE_PROGRAM;
 
 int saved_argc = 0;
 char **saved_argv = nullptr;
 
 std::filesystem::path live_program() {
   const std::filesystem::path dir = executable_dir(saved_argc > 0 ? saved_argv[0] : nullptr);
-#ifdef _WIN32
-  const char *name = "tessitor-live.exe";
-#else
-  const char *name = "tessitor-live";
-#endif
   std::error_code ec;
-  const std::filesystem::path installed = dir / Live_Program_From_Bin / name;
-  if (std::filesystem::is_regular_file(installed, ec))
-    return installed;
-  return dir / name;
+  for (const std::filesystem::path &candidate :
+       {dir / Live_Program_From_Bin / Live_Program_Name, dir / Live_Program_Name})
+    if (std::filesystem::is_regular_file(candidate, ec))
+      return candidate;
+  return dir / Live_Program_Name;
 }
 
 int hand_on() {
@@ -47,14 +37,10 @@ int hand_on() {
   std::vector<char *> argv(saved_argv, saved_argv + saved_argc);
   argv.push_back(nullptr);
   std::cout.flush();
-#ifdef _WIN32
-  const intptr_t status = _spawnv(_P_WAIT, program.string().c_str(), argv.data());
-  if (status != -1)
-    return static_cast<int>(status);
-#else
-  ::execv(program.c_str(), argv.data());
-#endif
-  std::cerr << "cannot start " << program.string() << ": " << std::strerror(errno) << '\n';
+  std::string error;
+  if (std::optional<int> status = run_in_place(program, argv.data(), error))
+    return *status;
+  std::cerr << "cannot start " << program.string() << ": " << error << '\n';
   return 2;
 }
 
