@@ -388,6 +388,35 @@ constexpr Builtin_Text builtin_texts[] = {
     {1242, "Error! Cannot read "},
     {1243, "Error! Compare two configuration folders, two bank1.bin or two bank2.bin files"},
     {1244, "The copy of the images sent, kept for the next review, could not be saved: "},
+    {1450, "The broker refused the login: check the user name and password."},
+    {1451, "The broker refused the connection: not authorised. Check the user name and password."},
+    {1452, "TLS is switched on, but %1 on port %2 did not answer with TLS: the port may be one "
+           "without TLS (usually 1883). Check the port, or switch TLS off."},
+    {1453, "%1 on port %2 closed the connection without an answer: the port may expect TLS "
+           "(usually 8883). Switch TLS on, or check the port."},
+    {1454, "The broker asks for a client certificate: switch client authentication on with a "
+           "certificate and key the broker accepts."},
+    {1455, "The test connected with the Client ID %1, so a converter connected under its own ID "
+           "stays connected."},
+    {1456, "The test connected with the Client ID %1, so a converter connected under its own ID "
+           "stays connected; the connection message was not published."},
+    {1457, "Test as the converter"},
+    {1458, "Connect with the converter's own Client ID and publish its connection message: a "
+           "converter connected to the broker now will be disconnected, and its retained "
+           "connection message replaced."},
+    {1459, "Nothing answers on port %1 of %2: no agent listens on that port of this machine."},
+    {1460, "No answer from the agent %1 within %2 seconds: check the address, the user name, the "
+           "authentication password and the privacy password (with a wrong privacy password the "
+           "agent drops the request without an answer)."},
+    {1461, "\"%1\" is not a number for an Int row (a whole number from -2147483648 to 2147483647): "
+           "nothing was sent."},
+    {1462, "\"%1\" cannot be sent as %2: nothing was sent."},
+    {1463, "Agent port"},
+    {1464, "UDP port on which the agent of the selected row listens for Test Request (161 unless "
+           "the agent uses another)"},
+    {1465, "The documents read alike in the windows, but the image builder reads them differently; "
+           "these fields of the images differ:"},
+    {1466, "The images were not compared: the configuration %1 cannot be built: %2"},
     {1700, "Set Topic"},
     {1701, "Set Template"},
     {1702, "Set Topic"},
