@@ -36,7 +36,7 @@ std::unique_ptr<LoadedDocument> load_config_document(const std::filesystem::path
 Run add_test_broker_command(CLI::App &app) {
   auto *sub = app.add_subcommand(
       "test-broker",
-      "Connect to the configured MQTT broker as the converter will, then disconnect");
+      "Connect to the configured MQTT broker with the converter's settings, then disconnect");
   auto dir = std::make_shared<std::string>();
   auto timeout = std::make_shared<int>(broker_check_timeout_seconds);
   auto as_device = std::make_shared<bool>(false);
@@ -87,7 +87,8 @@ Run add_test_request_command(CLI::App &app) {
       ->check(CLI::PositiveNumber);
   auto *set_option = sub->add_option(
       "--set", *set, "Send a SET of this value instead of a GET (changes the agent)");
-  sub->add_option("--port", *port, "UDP port of the agent")->check(CLI::Range(1, 65535));
+  sub->add_option("--port", *port, "UDP port of the agent (default 161)")
+      ->check(CLI::Range(1, 65535));
   return [dir, row, set, set_option, port] {
     const std::filesystem::path folder(*dir);
     auto loaded = load_config_document(request_path(folder));
