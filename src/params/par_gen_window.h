@@ -86,6 +86,7 @@ private:
   QLabel *add_label(QWidget *body, const std::string &name, int caption_text);
   void bind_keys();
   void chain_address_bytes();
+  void add_test_as_device();
 
   void place_row(const ParGenRow &row, RowControls &controls, int top, bool shown);
   // Places and shows a panel's rows for the states, enables their inputs and
@@ -107,6 +108,7 @@ private:
   QPushButton *Btn_OK = nullptr;
   QPushButton *Btn_Cancel = nullptr;
   QPushButton *Btn_MQTT_Test = nullptr;
+  QCheckBox *CB_MQTT_Test_As_Device = nullptr; // off at every showing
   QScrollArea *CPG = nullptr;
   QWidget *CPG_content = nullptr;
   QLabel *L_WiFi2_IP1 = nullptr;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -109,6 +110,18 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   row->addSpacing(16);
   row->addWidget(Btn_ExportCSV);
   row->addWidget(Btn_ImportCSV);
+  // The agent's port for Test Request (lab agents rarely listen on 161); it
+  // is no part of the document.
+  L_Agent_Port = new QLabel(buttons);
+  L_Agent_Port->setObjectName("L_Agent_Port");
+  E_Agent_Port = new QSpinBox(buttons);
+  E_Agent_Port->setObjectName("E_Agent_Port");
+  E_Agent_Port->setRange(1, 65535);
+  E_Agent_Port->setValue(snmp_agent_port);
+  L_Agent_Port->setBuddy(E_Agent_Port);
+  row->addSpacing(16);
+  row->addWidget(L_Agent_Port);
+  row->addWidget(E_Agent_Port);
   row->addStretch(1);
   row->addWidget(Btn_OK);
   row->addWidget(Btn_Cancel);
@@ -159,6 +172,9 @@ void TFSNMPManagerAccess::Set_Lang() {
     b->setText(qtext(t, texts.first));
     b->setToolTip(qtext(t, texts.second));
   }
+  L_Agent_Port->setText(qtext(t, 1463));
+  L_Agent_Port->setToolTip(qtext(t, 1464));
+  E_Agent_Port->setToolTip(qtext(t, 1464));
   Hint_SNMP.clear();
   for (const GridColumn &c : grid().columns())
     Hint_SNMP.push_back(t[c.hint_text]);
@@ -238,6 +254,13 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
     messages_.error(error.empty() ? fill_text(t[1215], {std::to_string(row)}) : error);
     return;
   }
+  // Nothing is sent that OK would refuse for this row.
+  if (auto fault = request_row_check(grid(), row, t)) {
+    messages_.error(fault->message);
+    ACG_SNMP->reveal_cell(row, fault->column.value_or(rq_ip_address));
+    back_to_grid(ACG_SNMP, row, fault->column.value_or(rq_ip_address));
+    return;
+  }
   std::optional<std::string> value;
   if (target->record.Mode == 1) {
     bool ok = false;
@@ -248,7 +271,7 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
       return;
     value = typed.toStdString();
   }
-  const int port = Agent_Port;
+  const int port = E_Agent_Port->value();
   LiveCheckDialog wait(
       t,
       [&](const std::atomic<bool> &cancel) {

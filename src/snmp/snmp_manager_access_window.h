@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace tessitor {
 
@@ -48,8 +49,6 @@ public:
 
   // Asks for the value of a SET (tests answer it without a dialog).
   std::function<QString(const QString &title, const QString &label, bool &ok)> Ask_Set_Value;
-  // The agents' UDP port; tests point it at their own agent.
-  int Agent_Port = 161;
 
 protected:
   std::string snapshot() const override;
@@ -74,6 +73,8 @@ private:
   QPushButton *Btn_TestRequest;
   QPushButton *Btn_ExportCSV;
   QPushButton *Btn_ImportCSV;
+  QLabel *L_Agent_Port;
+  QSpinBox *E_Agent_Port; // the agents' UDP port for Test Request
 };
 
 } // namespace tessitor
