@@ -239,13 +239,11 @@ bool contains(const std::string &text, const char *part) {
 // a broker that wants a client certificate, or a port that speaks no TLS.
 BrokerCheck classify_handshake(const Session &s, bool client_auth) {
   const std::string &e = s.last_error;
-  constexpr int handshake_failure = 40, bad_certificate = 42, certificate_required = 116;
+  // A handshake failure alone can have other causes; only a request for a
+  // certificate we did not send, or the broker's own words, name it.
+  constexpr int certificate_required = 116;
   if (alert_received == certificate_required || (!client_auth && certificate_asked) ||
-      (!client_auth &&
-       (alert_received == handshake_failure || alert_received == bad_certificate)) ||
-      contains(e, "certificate required") ||
-      (!client_auth &&
-       (contains(e, "alert handshake failure") || contains(e, "alert bad certificate"))))
+      contains(e, "certificate required"))
     return failed(BrokerCheck::Outcome::client_cert_required, e);
   if (contains(e, "wrong version number") || contains(e, "packet length too long") ||
       contains(e, "unexpected eof") || contains(e, "record layer failure") || e.empty())
