@@ -41,9 +41,10 @@ TopicTable topic_table(const std::string &name) {
 // Loads the table's document; false (with the reason told) when it cannot
 // be read whole, as a table written back from part of it would lose rows.
 bool load_topics(const std::filesystem::path &dir, TopicDocument &document) {
-  TopicLoad load = load_topic_document(dir / topic_file, document);
-  for (const auto &w : load.warnings)
-    std::cerr << topic_file << ": " << w << '\n';
+  // Every row is read: the window's limit of rows is no warning here.
+  TopicLoad load = load_every_topic(dir / topic_file, document);
+  for (const auto &m : load.missing_elements)
+    std::cerr << topic_file << ": " << m << '\n';
   if (load.status == LoadStatus::malformed) {
     std::cerr << topic_file << ": " << load.error << '\n';
     return false;
@@ -52,9 +53,7 @@ bool load_topics(const std::filesystem::path &dir, TopicDocument &document) {
 }
 
 bool load_requests(const std::filesystem::path &dir, Grid &grid) {
-  RequestLoad load = load_request_document(dir / request_file, grid);
-  for (const auto &w : load.warnings)
-    std::cerr << request_file << ": " << w << '\n';
+  RequestLoad load = load_every_request(dir / request_file, grid);
   if (load.status == LoadStatus::malformed) {
     std::cerr << request_file << ": " << load.error << '\n';
     return false;
@@ -75,7 +74,7 @@ Run add_export_table_command(CLI::App &app) {
     const std::filesystem::path dir = path_from_utf8(args->dir);
     std::string csv;
     if (args->table == "requests") {
-      Grid grid = make_request_grid();
+      Grid grid;
       if (!load_requests(dir, grid))
         return 2;
       csv = export_request_csv(grid);
@@ -116,22 +115,31 @@ Run add_import_table_command(CLI::App &app) {
       return 2;
     }
     TableImport result;
+    std::optional<std::string> refusal;
     std::optional<std::string> save_error;
     if (args->table == "requests") {
-      Grid grid = make_request_grid();
+      Grid grid;
       if (!load_requests(dir, grid))
         return 2;
-      result = import_request_csv(*read.bytes, args->append, grid, texts);
-      if (result.faults.empty())
+      refusal = request_import_refusal(grid, texts);
+      if (!refusal)
+        result = import_request_csv(*read.bytes, args->append, grid, texts);
+      if (!refusal && result.faults.empty())
         save_error = save_request_document(grid, dir / request_file);
     } else {
       TopicDocument document;
       if (!load_topics(dir, document))
         return 2;
-      result =
-          import_topic_csv(*read.bytes, args->append, document, topic_table(args->table), texts);
-      if (result.faults.empty())
+      refusal = topic_import_refusal(document, texts);
+      if (!refusal)
+        result =
+            import_topic_csv(*read.bytes, args->append, document, topic_table(args->table), texts);
+      if (!refusal && result.faults.empty())
         save_error = save_topic_document(document, dir / topic_file);
+    }
+    if (refusal) {
+      std::cout << *refusal << '\n';
+      return 1;
     }
     if (!result.faults.empty()) {
       std::cout << texts[text_import_refused] << '\n';
@@ -143,7 +151,7 @@ Run add_import_table_command(CLI::App &app) {
       std::cerr << *save_error << '\n';
       return 1;
     }
-    std::cerr << texts[text_import_done] << result.rows << '\n';
+    std::cerr << import_done_text(result, texts) << '\n';
     return 0;
   };
 }
