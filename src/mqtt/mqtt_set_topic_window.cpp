@@ -304,8 +304,9 @@ void TFMQTT_Set_Topic::Btn_PasteRowClick() {
 void TFMQTT_Set_Topic::Btn_ExportCSVClick() {
   GridTableView *grid = active_grid();
   grid->commit_open_editor();
-  export_csv(
-      export_topic_csv(document(), grid == ACG_Sub ? TopicTable::subscribe : TopicTable::publish));
+  const bool sub = grid == ACG_Sub;
+  export_csv(export_topic_csv(document(), sub ? TopicTable::subscribe : TopicTable::publish),
+             csv_file_suggestion(ws_.Project_Dir, sub ? "subscribe" : "publish"));
 }
 
 // The file's rows go into the grid as one undoable step, checked with the

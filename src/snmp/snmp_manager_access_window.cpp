@@ -291,7 +291,7 @@ void TFSNMPManagerAccess::Btn_PasteRowClick() {
 
 void TFSNMPManagerAccess::Btn_ExportCSVClick() {
   ACG_SNMP->commit_open_editor();
-  export_csv(export_request_csv(grid()));
+  export_csv(export_request_csv(grid()), csv_file_suggestion(ws_.Project_Dir, "requests"));
 }
 
 // The file's rows go into the grid as one undoable step; the document is

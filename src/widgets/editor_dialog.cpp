@@ -44,7 +44,7 @@ EditorDialog::EditorDialog(const TextTable &texts, Messages &messages, QWidget *
       return QFileDialog::getOpenFileName(this, QString::fromStdString(texts_[text_import_title]),
                                           csv_folder_, filter);
     QString file = QFileDialog::getSaveFileName(
-        this, QString::fromStdString(texts_[text_export_title]), csv_folder_, filter);
+        this, QString::fromStdString(texts_[text_export_title]), csv_suggestion_, filter);
     if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
       file += QStringLiteral(".csv");
     return file;
@@ -92,7 +92,8 @@ bool EditorDialog::open_broken_document(const std::filesystem::path &path,
   return notice.open;
 }
 
-void EditorDialog::export_csv(const std::string &csv) {
+void EditorDialog::export_csv(const std::string &csv, const std::filesystem::path &suggested) {
+  csv_suggestion_ = QString::fromStdString(utf8_from_path(suggested));
   const QString file = Ask_CSV_File(true);
   if (file.isEmpty())
     return;
@@ -116,14 +117,10 @@ void EditorDialog::import_csv(
   if (answer == Answer::cancel)
     return;
   TableImport result = import(*read.bytes, answer == Answer::no);
-  if (result.faults.empty()) {
-    messages_.information(texts_[text_import_done] + std::to_string(result.rows));
-    return;
-  }
-  std::string text = texts_[text_import_refused];
-  for (const ImportFault &fault : result.faults)
-    text += "\n" + import_fault_text(fault, texts_);
-  messages_.error(text);
+  if (result.faults.empty())
+    messages_.information(import_done_text(result, texts_));
+  else
+    messages_.fault_list(import_fault_list(result, texts_));
 }
 
 void EditorDialog::back_to_grid(GridTableView *grid, int row, int grid_column) {

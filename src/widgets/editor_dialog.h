@@ -62,6 +62,8 @@ public:
   // Asks for the CSV file to write (`save`) or to read; empty when the user
   // cancels. Tests answer it without a dialog.
   std::function<QString(bool save)> Ask_CSV_File;
+  // The file the export offered last (its folder and name).
+  QString csv_suggestion() const { return csv_suggestion_; }
 
 protected:
   // Everything OK would save, as one text: equal texts mean no change.
@@ -76,11 +78,13 @@ protected:
   // After a row button: the grid has the keyboard again, on that cell.
   static void back_to_grid(GridTableView *grid, int row, int grid_column);
 
-  // Asks for a file and writes `csv` into it, telling a failure.
-  void export_csv(const std::string &csv);
+  // Asks for a file, offering `suggested` (csv_file_suggestion), and writes
+  // `csv` into it, telling a failure.
+  void export_csv(const std::string &csv, const std::filesystem::path &suggested);
   // Asks for a file, then whether its rows replace the table or follow its
-  // last row, and runs `import` on its text; every fault is listed, or the
-  // number of rows taken is told.
+  // last row, and runs `import` on its bytes (the core's import, which
+  // the command line runs too); every fault is listed in a window of its
+  // own, or the number of rows taken is told.
   void import_csv(const std::function<TableImport(std::string_view csv, bool append)> &import);
 
   void showEvent(QShowEvent *event) override;
@@ -91,6 +95,7 @@ private:
   std::optional<std::string> shown_state_;
   QUndoStack *undo_stack_;
   QString csv_folder_; // where the last CSV file was
+  QString csv_suggestion_;
 };
 
 } // namespace tessitor

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "i18n/text_table.h"
+#include "widgets/fault_list_dialog.h"
 
 namespace tessitor {
 
@@ -51,6 +52,11 @@ Answer MessageBoxDialog::ask_yes_no_cancel(const std::string &text) {
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                  QMessageBox::Cancel);
   return r == QMessageBox::Yes ? Answer::yes : r == QMessageBox::No ? Answer::no : Answer::cancel;
+}
+
+void MessageBoxDialog::fault_list(const FaultList &list) {
+  FaultListDialog dialog(list, owner());
+  dialog.exec();
 }
 
 void use_qt_translation(const std::string &language) {

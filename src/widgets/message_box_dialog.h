@@ -17,6 +17,7 @@ public:
   void information(const std::string &text) override;
   bool ask_yes_no(const std::string &text) override;
   Answer ask_yes_no_cancel(const std::string &text) override;
+  void fault_list(const FaultList &list) override;
   void set_parent(QWidget *parent) { parent_ = parent; }
 
 private:
