@@ -144,20 +144,26 @@ const TextTable &english_texts() {
 // Which grid column each heading names; 0 for one that names none, or more
 // than one (a title that is another column's name).
 std::map<std::string, int, std::less<>> heading_names(const Grid &grid, const TextTable &texts) {
-  std::map<std::string, int, std::less<>> names;
-  auto add = [&](const std::string &text, int c) {
-    auto [it, inserted] = names.emplace(heading_key(text), c);
+  using Names = std::map<std::string, int, std::less<>>;
+  auto add = [](Names &names, const std::string &key, int c) {
+    auto [it, inserted] = names.emplace(key, c);
     if (!inserted && it->second != c)
       it->second = 0;
   };
-  // Attribute names first: a title never takes a name from its column.
+  Names names;
   for (int c = 1; c <= grid.column_count(); ++c)
-    add(grid.column(c).name, c);
+    add(names, heading_key(grid.column(c).name), c);
+  // A title never takes an attribute name from its column; a title two
+  // columns share names neither.
+  Names titles;
   for (const TextTable *table : {&english_texts(), &texts})
     for (int c = 1; c <= grid.column_count(); ++c)
-      if (grid.column(c).title_text >= 0 &&
-          !names.contains(heading_key(column_title(grid.column(c), *table))))
-        add(column_title(grid.column(c), *table), c);
+      if (grid.column(c).title_text >= 0) {
+        const std::string key = heading_key(column_title(grid.column(c), *table));
+        if (!names.contains(key))
+          add(titles, key, c);
+      }
+  names.merge(titles);
   return names;
 }
 

@@ -129,6 +129,15 @@ std::string column_title(const GridColumn &column, const TextTable &texts) {
   return column.title_text >= 0 ? trim(texts[column.title_text]) : column.name;
 }
 
+namespace {
+
+// "1 row" or "N rows" (by the text numbers of the one and the many).
+std::string count_text(std::size_t n, int one, int many, const TextTable &texts) {
+  return n == 1 ? texts[one] : fill_text(texts[many], {std::to_string(n)});
+}
+
+} // namespace
+
 std::optional<std::string> accepted_cell_value(const GridColumn &column, std::string_view value) {
   switch (column.kind) {
   case ColumnKind::check_box: {
@@ -206,8 +215,10 @@ std::vector<PasteFault> paste_grid_block_faults(Grid &grid, const std::vector<in
   if (block.size() > rows.size() || width > columns.size())
     return {{0, std::string(),
              fill_text(texts[text_paste_block_too_large],
-                       {std::to_string(block.size()), std::to_string(width),
-                        std::to_string(rows.size()), std::to_string(columns.size())})}};
+                       {count_text(block.size(), 1438, 1439, texts),
+                        count_text(width, 1440, 1441, texts),
+                        count_text(rows.size(), 1438, 1439, texts),
+                        count_text(columns.size(), 1440, 1441, texts)})}};
   // Every cell is checked before the first is written.
   std::vector<PasteFault> faults;
   std::vector<std::vector<std::string>> values(block.size());

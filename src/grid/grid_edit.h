@@ -20,7 +20,7 @@
 namespace tessitor {
 
 // Text-table numbers of the paste's refusals.
-constexpr int text_paste_block_too_large = 1163;
+constexpr int text_paste_block_too_large = 1442; // 1163 counted "1 rows"
 constexpr int text_paste_check_box = 1164;
 constexpr int text_paste_list = 1165;
 constexpr int text_cell_check_box = 1427;

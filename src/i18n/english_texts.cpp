@@ -407,6 +407,12 @@ constexpr Builtin_Text builtin_texts[] = {
     {1435, "Faults"},
     {1436, "Copy the whole list as tab-separated text"},
     {1437, "Nothing was pasted; these cells do not fit:"},
+    {1438, "1 row"},
+    {1439, "%1 rows"},
+    {1440, "1 column"},
+    {1441, "%1 columns"},
+    {1442, "Nothing was pasted: the block has %1 and %2, but from the current cell there is room "
+           "for %3 and %4."},
     {1700, "Set Topic"},
     {1701, "Set Template"},
     {1702, "Set Topic"},

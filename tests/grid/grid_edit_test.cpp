@@ -98,12 +98,12 @@ TEST_F(GridPaste, TakesWhatFitsAndRefusesTheRestWhole) {
        "\"Double\"."},
       {"a\nb\nc",
        {3, 4},
-       "Nothing was pasted: the block has 3 rows and 1 columns, but from the current cell there "
+       "Nothing was pasted: the block has 3 rows and 1 column, but from the current cell there "
        "is room for 2 rows and 3 columns."},
       {"a\tY\tInt\tmore",
        {1},
-       "Nothing was pasted: the block has 1 rows and 4 columns, but from the current cell there "
-       "is room for 1 rows and 3 columns."},
+       "Nothing was pasted: the block has 1 row and 4 columns, but from the current cell there "
+       "is room for 1 row and 3 columns."},
   };
   for (const auto &c : cases) {
     Grid g = four_rows();
