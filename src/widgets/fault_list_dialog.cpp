@@ -44,6 +44,7 @@ FaultListDialog::FaultListDialog(const FaultList &list, QWidget *parent)
   LV_Faults->setHorizontalHeaderLabels(
       {q(list.place_title), q(list.column_title), q(list.message_title)});
   LV_Faults->verticalHeader()->hide();
+  LV_Faults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   LV_Faults->setEditTriggers(QAbstractItemView::NoEditTriggers);
   LV_Faults->setSelectionBehavior(QAbstractItemView::SelectRows);
   LV_Faults->setWordWrap(false);
