@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/configuration_folder.h"
 #include "mqtt/topic_check.h"
 #include "params/par_gen_check.h"
 #include "snmp/request_check.h"
@@ -12,9 +13,9 @@ std::vector<DocumentCheckResult> check_configuration_documents(const std::filesy
                                                                const TextTable &texts) {
   using Checker = DocumentCheck (*)(const std::filesystem::path &, const TextTable &);
   const std::pair<const char *, Checker> documents[] = {
-      {"ParGen.xml", check_par_gen_document},
-      {"MQTT_Set_Topic.xml", check_topic_document},
-      {"SNMP_Manager.xml", check_request_document},
+      {Par_Gen_File_Name, check_par_gen_document},
+      {Topic_File_Name, check_topic_document},
+      {Request_File_Name, check_request_document},
   };
   std::vector<DocumentCheckResult> out;
   for (const auto &[name, check] : documents) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "grid/grid.h"
@@ -23,9 +24,9 @@ namespace {
 constexpr int txt_absent = 1232, txt_only_in = 1233, txt_row = 1234, txt_added = 1235,
               txt_removed = 1236, txt_line = 1241, txt_cannot_read = 1242;
 
-const char *const par_gen_file = "ParGen.xml";
-const char *const topic_file = "MQTT_Set_Topic.xml";
-const char *const request_file = "SNMP_Manager.xml";
+const char *const par_gen_file = Par_Gen_File_Name;
+const char *const topic_file = Topic_File_Name;
+const char *const request_file = Request_File_Name;
 
 bool both_numbers_equal(const std::string &a, const std::string &b) {
   const auto x = parse_int32(a), y = parse_int32(b);
@@ -81,10 +82,10 @@ private:
   void par_gen() {
     if (present(par_gen_file) != true)
       return;
-    ParGenLoad a = load_par_gen(a_ / par_gen_file);
+    auto a = load_par_gen_document(a_ / par_gen_file);
     if (a.status == LoadStatus::malformed)
       return unreadable(a_ / par_gen_file, a.error);
-    ParGenLoad b = load_par_gen(b_ / par_gen_file);
+    auto b = load_par_gen_document(b_ / par_gen_file);
     if (b.status == LoadStatus::malformed)
       return unreadable(b_ / par_gen_file, b.error);
     const auto &keys = par_gen_keys();
@@ -111,10 +112,10 @@ private:
     bool file = false;
   };
   Certificate certificate(const fs::path &dir, const std::string &name) {
-    Certificate c{name, Read_Certificate(dir / "Certificates", name), false};
+    Certificate c{name, Read_Certificate(certificates_path(dir), name), false};
     c.file = c.content != name || (!name.empty() && [&] {
                std::error_code ec;
-               return fs::is_regular_file(dir / "Certificates" / path_from_utf8(name), ec);
+               return fs::is_regular_file(certificates_path(dir) / path_from_utf8(name), ec);
              }());
     return c;
   }
@@ -137,7 +138,7 @@ private:
                (n < lines.size() ? lines[n] : t_[txt_absent]);
       };
       ConfigChange c;
-      c.document = "Certificates";
+      c.document = Certificates_Folder_Name;
       c.name = key;
       c.caption = par_gen_caption_text(key, t_);
       c.old_value = describe(x, lx);
@@ -192,18 +193,18 @@ private:
   void topics() {
     if (present(topic_file) != true)
       return;
-    TopicDocument a, b;
-    TopicLoad la = load_topic_document(a_ / topic_file, a);
+    auto la = load_topic_document(a_ / topic_file);
     if (la.status == LoadStatus::malformed)
       return unreadable(a_ / topic_file, la.error);
-    TopicLoad lb = load_topic_document(b_ / topic_file, b);
+    auto lb = load_topic_document(b_ / topic_file);
     if (lb.status == LoadStatus::malformed)
       return unreadable(b_ / topic_file, lb.error);
-    for (const TopicLoad *l : {&la, &lb})
+    const TopicDocument &a = la.document, &b = lb.document;
+    for (const auto *l : {&la, &lb})
       for (const auto &w : l->warnings)
         out_.diff.warnings.push_back(w);
     for (const auto &[l, dir] : {std::pair{&la, a_}, std::pair{&lb, b_}})
-      for (const auto &m : l->missing_elements)
+      for (const auto &m : l->errors)
         out_.diff.warnings.push_back(utf8_from_path(dir / topic_file) + ": " + m);
     table(topic_file, "MQTT_Publish", 733, a.publish, topic_table_length(a.publish), b.publish,
           topic_table_length(b.publish), {pub_dimension, pub_position, pub_time});
@@ -224,14 +225,14 @@ private:
   void requests() {
     if (present(request_file) != true)
       return;
-    Grid a = make_request_grid(), b = make_request_grid();
-    RequestLoad la = load_request_document(a_ / request_file, a);
+    auto la = load_request_document(a_ / request_file);
     if (la.status == LoadStatus::malformed)
       return unreadable(a_ / request_file, la.error);
-    RequestLoad lb = load_request_document(b_ / request_file, b);
+    auto lb = load_request_document(b_ / request_file);
     if (lb.status == LoadStatus::malformed)
       return unreadable(b_ / request_file, lb.error);
-    for (const RequestLoad *l : {&la, &lb})
+    const Grid &a = la.document.requests, &b = lb.document.requests;
+    for (const auto *l : {&la, &lb})
       for (const auto &w : l->warnings)
         out_.diff.warnings.push_back(w);
     table(request_file, "", -1, a, request_table_length(a), b, request_table_length(b),

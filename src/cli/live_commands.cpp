@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "common/configuration_folder.h"
 #include "common/text.h"
 #include "common/xml_document.h"
 #include "i18n/text_table.h"
@@ -43,11 +44,11 @@ Run add_test_broker_command(CLI::App &app) {
       ->check(CLI::Range(1, 3600));
   return [dir, timeout] {
     const std::filesystem::path folder(*dir);
-    auto loaded = load_config_document(folder / "ParGen.xml");
+    auto loaded = load_config_document(par_gen_path(folder));
     if (!loaded)
       return 2;
     TMQTT mqtt;
-    if (auto error = broker_model(loaded->root(), folder / "Certificates", mqtt)) {
+    if (auto error = broker_model(loaded->root(), certificates_path(folder), mqtt)) {
       std::cerr << *error << '\n';
       return 2;
     }
@@ -77,7 +78,7 @@ Run add_test_request_command(CLI::App &app) {
   sub->add_option("--port", *port, "UDP port of the agent")->check(CLI::Range(1, 65535));
   return [dir, row, set, set_option, port] {
     const std::filesystem::path folder(*dir);
-    auto loaded = load_config_document(folder / "SNMP_Manager.xml");
+    auto loaded = load_config_document(request_path(folder));
     if (!loaded)
       return 2;
     TextTable texts;

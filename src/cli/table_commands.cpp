@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/xml_document.h"
 #include "i18n/text_table.h"
@@ -15,8 +16,8 @@ namespace tessitor::cli {
 
 namespace {
 
-constexpr const char *topic_file = "MQTT_Set_Topic.xml";
-constexpr const char *request_file = "SNMP_Manager.xml";
+constexpr const char *topic_file = Topic_File_Name;
+constexpr const char *request_file = Request_File_Name;
 
 struct TableArgs {
   std::string dir;
@@ -42,22 +43,24 @@ TopicTable topic_table(const std::string &name) {
 // be read whole, as a table written back from part of it would lose rows.
 bool load_topics(const std::filesystem::path &dir, TopicDocument &document) {
   // Every row is read: the window's limit of rows is no warning here.
-  TopicLoad load = load_every_topic(dir / topic_file, document);
-  for (const auto &m : load.missing_elements)
-    std::cerr << topic_file << ": " << m << '\n';
+  DocumentLoad<TopicDocument> load = load_topic_document(dir / topic_file, true);
+  for (const auto &e : load.errors)
+    std::cerr << topic_file << ": " << e << '\n';
   if (load.status == LoadStatus::malformed) {
     std::cerr << topic_file << ": " << load.error << '\n';
     return false;
   }
+  document = std::move(load.document);
   return true;
 }
 
-bool load_requests(const std::filesystem::path &dir, Grid &grid) {
-  RequestLoad load = load_every_request(dir / request_file, grid);
+bool load_requests(const std::filesystem::path &dir, RequestDocument &document) {
+  DocumentLoad<RequestDocument> load = load_request_document(dir / request_file, true);
   if (load.status == LoadStatus::malformed) {
     std::cerr << request_file << ": " << load.error << '\n';
     return false;
   }
+  document = std::move(load.document);
   return true;
 }
 
@@ -74,10 +77,10 @@ Run add_export_table_command(CLI::App &app) {
     const std::filesystem::path dir = path_from_utf8(args->dir);
     std::string csv;
     if (args->table == "requests") {
-      Grid grid;
-      if (!load_requests(dir, grid))
+      RequestDocument document;
+      if (!load_requests(dir, document))
         return 2;
-      csv = export_request_csv(grid);
+      csv = export_request_csv(document.requests);
     } else {
       TopicDocument document;
       if (!load_topics(dir, document))
@@ -118,14 +121,14 @@ Run add_import_table_command(CLI::App &app) {
     std::optional<std::string> refusal;
     std::optional<std::string> save_error;
     if (args->table == "requests") {
-      Grid grid;
-      if (!load_requests(dir, grid))
+      RequestDocument document;
+      if (!load_requests(dir, document))
         return 2;
-      refusal = request_import_refusal(grid, texts);
+      refusal = request_import_refusal(document.requests, texts);
       if (!refusal)
-        result = import_request_csv(*read.bytes, args->append, grid, texts);
+        result = import_request_csv(*read.bytes, args->append, document.requests, texts);
       if (!refusal && result.faults.empty())
-        save_error = save_request_document(grid, dir / request_file);
+        save_error = save_request_document(document, dir / request_file);
     } else {
       TopicDocument document;
       if (!load_topics(dir, document))

@@ -1,9 +1,11 @@
-// The seam through which every window reports to the user. The program uses
-// message boxes; tests use ScriptedMessages, which records what was shown and
-// answers questions from a script.
+// The seam through which every window reports to the user and asks for what
+// it needs (a yes or no, a file, a text). The program uses message boxes and
+// Qt's file and input dialogs; tests use a scripted double that records what
+// was shown and answers from a script.
 #pragma once
 
-#include <deque>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,15 @@ struct FaultList {
   }
 };
 
+// What a file prompt shows: its caption, the folder it opens in (empty: the
+// dialog's own choice; a file path offers that file's name in its folder)
+// and the file types offered, as "CSV files (*.csv)".
+struct FilePrompt {
+  std::string title;
+  std::filesystem::path folder;
+  std::string filter;
+};
+
 class Messages {
 public:
   virtual ~Messages() = default;
@@ -45,56 +56,17 @@ public:
   virtual void information(const std::string &text) = 0;
   virtual bool ask_yes_no(const std::string &text) = 0;
   virtual Answer ask_yes_no_cancel(const std::string &text) = 0;
+  // An existing file to read, or a file to write; nullopt when the user
+  // cancels.
+  virtual std::optional<std::filesystem::path> ask_open_file(const FilePrompt &prompt) = 0;
+  virtual std::optional<std::filesystem::path> ask_save_file(const FilePrompt &prompt) = 0;
+  // A line of text typed in answer to `label`; nullopt when the user
+  // cancels (an empty line is an answer).
+  virtual std::optional<std::string> ask_text(const std::string &title,
+                                              const std::string &label) = 0;
   // A list of faults; the program shows it in a window that scrolls, so a
   // long list never outgrows the screen. By default, one error message.
   virtual void fault_list(const FaultList &list) { error(list.joined()); }
-};
-
-class ScriptedMessages : public Messages {
-public:
-  enum class Kind { error, warning, information, question };
-  struct Shown {
-    Kind kind;
-    std::string text;
-  };
-
-  void error(const std::string &text) override { shown.push_back({Kind::error, text}); }
-  void warning(const std::string &text) override { shown.push_back({Kind::warning, text}); }
-  void information(const std::string &text) override { shown.push_back({Kind::information, text}); }
-  bool ask_yes_no(const std::string &text) override {
-    shown.push_back({Kind::question, text});
-    return next_answer() == Answer::yes;
-  }
-  Answer ask_yes_no_cancel(const std::string &text) override {
-    shown.push_back({Kind::question, text});
-    return next_answer();
-  }
-  // Kept whole, and shown as the error its joined text makes.
-  void fault_list(const FaultList &list) override {
-    fault_lists.push_back(list);
-    Messages::fault_list(list);
-  }
-  std::vector<FaultList> fault_lists;
-
-  // Answers given to the next questions, in order; when the script runs out
-  // every further question is answered with `fallback`.
-  std::deque<Answer> answers;
-  Answer fallback = Answer::no;
-  std::vector<Shown> shown;
-
-  const std::string &last_text() const {
-    static const std::string none;
-    return shown.empty() ? none : shown.back().text;
-  }
-
-private:
-  Answer next_answer() {
-    if (answers.empty())
-      return fallback;
-    Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
 };
 
 } // namespace tessitor

@@ -87,12 +87,6 @@ void GridTableModel::refresh() {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-void GridTableModel::reload() {
-  beginResetModel();
-  map_columns();
-  endResetModel();
-}
-
 void GridTableModel::set_grid(Grid grid) {
   beginResetModel();
   grid_ = std::move(grid);

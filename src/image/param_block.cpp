@@ -39,9 +39,6 @@ void Init_Param_Block(TParam_Block &block) {
     else
       block.put(field, field.initial);
   }
-  block.put_quad(param_field("Manager_IP"), {192, 168, 2, 205});
-  block.put_quad(param_field("Manager_Mask"), {255, 255, 255, 0});
-  block.put_quad(param_field("Manager_Gateway"), {255, 255, 255, 255});
 }
 
 namespace {

@@ -17,21 +17,6 @@ Grid &table_grid(TopicDocument &document, TopicTable table) {
 
 } // namespace
 
-TopicLoad load_every_topic(const std::filesystem::path &path, TopicDocument &document) {
-  LoadedDocument loaded = load_document(path);
-  auto rows_of = [&](const char *element) {
-    int rows = 0;
-    if (loaded.ok() || loaded.partial)
-      for ([[maybe_unused]] pugi::xml_node n :
-           child_element(loaded.root(), element).children("row"))
-        ++rows;
-    return std::max(rows, topic_row_count);
-  };
-  document.publish = Grid(publish_columns(), rows_of("MQTT_Publish"));
-  document.subscribe = Grid(subscribe_columns(), rows_of("MQTT_Subscribe"));
-  return fill_topic_document(loaded, document);
-}
-
 std::optional<std::string> topic_import_refusal(const TopicDocument &document,
                                                 const TextTable &texts) {
   for (const auto &[grid, title] :

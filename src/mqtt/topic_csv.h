@@ -13,11 +13,6 @@ namespace tessitor {
 
 enum class TopicTable { publish, subscribe };
 
-// Loads every row the document holds into tables as long as needed (the
-// window shows 1024 of each), so the table commands neither drop nor write
-// back fewer.
-TopicLoad load_every_topic(const std::filesystem::path &path, TopicDocument &document);
-
 // An import rewrites the whole document, which the window's 1024 rows per
 // table would cut: a document loaded longer than that refuses it, with the
 // message why.

@@ -14,16 +14,6 @@ constexpr int text_error_row = 4037;
 
 } // namespace
 
-RequestLoad load_every_request(const std::filesystem::path &path, Grid &grid) {
-  LoadedDocument loaded = load_document(path);
-  int rows = 0;
-  if (loaded.ok() || loaded.partial)
-    for ([[maybe_unused]] pugi::xml_node n : loaded.root().children("row"))
-      ++rows;
-  grid = Grid(request_columns(), std::max(rows, request_row_count));
-  return fill_request_grid(loaded, grid);
-}
-
 std::optional<std::string> request_import_refusal(const Grid &grid, const TextTable &texts) {
   if (grid.row_count() <= request_row_count)
     return std::nullopt;

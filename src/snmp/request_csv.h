@@ -12,10 +12,6 @@
 
 namespace tessitor {
 
-// Loads every row the document holds into a grid as long as needed (the
-// window shows 512), so the table commands neither drop nor write back fewer.
-RequestLoad load_every_request(const std::filesystem::path &path, Grid &grid);
-
 // An import rewrites the whole document, which the window's 512 rows would
 // cut: a grid loaded longer than that refuses it, with the message why.
 std::optional<std::string> request_import_refusal(const Grid &grid, const TextTable &texts);

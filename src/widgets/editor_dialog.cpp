@@ -1,8 +1,6 @@
 #include "widgets/editor_dialog.h"
 
 #include <QAction>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -38,17 +36,6 @@ EditorDialog::EditorDialog(const TextTable &texts, Messages &messages, QWidget *
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   addAction(undo);
   addAction(redo);
-  Ask_CSV_File = [this](bool save) {
-    const QString filter = QString::fromStdString(texts_[text_csv_filter]);
-    if (!save)
-      return QFileDialog::getOpenFileName(this, QString::fromStdString(texts_[text_import_title]),
-                                          csv_folder_, filter);
-    QString file = QFileDialog::getSaveFileName(
-        this, QString::fromStdString(texts_[text_export_title]), csv_suggestion_, filter);
-    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
-      file += QStringLiteral(".csv");
-    return file;
-  };
 }
 
 int EditorDialog::exec() {
@@ -92,25 +79,35 @@ bool EditorDialog::open_broken_document(const std::filesystem::path &path,
   return notice.open;
 }
 
+void EditorDialog::remember_csv_folder(const std::filesystem::path &file) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  csv_folder_ = (ec ? file : absolute).parent_path();
+}
+
 void EditorDialog::export_csv(const std::string &csv, const std::filesystem::path &suggested) {
-  csv_suggestion_ = QString::fromStdString(utf8_from_path(suggested));
-  const QString file = Ask_CSV_File(true);
-  if (file.isEmpty())
+  std::optional<std::filesystem::path> file = messages_.ask_save_file(
+      {texts_[text_export_title], suggested.empty() ? csv_folder_ : suggested,
+       texts_[text_csv_filter]});
+  if (!file || file->empty())
     return;
-  csv_folder_ = QFileInfo(file).absolutePath();
-  if (auto error = write_file_atomic(path_from_utf8(file.toStdString()), csv))
-    messages_.error(file.toStdString() + ": " + *error);
+  if (!file->has_extension())
+    *file += ".csv";
+  remember_csv_folder(*file);
+  if (auto error = write_file_atomic(*file, csv))
+    messages_.error(utf8_from_path(*file) + ": " + *error);
 }
 
 void EditorDialog::import_csv(
     const std::function<TableImport(std::string_view csv, bool append)> &import) {
-  const QString file = Ask_CSV_File(false);
-  if (file.isEmpty())
+  std::optional<std::filesystem::path> file =
+      messages_.ask_open_file({texts_[text_import_title], csv_folder_, texts_[text_csv_filter]});
+  if (!file || file->empty())
     return;
-  csv_folder_ = QFileInfo(file).absolutePath();
-  FileRead read = read_regular_file(path_from_utf8(file.toStdString()));
+  remember_csv_folder(*file);
+  FileRead read = read_regular_file(*file);
   if (!read.bytes) {
-    messages_.error(file.toStdString() + ": " + read.error);
+    messages_.error(utf8_from_path(*file) + ": " + read.error);
     return;
   }
   Answer answer = messages_.ask_yes_no_cancel(texts_[text_replace_question]);

@@ -99,9 +99,9 @@ TEST_P(SpreadsheetFiles, ImportToTheSameRows) {
   EXPECT_EQ(r.err.find("read as Windows-1252") != std::string::npos, sample.windows_1252) << r.err;
   EXPECT_NE(r.err.find("2 rows imported."), std::string::npos) << r.err;
   EXPECT_TRUE(is_valid_utf8(test::read_file_bytes(demo.config / "MQTT_Set_Topic.xml")));
-  TopicDocument document;
-  ASSERT_EQ(load_topic_document(demo.config / "MQTT_Set_Topic.xml", document).status,
-            LoadStatus::ok);
+  DocumentLoad<TopicDocument> load = load_topic_document(demo.config / "MQTT_Set_Topic.xml");
+  ASSERT_EQ(load.status, LoadStatus::ok);
+  const TopicDocument &document = load.document;
   const int columns[] = {pub_topic,     pub_retained, pub_qos,     pub_data_type,
                          pub_dimension, pub_position, pub_mnemonic};
   for (int r = 1; r <= 2; ++r)

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "common/messages.h"
 #include "grid/grid_table_widget.h"
 #include "support/case_rows.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
 
@@ -99,7 +99,7 @@ private slots:
 
   void check_box_stores_y_and_n() {
     GridTableView view(make_grid(), ws.Text_Table, options(ws));
-    Grid &grid = view.grid_model()->grid();
+    const Grid &grid = view.grid_model()->grid();
     GridTableModel *m = view.grid_model();
     QModelIndex on = m->index(1, 1);
     QCOMPARE(m->data(on, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
@@ -124,7 +124,7 @@ private slots:
     g.cell(1, 4) = "Other";
     g.cell(1, 5) = "a\r\nb";
     GridTableView view(std::move(g), ws.Text_Table, options(ws));
-    Grid &grid = view.grid_model()->grid();
+    const Grid &grid = view.grid_model()->grid();
     GridTableModel *m = view.grid_model();
     GridCellDelegate delegate;
     QStyleOptionViewItem opt;
@@ -157,13 +157,17 @@ private slots:
   void editors_keep_long_text() {
     const int mc = test::case_row(long_text_columns);
     GridTableView view(make_grid(), ws.Text_Table, options(ws));
-    Grid &grid = view.grid_model()->grid();
+    const Grid &grid = view.grid_model()->grid();
     GridTableModel *m = view.grid_model();
     GridCellDelegate delegate;
     QStyleOptionViewItem opt;
     QWidget parent;
     const std::string long_text(40000, 'x');
-    grid.cell(1, m->grid_column(mc)) = long_text;
+    m->set_grid([&] {
+      Grid g = make_grid();
+      g.cell(1, m->grid_column(mc)) = long_text;
+      return g;
+    }());
     QWidget *editor = delegate.createEditor(&parent, opt, m->index(0, mc));
     delegate.setEditorData(editor, m->index(0, mc));
     delegate.setModelData(editor, m, m->index(0, mc));
@@ -172,7 +176,7 @@ private slots:
 
   void enter_jumps_only_with_the_option() {
     GridTableView view(make_grid(), ws.Text_Table, options(ws));
-    Grid &grid = view.grid_model()->grid();
+    const Grid &grid = view.grid_model()->grid();
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     ws.Jump_Field_Tables = true;
@@ -245,7 +249,7 @@ private slots:
     Grid g = make_grid();
     g.cell(2, c.column) = c.before;
     Window w(std::move(g), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     w.view->setFocus();
     w.view->set_current_cell(2, c.column);
@@ -271,7 +275,7 @@ private slots:
     g.cell(1, 4) = "B";
     g.cell(1, 5) = "Meadow";
     Window w(std::move(g), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     for (int c : {1, 3, 4, 5}) {
       w.view->set_current_cell(1, c);
@@ -286,7 +290,7 @@ private slots:
 
   void ctrl_tab_leaves_the_grid_and_tab_stays_in_it() {
     Window w(make_grid(), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     w.view->setFocus();
     w.view->set_current_cell(1, 1);
@@ -313,7 +317,6 @@ private slots:
     QCOMPARE(view.model()->rowCount(), 1);
     m->set_grid(make_grid());
     view.set_filter(QString());
-    m->reload();
     QCOMPARE(view.model()->rowCount(), 5);
   }
 
@@ -325,7 +328,7 @@ private slots:
     for (const auto &[row, column, text] : cells)
       g.cell(row, column) = text;
     Window w(std::move(g), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     ScriptedMessages messages;
     w.view->set_messages(messages);
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
@@ -367,7 +370,7 @@ private slots:
     for (int r = 1; r <= 5; ++r)
       g.cell(r, 1) = r % 2 ? "odd" : "even";
     Window w(std::move(g), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     QLineEdit *search = w.view->make_search_field(&w.top);
     search->setText("EVEN");

@@ -213,7 +213,7 @@ TEST_P(RequestCheckCli, CliExitsByOutcome) {
   g.cell(2, rq_version) = "2";
   g.cell(2, rq_community) = "public";
   g.cell(2, rq_oid) = "1.3.6.1.2.1.1.99.0";
-  ASSERT_FALSE(save_request_document(g, config / "SNMP_Manager.xml"));
+  ASSERT_FALSE(save_request_document({g}, config / "SNMP_Manager.xml"));
   const std::string call = "test-request " + test::shell_quote(config.path()) + " --port " +
                            std::to_string(agent_->port);
 

@@ -14,6 +14,7 @@
 #include "mqtt/topic_template_dialog.h"
 #include "support/cli_runner.h"
 #include "support/csv_samples.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
 
@@ -105,7 +106,7 @@ private slots:
     open(two_rows);
     child<GridTableView>("ACG_Pub")->set_current_cell(1, 1);
     click("Btn_CopyRow");
-    QVERIFY(w->Do_Copy_Pub && !w->Do_Copy_Sub);
+    QVERIFY(w->Do_Copy_Pub() && !w->Do_Copy_Sub());
     QCOMPARE(ws->Row_Clipboard.size(), std::size_t(publish_column_count));
     child<QTabWidget>("PageControl1")->setCurrentIndex(1);
     child<GridTableView>("ACG_Sub")->set_current_cell(5, 1);
@@ -345,8 +346,10 @@ private slots:
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     const auto file = dir->path() / "publish.csv";
-    w->Ask_CSV_File = [&](bool) { return QString::fromStdString(file.string()); };
+    messages.file = file;
     click("Btn_ExportCSV");
+    QCOMPARE(messages.asked.back().kind, ScriptedMessages::PromptKind::save_file);
+    QCOMPARE(messages.asked.back().filter, std::string("CSV files (*.csv);;All files (*)"));
     const std::string exported = test::read_file_bytes(file);
     QVERIFY(exported.rfind("\xEF\xBB\xBFTopic,", 0) == 0);
 
@@ -392,7 +395,7 @@ private slots:
   void import_publish(const std::string &bytes) {
     const auto file = dir->path() / "import.csv";
     test::write_file(file, bytes);
-    w->Ask_CSV_File = [file](bool) { return QString::fromStdString(file.string()); };
+    messages.file = file;
     messages.answers = {Answer::yes};
     click("Btn_ImportCSV");
   }
@@ -426,8 +429,7 @@ private slots:
     click("Btn_OK");
     QVERIFY(!w->isVisible());
     QCOMPARE(saved(), test::read_file_bytes(cli_dir / "MQTT_Set_Topic.xml"));
-    TopicDocument doc;
-    load_topic_document(ws->MQTT_Set_Topic_File, doc);
+    const TopicDocument doc = load_topic_document(ws->MQTT_Set_Topic_File).document;
     QCOMPARE(doc.publish.cell(1, pub_mnemonic), test::sample_rows()[0][6]);
     QCOMPARE(doc.publish.cell(2, pub_data_type), std::string("Float"));
   }
@@ -470,14 +472,12 @@ private slots:
     open(two_rows);
     ws->Project_Dir = dir->path() / "Plant A";
     std::filesystem::create_directories(ws->Project_Dir);
-    w->Ask_CSV_File = [](bool) { return QString(); };
+    messages.file.reset();
     click("Btn_ExportCSV");
-    QCOMPARE(w->csv_suggestion(),
-             QString::fromStdString((ws->Project_Dir / "Plant A-publish.csv").string()));
+    QCOMPARE(messages.asked.back().folder, ws->Project_Dir / "Plant A-publish.csv");
     child<QTabWidget>("PageControl1")->setCurrentIndex(1);
     click("Btn_ExportCSV");
-    QCOMPARE(w->csv_suggestion(),
-             QString::fromStdString((ws->Project_Dir / "Plant A-subscribe.csv").string()));
+    QCOMPARE(messages.asked.back().folder, ws->Project_Dir / "Plant A-subscribe.csv");
   }
 };
 
