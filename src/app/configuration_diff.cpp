@@ -87,10 +87,10 @@ private:
   void par_gen() {
     if (present(par_gen_file) != true)
       return;
-    ParGenLoad a = load_par_gen(a_ / par_gen_file);
+    auto a = load_par_gen_document(a_ / par_gen_file);
     if (a.status == LoadStatus::malformed)
       return unreadable(a_ / par_gen_file, a.error);
-    ParGenLoad b = load_par_gen(b_ / par_gen_file);
+    auto b = load_par_gen_document(b_ / par_gen_file);
     if (b.status == LoadStatus::malformed)
       return unreadable(b_ / par_gen_file, b.error);
     const auto &keys = par_gen_keys();
@@ -198,18 +198,18 @@ private:
   void topics() {
     if (present(topic_file) != true)
       return;
-    TopicDocument a, b;
-    TopicLoad la = load_topic_document(a_ / topic_file, a);
+    auto la = load_topic_document(a_ / topic_file);
     if (la.status == LoadStatus::malformed)
       return unreadable(a_ / topic_file, la.error);
-    TopicLoad lb = load_topic_document(b_ / topic_file, b);
+    auto lb = load_topic_document(b_ / topic_file);
     if (lb.status == LoadStatus::malformed)
       return unreadable(b_ / topic_file, lb.error);
-    for (const TopicLoad *l : {&la, &lb})
+    const TopicDocument &a = la.document, &b = lb.document;
+    for (const auto *l : {&la, &lb})
       for (const auto &w : l->warnings)
         out_.diff.warnings.push_back(w);
     for (const auto &[l, dir] : {std::pair{&la, a_}, std::pair{&lb, b_}})
-      for (const auto &m : l->missing_elements)
+      for (const auto &m : l->errors)
         out_.diff.warnings.push_back(utf8_from_path(dir / topic_file) + ": " + m);
     table(topic_file, "MQTT_Publish", 733, a.publish, topic_table_length(a.publish), b.publish,
           topic_table_length(b.publish), {pub_dimension, pub_position, pub_time});
@@ -270,14 +270,14 @@ private:
   void requests() {
     if (present(request_file) != true)
       return;
-    Grid a = make_request_grid(), b = make_request_grid();
-    RequestLoad la = load_request_document(a_ / request_file, a);
+    auto la = load_request_document(a_ / request_file);
     if (la.status == LoadStatus::malformed)
       return unreadable(a_ / request_file, la.error);
-    RequestLoad lb = load_request_document(b_ / request_file, b);
+    auto lb = load_request_document(b_ / request_file);
     if (lb.status == LoadStatus::malformed)
       return unreadable(b_ / request_file, lb.error);
-    for (const RequestLoad *l : {&la, &lb})
+    const Grid &a = la.document.requests, &b = lb.document.requests;
+    for (const auto *l : {&la, &lb})
       for (const auto &w : l->warnings)
         out_.diff.warnings.push_back(w);
     table(request_file, "", -1, a, request_table_length(a), b, request_table_length(b),

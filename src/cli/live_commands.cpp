@@ -57,7 +57,7 @@ Run add_test_broker_command(CLI::App &app) {
     TextTable texts;
     Fill_English_Texts(texts);
     // Nothing is sent that the communication window's OK would refuse.
-    if (auto fault = broker_keys_check(decode_par_gen(loaded->root()), texts)) {
+    if (auto fault = broker_keys_check(decode_par_gen_document(*loaded).document, texts)) {
       std::cerr << fault->message << '\n';
       return 1;
     }
@@ -106,8 +106,7 @@ Run add_test_request_command(CLI::App &app) {
       return 2;
     }
     // Nothing is sent that the request window's OK would refuse for the row.
-    Grid grid = make_request_grid();
-    fill_request_grid(*loaded, grid);
+    const Grid grid = decode_request_document(*loaded).document.requests;
     if (*row > grid.row_count()) {
       std::cerr << fill_text(texts[1215], {std::to_string(*row)}) << '\n';
       return 2;

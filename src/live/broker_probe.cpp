@@ -31,7 +31,7 @@ broker_model(pugi::xml_node root, const std::filesystem::path &certificates_dir,
 std::optional<std::string> broker_model(const ParGenDocument &document,
                                         const std::filesystem::path &certificates_dir,
                                         TMQTT &mqtt) {
-  pugi::xml_document doc = encode_par_gen(document);
+  pugi::xml_document doc = encode_par_gen_document(document);
   return broker_model(doc.document_element(), certificates_dir, mqtt);
 }
 

@@ -15,6 +15,7 @@ constexpr int text_error_row = 751;
 // The device's data array holds bytes 0 to 1439; Length fields are 16 bits.
 constexpr std::int64_t largest_dimension = 65535;
 
+// The text of each rule and the columns it reads, for one of the two tables.
 struct Rules {
   int data_type, dimension_int, dimension_float, dimension_other, dimension_width, position,
       template_keywords, template_range, time, gap;
@@ -22,11 +23,41 @@ struct Rules {
 };
 
 constexpr Rules publish_rules{
-    752, 753,  754,           755,           4095,         756,          778,          0,
-    789, 4091, pub_data_type, pub_dimension, pub_position, pub_template, pub_on_timer, pub_time};
-constexpr Rules subscribe_rules{757,          758,          759, 760,  4096,          761,
-                                780,          4094,         0,   4092, sub_data_type, sub_dimension,
-                                sub_position, sub_template, 0,   0};
+    .data_type = 752,
+    .dimension_int = 753,
+    .dimension_float = 754,
+    .dimension_other = 755,
+    .dimension_width = 4095,
+    .position = 756,
+    .template_keywords = 778,
+    .template_range = 0, // the builder takes a publish row's range from its own cells
+    .time = 789,
+    .gap = 4091,
+    .c_data_type = pub_data_type,
+    .c_dimension = pub_dimension,
+    .c_position = pub_position,
+    .c_template = pub_template,
+    .c_on_timer = pub_on_timer,
+    .c_time = pub_time,
+};
+constexpr Rules subscribe_rules{
+    .data_type = 757,
+    .dimension_int = 758,
+    .dimension_float = 759,
+    .dimension_other = 760,
+    .dimension_width = 4096,
+    .position = 761,
+    .template_keywords = 780,
+    .template_range = 4094,
+    .time = 0, // a subscribe row has no timer
+    .gap = 4092,
+    .c_data_type = sub_data_type,
+    .c_dimension = sub_dimension,
+    .c_position = sub_position,
+    .c_template = sub_template,
+    .c_on_timer = 0,
+    .c_time = 0,
+};
 
 struct RowFault {
   int text = 0; // 0: the row passes

@@ -45,6 +45,11 @@ std::string mobile_settings_text(const ParGenDocument &d) {
 
 namespace {
 
+// The mobile settings text: the most characters the device takes, and the
+// message when there are more.
+constexpr std::size_t mobile_settings_limit = 512;
+constexpr int text_mobile_settings_too_long = 4155;
+
 class Checker {
 public:
   Checker(const ParGenDocument &d, const TextTable &t) : d_(d), t_(t) {}
@@ -103,6 +108,8 @@ private:
 
 } // namespace
 
+// Each check names its message by number beside the key it checks: a byte
+// check takes the first of four texts (one per byte), the others one text.
 CheckResult Controllo_Dati(const ParGenDocument &d, const TextTable &texts) {
   Checker c(d, texts);
   ParGenStates states = par_gen_states(d);
@@ -149,8 +156,8 @@ CheckResult Controllo_Dati(const ParGenDocument &d, const TextTable &texts) {
   if (d.flag("SNMP_Manager_EN_GAT"))
     c.bytes("SNMP_Manager_GAT", 2069);
 
-  if (!c.failed() && utf16_length(mobile_settings_text(d)) > 512)
-    c.fail(4155);
+  if (!c.failed() && utf16_length(mobile_settings_text(d)) > mobile_settings_limit)
+    c.fail(text_mobile_settings_too_long);
 
   // Numbers the image keeps in fewer than 32 bits: each must fit its field,
   // wherever the image stores it (the window's tests above skip some blocks

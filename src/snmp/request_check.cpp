@@ -6,20 +6,9 @@
 namespace tessitor {
 
 DocumentCheck check_request_document(const std::filesystem::path &path, const TextTable &texts) {
-  DocumentCheck out;
-  Grid grid = make_request_grid();
-  RequestLoad load = load_request_document(path, grid);
-  out.warnings = load.warnings;
-  if (load.status == LoadStatus::malformed) {
-    out.status = DocumentCheck::Status::unreadable;
-    out.message = load.error;
-    return out;
-  }
-  if (auto fault = Controllo_dati(grid, texts)) {
-    out.status = DocumentCheck::Status::failed;
-    out.message = fault->message;
-  }
-  return out;
+  return check_document(load_request_document(path), [&](const RequestDocument &d) {
+    return Controllo_dati(d.requests, texts);
+  });
 }
 
 } // namespace tessitor

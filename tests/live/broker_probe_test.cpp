@@ -326,7 +326,7 @@ TEST_P(BrokerCheckCli, CliExitsByOutcome) {
   const CliCase &c = GetParam();
   test::TempDir config;
   auto write_config = [&](const ParGenDocument &d) {
-    ASSERT_FALSE(save_par_gen(d, config / "ParGen.xml"));
+    ASSERT_FALSE(save_par_gen_document(d, config / "ParGen.xml"));
   };
   const std::string dir = test::shell_quote(config.path());
   if (c.target == BrokerTarget::test_broker)

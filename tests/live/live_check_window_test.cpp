@@ -13,12 +13,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "common/messages.h"
 #include "grid/grid_table_widget.h"
 #include "params/par_gen_window.h"
 #include "snmp/request_document.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "support/live_servers.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "widgets/live_check_dialog.h"
 #include "workspace/workspace.h"
@@ -167,7 +167,7 @@ private slots:
     g.cell(2, rq_oid) = "1.3.6.1.2.1.1.6.0";
     g.cell(2, rq_type) = "String";
     g.cell(2, rq_mode) = "Set";
-    QVERIFY(!save_request_document(g, c.ws.SNMP_Manager_File));
+    QVERIFY(!save_request_document({g}, c.ws.SNMP_Manager_File));
     const std::string saved = test::read_file_bytes(c.ws.SNMP_Manager_File);
 
     TFSNMPManagerAccess window(c.ws, c.messages);
@@ -176,12 +176,7 @@ private slots:
     QCOMPARE(port->value(), 161);
     QCOMPARE(window.findChild<QLabel *>("L_Agent_Port")->text(), QString("Agent port"));
     port->setValue(agent.port);
-    int asked = 0;
-    window.Ask_Set_Value = [&](const QString &, const QString &, bool &ok) {
-      ++asked;
-      ok = true;
-      return QString("Lab 2");
-    };
+    c.messages.texts = {std::string("Lab 2"), std::string("Lab 2")};
     QVERIFY(window.FormShow());
     window.show();
     auto *button = window.findChild<QPushButton *>("Btn_TestRequest");
@@ -203,7 +198,9 @@ private slots:
 
     c.messages.answers = {Answer::yes};
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(asked, 2);
+    QCOMPARE(c.messages.asked.size(), std::size_t(2));
+    QCOMPARE(c.messages.asked[0].kind, ScriptedMessages::PromptKind::text);
+    QVERIFY(c.messages.asked[0].label.find("1.3.6.1.2.1.1.6.0") != std::string::npos);
     QCOMPARE(c.messages.shown.back().kind, ScriptedMessages::Kind::warning);
     QVERIFY(c.messages.last_text().starts_with("The agent 127.0.0.1 refused the SET"));
     QCOMPARE(test::read_file_bytes(c.ws.SNMP_Manager_File), saved);
@@ -232,7 +229,7 @@ private slots:
 
 private:
   static void ASSERT_SAVE(Configuration &c, const ParGenDocument &d) {
-    if (auto e = save_par_gen(d, c.ws.ParGen_File))
+    if (auto e = save_par_gen_document(d, c.ws.ParGen_File))
       qFatal("%s", e->c_str());
   }
 };

@@ -324,7 +324,7 @@ TEST_P(RequestCheckCli, CliExitsByOutcome) {
   for (int c = 1; c <= g.column_count(); ++c)
     g.cell(4, c) = g.cell(1, c);
   g.cell(4, rq_ip_address) = "127.0.0.1:16161";
-  ASSERT_FALSE(save_request_document(g, config / "SNMP_Manager.xml"));
+  ASSERT_FALSE(save_request_document({g}, config / "SNMP_Manager.xml"));
   const std::string call = "test-request " + test::shell_quote(config.path()) + " --port " +
                            std::to_string(agent_->port);
 

@@ -12,6 +12,7 @@
 
 #include "app/settings.h"
 #include "support/case_rows.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "update/boot_dialog.h"
 #include "update/updater_wait_dialog.h"
