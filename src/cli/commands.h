@@ -29,7 +29,7 @@ Run add_map_command(CLI::App &app);
 // no other command needs; tessitor-cli hands them to the small program
 // tessitor-live, so its other commands start without loading those
 // libraries. Each program links one definition of these two.
-int run_test_broker(const std::string &dir, int timeout);
+int run_test_broker(const std::string &dir, int timeout, bool as_device);
 int run_test_request(const std::string &dir, int row, const std::optional<std::string> &set,
                      int port);
 // The process's own arguments, kept by main for handing a command on.

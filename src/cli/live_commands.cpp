@@ -10,15 +10,20 @@ namespace tessitor::cli {
 Run add_test_broker_command(CLI::App &app) {
   auto *sub = app.add_subcommand(
       "test-broker",
-      "Connect to the configured MQTT broker as the converter will, then disconnect");
+      "Connect to the configured MQTT broker with the converter's settings, then disconnect");
   auto dir = std::make_shared<std::string>();
   auto timeout = std::make_shared<int>(broker_check_timeout_seconds);
+  auto as_device = std::make_shared<bool>(false);
   sub->add_option("CONFIG_DIR", *dir, "Configuration folder")
       ->required()
       ->check(CLI::ExistingDirectory);
   sub->add_option("--timeout", *timeout, "Seconds to wait for the broker's answer")
       ->check(CLI::Range(1, 3600));
-  return [dir, timeout] { return run_test_broker(*dir, *timeout); };
+  sub->add_flag("--as-device", *as_device,
+                "Connect with the converter's own Client ID and publish its connection message "
+                "(a converter connected now is disconnected, its retained message replaced); "
+                "by default the test connects as <ClientID>-test and publishes nothing");
+  return [dir, timeout, as_device] { return run_test_broker(*dir, *timeout, *as_device); };
 }
 
 Run add_test_request_command(CLI::App &app) {
@@ -36,7 +41,8 @@ Run add_test_request_command(CLI::App &app) {
       ->check(CLI::PositiveNumber);
   auto *set_option = sub->add_option(
       "--set", *set, "Send a SET of this value instead of a GET (changes the agent)");
-  sub->add_option("--port", *port, "UDP port of the agent")->check(CLI::Range(1, 65535));
+  sub->add_option("--port", *port, "UDP port of the agent (default 161)")
+      ->check(CLI::Range(1, 65535));
   return [dir, row, set, set_option, port] {
     return run_test_request(
         *dir, *row, set_option->count() > 0 ? std::optional<std::string>(*set) : std::nullopt,

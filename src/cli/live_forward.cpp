@@ -51,7 +51,7 @@ void remember_arguments(int argc, char **argv) {
   saved_argv = argv;
 }
 
-int run_test_broker(const std::string &, int) {
+int run_test_broker(const std::string &, int, bool) {
   return hand_on();
 }
 

@@ -424,6 +424,60 @@ constexpr Builtin_Text builtin_texts[] = {
     {1333, "Cancel"},
     {1334, "Go on to the update dialog"},
     {1335, "Stop here: nothing is sent to the device"},
+    {1420, "1 row imported."},
+    {1421, "%1 rows imported."},
+    {1422, "The file has no byte-order mark and is not UTF-8, so it was read as Windows-1252."},
+    {1423, "The file starts with a UTF-8 byte-order mark, but here its bytes are not UTF-8"},
+    {1424, "The file starts with a UTF-16 byte-order mark, but here its text is not UTF-16"},
+    {1425, "A field holds a NUL byte, which no value may hold"},
+    {1426, "Column \"%1\" takes only one of %2, not \"%3\""},
+    {1427, "Column \"%1\" takes only Y or N, not \"%2\""},
+    {1428, "The document holds %1 rows in \"%2\", more than the %3 its window shows; saving an "
+           "import would drop the others. Nothing was changed."},
+    {1429, "Line"},
+    {1430, "Column"},
+    {1431, "Message"},
+    {1432, "Row"},
+    {1433, "Copy"},
+    {1434, "Close"},
+    {1435, "Faults"},
+    {1436, "Copy the whole list as tab-separated text"},
+    {1437, "Nothing was pasted; these cells do not fit:"},
+    {1438, "1 row"},
+    {1439, "%1 rows"},
+    {1440, "1 column"},
+    {1441, "%1 columns"},
+    {1442, "Nothing was pasted: the block has %1 and %2, but from the current cell there is room "
+           "for %3 and %4."},
+    {1450, "The broker refused the login: check the user name and password."},
+    {1451, "The broker refused the connection: not authorised. Check the user name and password."},
+    {1452, "TLS is switched on, but %1 on port %2 did not answer with TLS: the port may be one "
+           "without TLS (usually 1883). Check the port, or switch TLS off."},
+    {1453, "%1 on port %2 closed the connection without an answer: the port may expect TLS "
+           "(usually 8883). Switch TLS on, or check the port."},
+    {1454, "The broker asks for a client certificate: switch client authentication on with a "
+           "certificate and key the broker accepts."},
+    {1455, "The test connected with the Client ID %1, so a converter connected under its own ID "
+           "stays connected."},
+    {1456, "The test connected with the Client ID %1, so a converter connected under its own ID "
+           "stays connected; the connection message was not published."},
+    {1457, "Test as the converter"},
+    {1458, "Connect with the converter's own Client ID and publish its connection message: a "
+           "converter connected to the broker now will be disconnected, and its retained "
+           "connection message replaced."},
+    {1459, "Nothing answers on port %1 of %2: no agent listens on that port of this machine."},
+    {1460, "No answer from the agent %1 within %2 seconds: check the address, the user name, the "
+           "authentication password and the privacy password (with a wrong privacy password the "
+           "agent drops the request without an answer)."},
+    {1461, "\"%1\" is not a number for an Int row (a whole number from -2147483648 to 2147483647): "
+           "nothing was sent."},
+    {1462, "\"%1\" cannot be sent as %2: nothing was sent."},
+    {1463, "Agent port"},
+    {1464, "UDP port on which the agent of the selected row listens for Test Request (161 unless "
+           "the agent uses another)"},
+    {1465, "The documents read alike in the windows, but the image builder reads them differently; "
+           "these fields of the images differ:"},
+    {1466, "The images were not compared: the configuration %1 cannot be built: %2"},
     {1700, "Set Topic"},
     {1701, "Set Template"},
     {1702, "Set Topic"},

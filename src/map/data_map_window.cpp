@@ -1,8 +1,6 @@
 #include "map/data_map_window.h"
 
 #include <QBuffer>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -239,18 +237,6 @@ TFDataMap::TFDataMap(Workspace &ws, Messages &messages, QWidget *parent)
       return std::nullopt;
     return rows[static_cast<std::size_t>(chosen->data().toInt())];
   };
-  Ask_Picture_File = [this] {
-    QString filter = qtext(ws_.Text_Table, text_png) + ";;" + qtext(ws_.Text_Table, text_svg);
-    QString chosen_filter;
-    QString name = QFileDialog::getSaveFileName(
-        this, qtext(ws_.Text_Table, text_save_picture),
-        QString::fromStdString(utf8_from_path(ws_.Project_Dir / "data-map.png")), filter,
-        &chosen_filter);
-    // A name without an extension takes the one of the chosen kind.
-    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-      name += chosen_filter == qtext(ws_.Text_Table, text_svg) ? ".svg" : ".png";
-    return name;
-  };
   Set_Lang();
 }
 
@@ -384,9 +370,15 @@ void TFDataMap::open_byte(int byte) {
 }
 
 void TFDataMap::Btn_Save_PictureClick() {
-  const QString name = Ask_Picture_File();
-  if (!name.isEmpty())
-    save_picture(name);
+  const TextTable &t = ws_.Text_Table;
+  std::optional<std::filesystem::path> file = messages_.ask_save_file(
+      {t[text_save_picture], ws_.Project_Dir / "data-map.png", t[text_png] + ";;" + t[text_svg]});
+  if (!file || file->empty())
+    return;
+  // A name without an extension is saved as a PNG picture.
+  if (!file->has_extension())
+    *file += ".png";
+  save_picture(QString::fromStdString(utf8_from_path(*file)));
 }
 
 bool TFDataMap::save_picture(const QString &path) {

@@ -79,9 +79,6 @@ public:
   // Which of several rows on a double-clicked byte to open; nothing when the
   // engineer chooses none. Tests answer it without a menu.
   std::function<std::optional<MapRow>(const std::vector<MapRow> &rows)> Choose_Row;
-  // The file to save the picture in; empty when the engineer cancels.
-  // Tests answer it without a dialog.
-  std::function<QString()> Ask_Picture_File;
 
   void open_byte(int byte);
   void Btn_Save_PictureClick();

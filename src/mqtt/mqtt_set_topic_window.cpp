@@ -82,7 +82,8 @@ void TFMQTT_Set_Topic::FormCreate() {
            TableImport result = import_topic_csv(csv, append, work, table, ws_.Text_Table);
            cells = std::move(table == TopicTable::subscribe ? work.subscribe : work.publish);
            return result;
-         }});
+         },
+         table == TopicTable::subscribe ? "subscribe" : "publish"});
     grid->set_messages(messages_);
     grid->grid_model()->set_undo_stack(undo_stack());
     grid->on_cell_double_click = [this, grid](int row, int column) {

@@ -264,6 +264,7 @@ void TFParGen::FormCreate() {
   if (!Btn_MQTT_Test)
     qFatal("TFParGen: a control of the panel tables is missing");
   connect(Btn_MQTT_Test, &QPushButton::clicked, this, &TFParGen::Btn_MQTT_TestClick);
+  add_test_as_device();
   bind_keys();
   built_.clear();
 
@@ -414,6 +415,7 @@ bool TFParGen::FormShow() {
     return false;
   }
   load(loaded.document);
+  CB_MQTT_Test_As_Device->setChecked(false);
   return true;
 }
 
@@ -449,15 +451,22 @@ void TFParGen::Btn_OKClick() {
 // thread of its own; the configuration and its files stay untouched.
 void TFParGen::Btn_MQTT_TestClick() {
   const TextTable &t = ws_.Text_Table;
+  const ParGenDocument d = document();
+  // Nothing is sent that OK would refuse.
+  if (auto fault = broker_keys_check(d, t)) {
+    messages_.error(fault->message);
+    return;
+  }
   TMQTT mqtt;
-  if (auto error = broker_model(document(), ws_.certificates_dir(), mqtt)) {
+  if (auto error = broker_model(d, ws_.certificates_dir(), mqtt)) {
     messages_.error(*error);
     return;
   }
+  const bool as_device = CB_MQTT_Test_As_Device->isChecked();
   LiveCheckDialog wait(
       t,
       [&](const std::atomic<bool> &cancel) {
-        BrokerCheck c = check_broker(mqtt, broker_check_timeout_seconds, &cancel);
+        BrokerCheck c = check_broker(mqtt, broker_check_timeout_seconds, &cancel, as_device);
         return LiveCheckResult{c.ok(), broker_check_text(c, mqtt, t)};
       },
       this);
@@ -466,6 +475,22 @@ void TFParGen::Btn_MQTT_TestClick() {
     messages_.information(r.text);
   else
     messages_.warning(r.text);
+}
+
+// The choice to test as the converter sits left of the button on its row and
+// moves, shows and is enabled with it. It is no key: nothing saves it.
+void TFParGen::add_test_as_device() {
+  QWidget *body = Btn_MQTT_Test->parentWidget();
+  CB_MQTT_Test_As_Device = new QCheckBox(body);
+  CB_MQTT_Test_As_Device->setObjectName("CB_MQTT_Test_As_Device");
+  CB_MQTT_Test_As_Device->setGeometry(14, Btn_MQTT_Test->y(), par_gen_grid::value_left - 14 - 8,
+                                      Btn_MQTT_Test->height());
+  captions_.push_back({CB_MQTT_Test_As_Device, 1457});
+  hints_.push_back({CB_MQTT_Test_As_Device, 1458});
+  for (PanelControls &panel : panels_)
+    for (RowControls &row : panel.rows)
+      if (std::find(row.values.begin(), row.values.end(), Btn_MQTT_Test) != row.values.end())
+        row.values.push_back(CB_MQTT_Test_As_Device);
 }
 
 // ---------------------------------------------------------------- re-layout

@@ -22,6 +22,7 @@
 #include "map/data_map_review_dialog.h"
 #include "map/data_map_window.h"
 #include "support/examples.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
 
@@ -315,7 +316,7 @@ private slots:
     Fixture f;
     QVERIFY(f.show());
     const auto png = f.dir / "map.png", svg = f.dir / "map.svg";
-    f.window->Ask_Picture_File = [&] { return QString::fromStdString(png.string()); };
+    f.messages.file = f.dir / "map";
     f.window->Btn_Save_PictureClick();
     QVERIFY(test::read_file_bytes(png).rfind("\x89PNG", 0) == 0);
     QImage image(QString::fromStdString(png.string()));
