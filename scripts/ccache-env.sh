@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by every script that configures a build: compiles go through ccache,
 # whose cache stays in the user's cache folder (ccache's default,
 # ~/.cache/ccache) from one run to the next. Precompiled headers are cached
