@@ -16,7 +16,10 @@ DocumentCheck check_topic_document(const std::filesystem::path &path, const Text
     out.message = load.error;
     return out;
   }
-  if (auto fault = Controllo_dati(document, texts)) {
+  auto fault = Controllo_dati(document, texts);
+  if (!fault)
+    fault = Check_Topic_Table_Sizes(load.publish_rows, load.subscribe_rows, texts);
+  if (fault) {
     out.status = DocumentCheck::Status::failed;
     out.message = fault->message;
   }

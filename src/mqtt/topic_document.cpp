@@ -67,7 +67,8 @@ std::vector<GridColumn> make_subscribe_columns() {
   };
 }
 
-void fill_table(pugi::xml_node table, Grid &grid, const char *label, TopicLoad &out) {
+// Fills the grid and returns how many rows the table holds.
+int fill_table(pugi::xml_node table, Grid &grid, const char *label, TopicLoad &out) {
   int row = 0;
   int total = 0;
   for (pugi::xml_node n : table.children("row")) {
@@ -84,6 +85,7 @@ void fill_table(pugi::xml_node table, Grid &grid, const char *label, TopicLoad &
     out.warnings.push_back(std::string(label) + ": the document holds " + std::to_string(total) +
                            " rows; only the first " + std::to_string(grid.row_count()) +
                            " are shown, and the others will be dropped when it is saved.");
+  return total;
 }
 
 void add_table(pugi::xml_node root, const char *name, const Grid &grid) {
@@ -155,7 +157,8 @@ TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &docum
                                      " element; its table is empty.");
       continue;
     }
-    fill_table(table, t.grid, t.label, out);
+    (&t.grid == &document.publish ? out.publish_rows : out.subscribe_rows) =
+        fill_table(table, t.grid, t.label, out);
   }
   pugi::xml_node option = child_element(child_element(root, "MQTT_Options"), "Option_Allow_CR_LF");
   document.allow_cr_lf = option && std::string_view(option.text().get()) == "Y";

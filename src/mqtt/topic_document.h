@@ -83,6 +83,8 @@ struct TopicLoad {
   // these as errors, the command line as warnings.
   std::vector<std::string> missing_elements;
   std::vector<std::string> warnings; // rows beyond the 1024 a table shows
+  int publish_rows = 0;              // row elements of each table in the document
+  int subscribe_rows = 0;
 };
 
 // Clears the document and fills it from the file. Of a malformed file only

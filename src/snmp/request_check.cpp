@@ -15,7 +15,10 @@ DocumentCheck check_request_document(const std::filesystem::path &path, const Te
     out.message = load.error;
     return out;
   }
-  if (auto fault = Controllo_dati(grid, texts)) {
+  auto fault = Controllo_dati(grid, texts);
+  if (!fault)
+    fault = Check_Request_Table_Size(load.document_rows, texts);
+  if (fault) {
     out.status = DocumentCheck::Status::failed;
     out.message = fault->message;
   }

@@ -115,6 +115,7 @@ RequestLoad fill_request_grid(const LoadedDocument &document, Grid &grid) {
     }
   }
   out.rows = row;
+  out.document_rows = total;
   if (total > grid.row_count())
     out.warnings.push_back("The document holds " + std::to_string(total) +
                            " requests; only the first " + std::to_string(grid.row_count()) +

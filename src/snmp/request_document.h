@@ -76,6 +76,7 @@ struct RequestLoad {
   std::string error;                       // the parser's message when malformed
   std::vector<std::string> warnings;       // rows beyond the grid
   int rows = 0;                            // grid rows filled from the document
+  int document_rows = 0;                   // row elements in the document
 };
 
 // Resets the grid and fills it from the document's rows. Of a malformed
