@@ -570,6 +570,9 @@ constexpr Builtin_Text builtin_texts[] = {
     {4137, "!! Type must be String or Int"},
     {4138, "!! Mode must be Get, Set or Trap"},
     {4139, "!! Conversion must be None, Float, Float * 10 or Float * 100"},
+    {4140, "Error %1!! The value must be one of the list's entries, written exactly as the list "
+           "shows it"},
+    {4141, "Error %1!! The text can hold at most %2 characters"},
     {4150, "GSM / GPRS / LTE"},
     {4151, "PIN"},
     {4152, "Insert the PIN (Personal Identification Number) of SIM"},

@@ -1,5 +1,6 @@
 #include "params/par_gen_validation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -58,6 +59,8 @@ constexpr int text_mobile_settings_too_long = 4155;
 constexpr int text_flag_not_0_or_1 = 4125;
 constexpr int text_flag_number_not_0_or_1 = 4126;
 constexpr int text_unsigned_negative = 4127;
+constexpr int text_not_a_list_entry = 4140;
+constexpr int text_too_long = 4141;
 
 class Checker {
 public:
@@ -270,6 +273,26 @@ CheckResult Controllo_Dati(const ParGenDocument &d, const TextTable &texts,
     if (!c.failed() && stored_in_image && n && *n < 0)
       c.fail_on_key(text_unsigned_negative, key);
   }
+
+  // The main SIM is stored as "SIM=2" only for the exact entry, while the
+  // window selects an entry in any letter case.
+  if (d.flag("GSM_GPRS_ENABLE_SECOND_SIM")) {
+    const std::string t = stored_text("GSM_GPRS_MAIN_SIM");
+    const auto &entries = main_sim_entries();
+    if (!t.empty() && std::find(entries.begin(), entries.end(), t) == entries.end())
+      c.fail_on_key(text_not_a_list_entry, "GSM_GPRS_MAIN_SIM");
+  }
+  // Texts longer than their field (or than the window's edit) would be cut
+  // on their way into the image.
+  const std::pair<const char *, std::size_t> limited_texts[] = {
+      {"Eth_Conn_Device_Name", 31},
+      {"SNMP_Manager_Name_of_Station", 15},
+      {"WiFi_SSID", 32},
+      {"WiFi_PWD", 64}};
+  for (const auto &[key, limit] : limited_texts)
+    if (!c.failed() && utf16_length(d.value(key)) > limit)
+      c.fail_with(text_too_long, fill_text(texts[text_too_long], {par_gen_caption_text(key, texts),
+                                                                  std::to_string(limit)}));
 
   return c.result;
 }

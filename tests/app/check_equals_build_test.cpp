@@ -116,6 +116,20 @@ const HoleCase hole_cases[] = {
      "ParGen.xml: Error Wi-Fi / Lease Time (seconds)!! The value must not be negative"},
     {"Send Time -1", [](Documents &d) { set(d.par_gen, "MQTT_ASync_Send_Time", "-1"); },
      "ParGen.xml: Error MQTT / Send Time (seconds)!! The value must not be negative"},
+    // Stored otherwise than the window shows: "sim 2" selects SIM 2 in the
+    // window but is stored as SIM=1; a long SSID would be cut.
+    {"Main SIM sim 2",
+     [](Documents &d) {
+       set(d.par_gen, "GSM_GPRS_ENABLE_SECOND_SIM", "1");
+       set(d.par_gen, "GSM_GPRS_MAIN_SIM", "sim 2");
+     },
+     "ParGen.xml: Error GSM / GPRS / LTE / Main SIM!! The value must be one of the list's "
+     "entries, written exactly as the list shows it"},
+    {"SSID of 33 characters",
+     [](Documents &d) { set(d.par_gen, "WiFi_SSID", std::string(33, 's')); },
+     "ParGen.xml: Error Wi-Fi / SSID!! The text can hold at most 32 characters"},
+    {"SSID of 32 characters",
+     [](Documents &d) { set(d.par_gen, "WiFi_SSID", std::string(32, 's')); }, nullptr},
     // Tables longer than the window shows.
     {"1025 publish rows", too_many_publish_rows,
      "MQTT_Set_Topic.xml: !! [MQTT Publish] The document holds 1025 rows, more than the 1024 the "
