@@ -21,11 +21,13 @@ namespace {
 
 const char *const two_rows =
     "<MQTT_Set_Topic><MQTT_Publish>"
-    "<row Topic=\"p1\" DataType=\"Int\" Dimension=\"2\" Position=\"0\" IPAddress=\"1.2.3.4\"/>"
-    "<row Topic=\"p2\" DataType=\"Int\" Dimension=\"2\" Position=\"1\"/>"
+    "<row Topic=\"p1\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"0\" "
+    "IPAddress=\"1.2.3.4\"/>"
+    "<row Topic=\"p2\" QoS=\"1\" DataType=\"Int\" Dimension=\"2\" Position=\"1\"/>"
     "</MQTT_Publish><MQTT_Subscribe>"
-    "<row Topic=\"s1\" DataType=\"Float\" Dimension=\"4\" Position=\"2\" Port=\"502\"/>"
-    "<row Topic=\"s2\" DataType=\"Float\" Dimension=\"4\" Position=\"3\"/>"
+    "<row Topic=\"s1\" QoS=\"2\" DataType=\"Float\" Dimension=\"4\" Position=\"2\" "
+    "Port=\"502\"/>"
+    "<row Topic=\"s2\" QoS=\"0\" DataType=\"Float\" Dimension=\"4\" Position=\"3\"/>"
     "</MQTT_Subscribe><MQTT_Options><Option_Allow_CR_LF>Y</Option_Allow_CR_LF></MQTT_Options>"
     "</MQTT_Set_Topic>";
 
@@ -237,8 +239,8 @@ private slots:
   void a_malformed_document_is_copied_aside_and_its_first_rows_open() {
     const std::string broken =
         "<MQTT_Set_Topic><MQTT_Publish>\n"
-        "<row Topic=\"p1\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>\n"
-        "<row Topic=\"p2\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"/>\n"
+        "<row Topic=\"p1\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>\n"
+        "<row Topic=\"p2\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"/>\n"
         "<row Topic=\"p3\" QoS=\"1></MQTT_Publish></MQTT_Set_Topic>";
     open(broken);
     QVERIFY(w->isVisible());

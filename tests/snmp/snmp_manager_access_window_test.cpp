@@ -66,7 +66,8 @@ struct Fixture {
 std::string valid_row(int i) {
   return "<row IP_Address=\"10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256) +
          "\" Version=\"2\" OID=\"1.3.6.1." + std::to_string(i) +
-         "\" Number_Bytes=\"4\" Mnemonic=\"m" + std::to_string(i) + "\"/>";
+         "\" Type=\"Int\" Mode=\"Get\" Number_Bytes=\"4\" Mnemonic=\"m" + std::to_string(i) +
+         "\"/>";
 }
 
 std::string document(int rows) {
@@ -80,7 +81,7 @@ std::string document(int rows) {
 std::string document_with_faulty_row(int rows) {
   std::string xml = document(rows);
   xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
-                              "Number_Bytes=\"4\"/>");
+                              "Type=\"Int\" Mode=\"Get\" Number_Bytes=\"4\"/>");
   return xml;
 }
 
@@ -366,6 +367,8 @@ private slots:
     f.window->grid().cell(6, rq_oid) = "1.3";
     f.window->grid().cell(6, rq_num_bytes) = "2";
     f.window->grid().cell(6, rq_conversion) = "None";
+    f.window->grid().cell(6, rq_type) = "String";
+    f.window->grid().cell(6, rq_mode) = "Set";
     // What is typed into an open editor counts.
     GridTableView *view = f.window->table();
     view->set_current_cell(6, rq_ip_address);
