@@ -194,6 +194,23 @@ private slots:
     QVERIFY(w->isVisible());
   }
 
+  // OK refuses what the image builder would refuse, at the cell to mend.
+  void an_empty_qos_is_refused_at_its_cell() {
+    open(two_rows);
+    const std::string before = saved();
+    auto *grid = child<GridTableView>("ACG_Sub");
+    grid->grid_model()->setData(
+        grid->grid_model()->index(1, grid->grid_model()->model_column(sub_qos)), "", Qt::EditRole);
+    click("Btn_OK");
+    QCOMPARE(messages.last_text(),
+             std::string("Error row 2!! [MQTT Subscribe] QoS must be 0, 1 or 2"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    QCOMPARE(grid->current_row(), 2);
+    QCOMPARE(grid->current_grid_column(), int(sub_qos));
+    QCOMPARE(saved(), before);
+  }
+
   void ok_after_insert_row_in_the_middle_is_refused_at_the_empty_row() {
     open(two_rows);
     const std::string before = saved();

@@ -388,6 +388,19 @@ private slots:
     QCOMPARE(back.cell(6, rq_enable), std::string("Y"));
   }
 
+  // OK refuses a Mode the image would store as a Trap, at its cell.
+  void a_mode_with_a_blank_is_refused_at_its_cell() {
+    Fixture f;
+    QVERIFY(f.show(document(3)));
+    f.window->grid().cell(2, rq_mode) = " Set";
+    f.click("Btn_OK");
+    QCOMPARE(f.messages.last_text(), std::string("Error row 2!! Mode must be Get, Set or Trap"));
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.window->table()->current_row(), 2);
+    QCOMPARE(f.window->table()->current_grid_column(), int(rq_mode));
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(3));
+  }
+
   void ok_after_insert_row_in_the_middle_is_refused_at_the_empty_row() {
     Fixture f;
     QVERIFY(f.show(document(5)));
