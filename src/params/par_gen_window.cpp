@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,10 +68,6 @@ QString from_path(const std::filesystem::path &p) {
 TFParGen::TFParGen(Workspace &ws, Messages &messages, QWidget *parent)
     : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages) {
   setObjectName("TFParGen");
-  Choose_Certificate_File = [this](const QString &initial_dir) {
-    return QFileDialog::getOpenFileName(this, QString(), initial_dir,
-                                        QStringLiteral("Any Files (*)"));
-  };
   FormCreate();
 }
 
@@ -269,6 +264,7 @@ void TFParGen::FormCreate() {
   if (!Btn_MQTT_Test)
     qFatal("TFParGen: a control of the panel tables is missing");
   connect(Btn_MQTT_Test, &QPushButton::clicked, this, &TFParGen::Btn_MQTT_TestClick);
+  add_test_as_device();
   bind_keys();
   built_.clear();
 
@@ -413,12 +409,13 @@ void TFParGen::load(const ParGenDocument &d) {
 }
 
 bool TFParGen::FormShow() {
-  ParGenLoad loaded = load_par_gen(ws_.ParGen_File);
+  DocumentLoad<ParGenDocument> loaded = load_par_gen_document(ws_.ParGen_File);
   if (loaded.status == LoadStatus::malformed) {
     messages_.error(from_path(ws_.ParGen_File).toStdString() + ": " + loaded.error);
     return false;
   }
   load(loaded.document);
+  CB_MQTT_Test_As_Device->setChecked(false);
   return true;
 }
 
@@ -443,7 +440,7 @@ void TFParGen::Btn_OKClick() {
     messages_.error(fault->message);
     return;
   }
-  if (auto error = save_par_gen(d, ws_.ParGen_File)) {
+  if (auto error = save_par_gen_document(d, ws_.ParGen_File)) {
     messages_.error(*error);
     return;
   }
@@ -454,15 +451,22 @@ void TFParGen::Btn_OKClick() {
 // thread of its own; the configuration and its files stay untouched.
 void TFParGen::Btn_MQTT_TestClick() {
   const TextTable &t = ws_.Text_Table;
+  const ParGenDocument d = document();
+  // Nothing is sent that OK would refuse.
+  if (auto fault = broker_keys_check(d, t)) {
+    messages_.error(fault->message);
+    return;
+  }
   TMQTT mqtt;
-  if (auto error = broker_model(document(), ws_.certificates_dir(), mqtt)) {
+  if (auto error = broker_model(d, ws_.certificates_dir(), mqtt)) {
     messages_.error(*error);
     return;
   }
+  const bool as_device = CB_MQTT_Test_As_Device->isChecked();
   LiveCheckDialog wait(
       t,
       [&](const std::atomic<bool> &cancel) {
-        BrokerCheck c = check_broker(mqtt, broker_check_timeout_seconds, &cancel);
+        BrokerCheck c = check_broker(mqtt, broker_check_timeout_seconds, &cancel, as_device);
         return LiveCheckResult{c.ok(), broker_check_text(c, mqtt, t)};
       },
       this);
@@ -471,6 +475,22 @@ void TFParGen::Btn_MQTT_TestClick() {
     messages_.information(r.text);
   else
     messages_.warning(r.text);
+}
+
+// The choice to test as the converter sits left of the button on its row and
+// moves, shows and is enabled with it. It is no key: nothing saves it.
+void TFParGen::add_test_as_device() {
+  QWidget *body = Btn_MQTT_Test->parentWidget();
+  CB_MQTT_Test_As_Device = new QCheckBox(body);
+  CB_MQTT_Test_As_Device->setObjectName("CB_MQTT_Test_As_Device");
+  CB_MQTT_Test_As_Device->setGeometry(14, Btn_MQTT_Test->y(), par_gen_grid::value_left - 14 - 8,
+                                      Btn_MQTT_Test->height());
+  captions_.push_back({CB_MQTT_Test_As_Device, 1457});
+  hints_.push_back({CB_MQTT_Test_As_Device, 1458});
+  for (PanelControls &panel : panels_)
+    for (RowControls &row : panel.rows)
+      if (std::find(row.values.begin(), row.values.end(), Btn_MQTT_Test) != row.values.end())
+        row.values.push_back(CB_MQTT_Test_As_Device);
 }
 
 // ---------------------------------------------------------------- re-layout
@@ -580,11 +600,11 @@ bool TFParGen::eventFilter(QObject *watched, QEvent *event) {
 void TFParGen::Btn_OnCertificate(QLineEdit *field) {
   std::filesystem::path dir = ws_.certificates_dir();
   ensure_certificates_dir(dir);
-  QString chosen = Choose_Certificate_File ? Choose_Certificate_File(from_path(dir)) : QString();
-  if (chosen.isEmpty())
+  std::optional<std::filesystem::path> chosen =
+      messages_.ask_open_file({std::string(), dir, "Any Files (*)"});
+  if (!chosen || chosen->empty())
     return;
-  std::optional<std::string> name =
-      place_certificate(dir, path_from_utf8(chosen.toStdString()), messages_, ws_.Text_Table);
+  std::optional<std::string> name = place_certificate(dir, *chosen, messages_, ws_.Text_Table);
   if (!name)
     return;
   field->clear();

@@ -44,10 +44,6 @@ public:
   ParGenDocument document() const;
   void load(const ParGenDocument &document);
 
-  // Asks the user for a certificate file, starting in the given folder; an
-  // empty text when cancelled. Tests replace it.
-  std::function<QString(const QString &initial_dir)> Choose_Certificate_File;
-
   CollapsiblePanelWidget *panel(int order) const { return panels_.at(order).panel; }
 
 protected:
@@ -84,6 +80,7 @@ private:
   // caption and hint for Set_Lang (-1: none).
   template <class W> W *note(W *control, const QString &name, int caption_text, int hint_text);
   void bind_keys();
+  void add_test_as_device();
 
   void place_row(const ParGenRow &row, RowControls &controls, int top, bool shown);
   // Places and shows a panel's rows for the states, enables their inputs and
@@ -104,6 +101,7 @@ private:
   QPushButton *Btn_OK = nullptr;
   QPushButton *Btn_Cancel = nullptr;
   QPushButton *Btn_MQTT_Test = nullptr;
+  QCheckBox *CB_MQTT_Test_As_Device = nullptr; // off at every showing
   QScrollArea *CPG = nullptr;
   QWidget *CPG_content = nullptr;
   std::vector<PanelControls> panels_;

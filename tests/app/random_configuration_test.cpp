@@ -385,7 +385,7 @@ TEST(RandomConfigurations, WhatTheCheckPassesBuildsAsTheWindowShowsIt) {
 
     LoadedDocument loaded = load_document(dir / "ParGen.xml");
     ASSERT_TRUE(loaded.ok());
-    const ParGenDocument shown = decode_par_gen(loaded.root());
+    const ParGenDocument shown = decode_par_gen_document(loaded).document;
     const std::set<std::string> skipped = builder_defaulted(file);
     const std::string bank1(built.images.bank1.begin(), built.images.bank1.end());
     ASSERT_EQ(bank1.size(), 2048u);
