@@ -4,9 +4,11 @@
 
 #include <fstream>
 
-#include "common/messages.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "workspace/workspace.h"
+
+// The tests' scripted messages, found beside this folder.
+#include "../tests/support/scripted_messages.h"
 
 using namespace tessitor;
 

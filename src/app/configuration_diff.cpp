@@ -1,11 +1,14 @@
 #include "app/configuration_diff.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
+#include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "grid/grid.h"
+#include "image/image_builder.h"
 #include "image/image_diff.h"
 #include "image/param_block.h"
 #include "mqtt/topic_document.h"
@@ -20,12 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int txt_image_fields = 1465, txt_not_built = 1466;
 constexpr int txt_absent = 1232, txt_only_in = 1233, txt_row = 1234, txt_added = 1235,
               txt_removed = 1236, txt_line = 1241, txt_cannot_read = 1242;
 
-const char *const par_gen_file = "ParGen.xml";
-const char *const topic_file = "MQTT_Set_Topic.xml";
-const char *const request_file = "SNMP_Manager.xml";
+const char *const par_gen_file = Par_Gen_File_Name;
+const char *const topic_file = Topic_File_Name;
+const char *const request_file = Request_File_Name;
 
 bool both_numbers_equal(const std::string &a, const std::string &b) {
   const auto x = parse_int32(a), y = parse_int32(b);
@@ -52,6 +56,8 @@ public:
       topics();
     if (out_.ok)
       requests();
+    if (out_.ok && out_.diff.changes.empty())
+      images();
     return std::move(out_);
   }
 
@@ -81,10 +87,10 @@ private:
   void par_gen() {
     if (present(par_gen_file) != true)
       return;
-    ParGenLoad a = load_par_gen(a_ / par_gen_file);
+    auto a = load_par_gen_document(a_ / par_gen_file);
     if (a.status == LoadStatus::malformed)
       return unreadable(a_ / par_gen_file, a.error);
-    ParGenLoad b = load_par_gen(b_ / par_gen_file);
+    auto b = load_par_gen_document(b_ / par_gen_file);
     if (b.status == LoadStatus::malformed)
       return unreadable(b_ / par_gen_file, b.error);
     const auto &keys = par_gen_keys();
@@ -111,10 +117,10 @@ private:
     bool file = false;
   };
   Certificate certificate(const fs::path &dir, const std::string &name) {
-    Certificate c{name, Read_Certificate(dir / "Certificates", name), false};
+    Certificate c{name, Read_Certificate(certificates_path(dir), name), false};
     c.file = c.content != name || (!name.empty() && [&] {
                std::error_code ec;
-               return fs::is_regular_file(dir / "Certificates" / path_from_utf8(name), ec);
+               return fs::is_regular_file(certificates_path(dir) / path_from_utf8(name), ec);
              }());
     return c;
   }
@@ -137,7 +143,7 @@ private:
                (n < lines.size() ? lines[n] : t_[txt_absent]);
       };
       ConfigChange c;
-      c.document = "Certificates";
+      c.document = Certificates_Folder_Name;
       c.name = key;
       c.caption = par_gen_caption_text(key, t_);
       c.old_value = describe(x, lx);
@@ -192,18 +198,18 @@ private:
   void topics() {
     if (present(topic_file) != true)
       return;
-    TopicDocument a, b;
-    TopicLoad la = load_topic_document(a_ / topic_file, a);
+    auto la = load_topic_document(a_ / topic_file);
     if (la.status == LoadStatus::malformed)
       return unreadable(a_ / topic_file, la.error);
-    TopicLoad lb = load_topic_document(b_ / topic_file, b);
+    auto lb = load_topic_document(b_ / topic_file);
     if (lb.status == LoadStatus::malformed)
       return unreadable(b_ / topic_file, lb.error);
-    for (const TopicLoad *l : {&la, &lb})
+    const TopicDocument &a = la.document, &b = lb.document;
+    for (const auto *l : {&la, &lb})
       for (const auto &w : l->warnings)
         out_.diff.warnings.push_back(w);
     for (const auto &[l, dir] : {std::pair{&la, a_}, std::pair{&lb, b_}})
-      for (const auto &m : l->missing_elements)
+      for (const auto &m : l->errors)
         out_.diff.warnings.push_back(utf8_from_path(dir / topic_file) + ": " + m);
     table(topic_file, "MQTT_Publish", 733, a.publish, topic_table_length(a.publish), b.publish,
           topic_table_length(b.publish), {pub_dimension, pub_position, pub_time});
@@ -221,17 +227,57 @@ private:
     }
   }
 
+  // The documents agree in meaning; the images the builder makes of them
+  // may still differ (a value the window reads one way and the builder
+  // another).
+  void images() {
+    BuildOutcome a = Build_Images(a_), b = Build_Images(b_);
+    for (const auto &[built, dir] : {std::pair{&a, a_}, std::pair{&b, b_}})
+      if (!built->ok)
+        out_.diff.warnings.push_back(
+            fill_text(t_[txt_not_built], {utf8_from_path(dir), built->message}));
+    if (!a.ok || !b.ok)
+      return;
+    const std::pair<const char *,
+                    std::pair<const std::vector<std::uint8_t> *, const std::vector<std::uint8_t> *>>
+        banks[] = {{Bank1_File_Name, {&a.images.bank1, &b.images.bank1}},
+                   {Bank2_File_Name, {&a.images.bank2, &b.images.bank2}}};
+    for (const auto &[file, pair] : banks) {
+      const std::string old_bytes(pair.first->begin(), pair.first->end());
+      const std::string new_bytes(pair.second->begin(), pair.second->end());
+      if (old_bytes == new_bytes)
+        continue;
+      ImageDiffOutcome d = diff_images(old_bytes, new_bytes, t_);
+      if (!d.ok) {
+        out_.diff.warnings.push_back(d.error);
+        continue;
+      }
+      for (const auto &f : d.diff.changes) {
+        ConfigChange c;
+        c.kind = ConfigChange::Kind::image_field;
+        c.document = file;
+        c.name = f.name;
+        char offset[16];
+        std::snprintf(offset, sizeof offset, "0x%05X", f.offset());
+        c.caption = offset;
+        c.old_value = f.old_value.value_or(t_[txt_absent]);
+        c.new_value = f.new_value.value_or(t_[txt_absent]);
+        out_.diff.changes.push_back(std::move(c));
+      }
+    }
+  }
+
   void requests() {
     if (present(request_file) != true)
       return;
-    Grid a = make_request_grid(), b = make_request_grid();
-    RequestLoad la = load_request_document(a_ / request_file, a);
+    auto la = load_request_document(a_ / request_file);
     if (la.status == LoadStatus::malformed)
       return unreadable(a_ / request_file, la.error);
-    RequestLoad lb = load_request_document(b_ / request_file, b);
+    auto lb = load_request_document(b_ / request_file);
     if (lb.status == LoadStatus::malformed)
       return unreadable(b_ / request_file, lb.error);
-    for (const RequestLoad *l : {&la, &lb})
+    const Grid &a = la.document.requests, &b = lb.document.requests;
+    for (const auto *l : {&la, &lb})
       for (const auto &w : l->warnings)
         out_.diff.warnings.push_back(w);
     table(request_file, "", -1, a, request_table_length(a), b, request_table_length(b),
@@ -257,7 +303,16 @@ ConfigDiffOutcome diff_configurations(const fs::path &old_dir, const fs::path &n
 std::string format_config_diff_text(const ConfigDiff &diff, const fs::path &old_dir,
                                     const fs::path &new_dir, const TextTable &t) {
   std::string out;
+  bool image_fields = false;
   for (const auto &c : diff.changes) {
+    if (c.kind == ConfigChange::Kind::image_field) {
+      if (!image_fields)
+        out += t[txt_image_fields] + "\n";
+      image_fields = true;
+      out += c.document + ": " + c.caption + "  " + c.name + ": " + quoted(c.old_value) + " -> " +
+             quoted(c.new_value) + "\n";
+      continue;
+    }
     std::string line = c.document + ": ";
     if (!c.table_caption.empty())
       line += c.table_caption + ", ";
@@ -276,6 +331,8 @@ std::string format_config_diff_text(const ConfigDiff &diff, const fs::path &old_
         line += std::string(i ? ", " : " ") + c.cells[i].title + " " + quoted(c.cells[i].value);
       break;
     }
+    case ConfigChange::Kind::image_field:
+      break;
     case ConfigChange::Kind::value:
       if (c.row > 0)
         line += ", " + c.caption;
@@ -296,14 +353,17 @@ std::string format_config_diff_json(const ConfigDiff &diff) {
   out += ",\n  \"changes\": [";
   for (std::size_t i = 0; i < diff.changes.size(); ++i) {
     const auto &c = diff.changes[i];
-    static const char *const kinds[] = {"value", "row_added", "row_removed", "only_old",
-                                        "only_new"};
+    static const char *const kinds[] = {"value",    "row_added", "row_removed",
+                                        "only_old", "only_new",  "image_field"};
     out += std::string(i ? "," : "") + "\n    {\"change\": \"" + kinds[static_cast<int>(c.kind)] +
            "\", \"document\": " + j(c.document);
     if (!c.table.empty())
       out += ", \"table\": " + j(c.table);
     if (c.row > 0)
       out += ", \"row\": " + std::to_string(c.row);
+    if (c.kind == ConfigChange::Kind::image_field)
+      out += ", \"field\": " + j(c.name) + ", \"offset\": " + j(c.caption) +
+             ", \"old\": " + j(c.old_value) + ", \"new\": " + j(c.new_value);
     if (c.kind == ConfigChange::Kind::value)
       out += ", \"name\": " + j(c.name) + ", \"caption\": " + j(c.caption) +
              ", \"old\": " + j(c.old_value) + ", \"new\": " + j(c.new_value);

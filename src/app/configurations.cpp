@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/text.h"
 
@@ -44,7 +45,7 @@ int create_configuration(Workspace &ws, const std::string &name) {
     return 106;
   if (!std::filesystem::create_directory(dir, ec) || ec)
     return 105;
-  std::filesystem::create_directories(dir / "bin", ec);
+  std::filesystem::create_directories(bin_path(dir), ec);
   ws.Project_Name = name;
   ws.Project_Dir = dir;
   ws.Set_Files();

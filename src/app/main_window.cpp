@@ -8,20 +8,23 @@
 #include <QUrl>
 
 #include "app/about_dialog.h"
-#include "app/configuration_check.h"
 #include "app/configurations.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
 #include "app/settings.h"
 #include "app/soft_options_dialog.h"
+#include "app/update_step.h"
 #include "app/version_check.h"
 #include "common/paths.h"
 #include "common/product.h"
+#include "grid/grid_table_widget.h"
 #include "i18n/language_folders.h"
-#include "image/image_builder.h"
+#include "map/data_map_review_dialog.h"
+#include "map/data_map_window.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
 #include "params/par_gen_window.h"
+#include "snmp/request_document.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "update/boot_dialog.h"
 #include "update/last_update.h"
@@ -75,10 +78,10 @@ QPushButton *TFTessitoreFirmWare::icon_button(const char *name, int left,
 }
 
 void TFTessitoreFirmWare::FormCreate() {
-  // 1. The table starts empty; it is filled once the language is known.
+  // The table starts empty; it is filled once the language is known.
   ws_.Text_Table.entries().clear();
 
-  // 2. Controls.
+  // The window and its controls.
   setFixedSize(694, 440);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -117,6 +120,8 @@ void TFTessitoreFirmWare::FormCreate() {
   Btn_MQTT_Set_Topic = step_button("Btn_MQTT_Set_Topic", 80, 112 + 2 * step_pitch);
   Btn_SNMP_Manager_Access = step_button("Btn_SNMP_Manager_Access", 80, 112 + 3 * step_pitch);
   Btn_CreateBin = step_button("Btn_CreateBin", 80, 112 + 4 * step_pitch);
+  // Not a step: a look at how the tables of steps 3 and 4 meet, beside them.
+  Btn_Data_Map = step_button("Btn_Data_Map", 258, 112 + 3 * step_pitch);
   L_Veltrix = make_label(this, "L_Veltrix", 565, 128 + 4 * step_pitch, false);
   L_Veltrix->setText(QString("<a href=\"#\">%1</a>").arg(maker_site));
   L_Veltrix->adjustSize();
@@ -131,26 +136,26 @@ void TFTessitoreFirmWare::FormCreate() {
   Timer_Update->setInterval(60000);
   connect(Timer_Update, &QTimer::timeout, this, &TFTessitoreFirmWare::Timer_UpdateTimer);
 
-  // 3. Working folders (next to the executable, or the per-user folder).
+  // Working folders (next to the executable, or the per-user folder).
   create_workspace_folders(ws_);
 
-  // 4-5. Remembered values.
+  // The remembered configuration, address, language and options.
   ws_.Project_Name.clear();
   ws_.Last_Read_Back = true;
   read_settings(ws_);
 
-  // 6-7.
+  // The update timer as the options say, and the product's names.
   enable_update_timer();
   setWindowTitle(QString::fromLatin1(Window_Title));
   L_SW_Code->setText(QString::fromLatin1(Software_Code));
   L_SW_Code->adjustSize();
   set_label_text(L_SW_Desc, QString::fromLatin1(Software_Desc));
 
-  // 8. Texts for the remembered language.
+  // Texts for the remembered language.
   Select_Language(ws_.Text_Table, ws_.language_dirs(), ws_.Language);
   use_qt_translation(ws_.Language);
 
-  // 9. The remembered configuration is active only while its folder exists;
+  // The remembered configuration is active only while its folder exists;
   // its name is kept either way and saved again at exit. A hand-edited name
   // that climbs out of the projects folder never makes a folder elsewhere the
   // one the editors write into.
@@ -161,7 +166,8 @@ void TFTessitoreFirmWare::FormCreate() {
   else
     ws_.Project_Dir.clear();
 
-  // 10-11.
+  // Captions in that language, the document paths of the active
+  // configuration and an empty row clipboard.
   Set_Lang();
   Set_Files();
   ws_.Row_Clipboard.clear();
@@ -178,6 +184,8 @@ void TFTessitoreFirmWare::create_windows() {
   topics_ = new TFMQTT_Set_Topic(ws_, messages_, this);
   boot_ = new TFBoot(ws_, messages_, this);
   requests_ = new TFSNMPManagerAccess(ws_, messages_, this);
+  data_map_ = new TFDataMap(ws_, messages_, this);
+  data_map_->Open_Row = [this](const MapRow &row) { open_row(row); };
 }
 
 void TFTessitoreFirmWare::set_elided_name(const QString &text) {
@@ -218,6 +226,7 @@ void TFTessitoreFirmWare::Set_Lang() {
       {Btn_MQTT_Set_Topic, 21, 25},
       {Btn_SNMP_Manager_Access, 64, 65},
       {Btn_CreateBin, 17, 26},
+      {Btn_Data_Map, 1300, 1301},
   };
   for (const auto &s : steps) {
     s.button->setText(qtext(t, s.caption));
@@ -238,6 +247,7 @@ void TFTessitoreFirmWare::Change_Language() {
   topics_->Set_Lang();
   topics_->template_editor()->Set_Lang();
   requests_->Set_Lang();
+  data_map_->Set_Lang();
   if (!LL_Update->isHidden())
     show_update_link();
 }
@@ -266,6 +276,22 @@ void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
     requests_->exec();
   } else if (button == Btn_CreateBin) {
     Update_Device();
+  } else if (button == Btn_Data_Map) {
+    data_map_->exec();
+  }
+}
+
+void TFTessitoreFirmWare::open_row(const MapRow &row) {
+  // The editor loads its document when shown; the row is selected once it
+  // is on screen.
+  if (row.table == MapTable::requests) {
+    QTimer::singleShot(0, requests_,
+                       [this, r = row.row] { requests_->table()->reveal_cell(r, rq_position); });
+    requests_->exec();
+  } else {
+    QTimer::singleShot(
+        0, topics_, [this, row] { topics_->show_row(row.table == MapTable::subscribe, row.row); });
+    topics_->exec();
   }
 }
 
@@ -282,34 +308,32 @@ void TFTessitoreFirmWare::Open_Project() {
 }
 
 void TFTessitoreFirmWare::Update_Device() {
-  // The images carry only what the editors would accept: a document that
-  // fails its check stops the update with the check's message.
-  if (auto refusal = check_before_build(ws_.Project_Dir, ws_.Text_Table)) {
-    messages_.error(refusal->message);
+  UpdateStepRequest request;
+  request.config_dir = ws_.Project_Dir;
+  UpdateStepOutcome step = build_and_write_images(request, ws_.Text_Table);
+  if (!step.ok()) {
+    messages_.error(step.message);
     return;
   }
-  // 1. Build both images from the documents on disk.
-  BuildOutcome built = Build_Images(ws_.Project_Dir);
-  if (!built.ok) {
-    messages_.error(built.message);
-    return;
+  // What the new images change on the device since the last update; on a
+  // first update there is nothing to compare with and the update goes on.
+  if (step.review.state != LastUpdateReview::State::no_copy) {
+    TFUpdateReview review(ws_.Text_Table, this);
+    review.set_review(step.review);
+    if (review.exec() != QDialog::Accepted)
+      return;
   }
-  // 2. Write them; the updater must never send images older than these.
-  if (auto error = Write_Bank_Files(built.images, ws_.Project_Dir / "bin")) {
-    messages_.error(*error);
+  // The data map's findings are advice the device accepts; they are shown
+  // here so they are seen before it is updated.
+  if (!review_data_map_before_update(this, ws_.Text_Table, ws_.Project_Dir))
     return;
-  }
-  // Review step: what the new images change on the device since the last
-  // update. Keep it after the build and before the update dialog.
-  if (!review_changes_before_update(this, ws_.Text_Table, ws_.Project_Dir, built.images))
-    return;
-  // 3. The update dialog: reachability check, operations file, updater.
-  // Once the updater has sent the configuration, these images are what the
-  // next review compares against.
-  boot_->on_updater_ran = [this, &built](int option) {
+  // The update dialog checks that the device answers, writes the operations
+  // file and starts the updater. Once the updater has sent the
+  // configuration, these images are what the next review compares against.
+  boot_->on_updater_ran = [this, &step](int option) {
     if (option == Update_Firmware)
       return;
-    if (auto error = store_last_update(ws_.Project_Dir, built.images))
+    if (auto error = store_last_update(ws_.Project_Dir, step.images))
       messages_.warning(ws_.Text_Table[1244] + *error);
   };
   boot_->Form_Type = 1;

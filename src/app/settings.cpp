@@ -21,7 +21,7 @@ constexpr FlagKey flag_keys[] = {
 
 void set_defaults(Workspace &ws) {
   ws.Project_Name.clear();
-  ws.Last_IP_Address = "192.168.2.205";
+  ws.Last_IP_Address = Default_Device_Address;
   ws.Language = "English";
   for (const auto &f : flag_keys)
     ws.*f.field = false;

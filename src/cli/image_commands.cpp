@@ -2,8 +2,9 @@
 #include <iostream>
 #include <memory>
 
-#include "app/configuration_check.h"
+#include "app/update_step.h"
 #include "cli/commands.h"
+#include "common/configuration_folder.h"
 #include "common/xml_document.h"
 #include "image/image_builder.h"
 #include "image/image_inspect.h"
@@ -33,28 +34,21 @@ Run add_build_command(CLI::App &app) {
                 "Build without the checks of the editors, exactly as the builder reads the "
                 "documents");
   return [dir, out, no_check] {
-    const std::filesystem::path config(*dir);
-    if (!*no_check) {
-      TextTable texts;
-      Fill_English_Texts(texts);
-      if (auto refusal = check_before_build(config, texts)) {
-        std::cerr << refusal->message << '\n';
-        return refusal->status == DocumentCheck::Status::unreadable ? 2 : 1;
-      }
+    TextTable texts;
+    Fill_English_Texts(texts);
+    UpdateStepRequest request;
+    request.config_dir = *dir;
+    request.bin_dir = *out;
+    request.check = !*no_check;
+    request.review = false; // nothing is sent, so there is nothing to review
+    UpdateStepOutcome step = build_and_write_images(request, texts);
+    if (!step.ok()) {
+      std::cerr << step.message << '\n';
+      return step.exit_status;
     }
-    BuildOutcome built = Build_Images(config);
-    if (!built.ok) {
-      std::cerr << built.message << '\n';
-      return built.unreadable ? 2 : 1;
-    }
-    const std::filesystem::path bin = out->empty() ? config / "bin" : std::filesystem::path(*out);
-    if (auto error = Write_Bank_Files(built.images, bin)) {
-      std::cerr << *error << '\n';
-      return 1;
-    }
-    std::cout << "bank1.bin: " << built.images.bank1.size()
-              << " bytes, bank2.bin: " << built.images.bank2.size() << " bytes, in " << bin.string()
-              << '\n';
+    std::cout << Bank1_File_Name << ": " << step.images.bank1.size() << " bytes, "
+              << Bank2_File_Name << ": " << step.images.bank2.size() << " bytes, in "
+              << step.bin_dir.string() << '\n';
     return 0;
   };
 }

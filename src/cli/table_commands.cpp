@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/xml_document.h"
 #include "i18n/text_table.h"
@@ -15,8 +16,8 @@ namespace tessitor::cli {
 
 namespace {
 
-constexpr const char *topic_file = "MQTT_Set_Topic.xml";
-constexpr const char *request_file = "SNMP_Manager.xml";
+constexpr const char *topic_file = Topic_File_Name;
+constexpr const char *request_file = Request_File_Name;
 
 struct TableArgs {
   std::string dir;
@@ -41,24 +42,25 @@ TopicTable topic_table(const std::string &name) {
 // Loads the table's document; false (with the reason told) when it cannot
 // be read whole, as a table written back from part of it would lose rows.
 bool load_topics(const std::filesystem::path &dir, TopicDocument &document) {
-  TopicLoad load = load_topic_document(dir / topic_file, document);
-  for (const auto &w : load.warnings)
-    std::cerr << topic_file << ": " << w << '\n';
+  // Every row is read: the window's limit of rows is no warning here.
+  DocumentLoad<TopicDocument> load = load_topic_document(dir / topic_file, true);
+  for (const auto &e : load.errors)
+    std::cerr << topic_file << ": " << e << '\n';
   if (load.status == LoadStatus::malformed) {
     std::cerr << topic_file << ": " << load.error << '\n';
     return false;
   }
+  document = std::move(load.document);
   return true;
 }
 
-bool load_requests(const std::filesystem::path &dir, Grid &grid) {
-  RequestLoad load = load_request_document(dir / request_file, grid);
-  for (const auto &w : load.warnings)
-    std::cerr << request_file << ": " << w << '\n';
+bool load_requests(const std::filesystem::path &dir, RequestDocument &document) {
+  DocumentLoad<RequestDocument> load = load_request_document(dir / request_file, true);
   if (load.status == LoadStatus::malformed) {
     std::cerr << request_file << ": " << load.error << '\n';
     return false;
   }
+  document = std::move(load.document);
   return true;
 }
 
@@ -75,10 +77,10 @@ Run add_export_table_command(CLI::App &app) {
     const std::filesystem::path dir = path_from_utf8(args->dir);
     std::string csv;
     if (args->table == "requests") {
-      Grid grid = make_request_grid();
-      if (!load_requests(dir, grid))
+      RequestDocument document;
+      if (!load_requests(dir, document))
         return 2;
-      csv = export_request_csv(grid);
+      csv = export_request_csv(document.requests);
     } else {
       TopicDocument document;
       if (!load_topics(dir, document))
@@ -116,22 +118,31 @@ Run add_import_table_command(CLI::App &app) {
       return 2;
     }
     TableImport result;
+    std::optional<std::string> refusal;
     std::optional<std::string> save_error;
     if (args->table == "requests") {
-      Grid grid = make_request_grid();
-      if (!load_requests(dir, grid))
+      RequestDocument document;
+      if (!load_requests(dir, document))
         return 2;
-      result = import_request_csv(*read.bytes, args->append, grid, texts);
-      if (result.faults.empty())
-        save_error = save_request_document(grid, dir / request_file);
+      refusal = request_import_refusal(document.requests, texts);
+      if (!refusal)
+        result = import_request_csv(*read.bytes, args->append, document.requests, texts);
+      if (!refusal && result.faults.empty())
+        save_error = save_request_document(document, dir / request_file);
     } else {
       TopicDocument document;
       if (!load_topics(dir, document))
         return 2;
-      result =
-          import_topic_csv(*read.bytes, args->append, document, topic_table(args->table), texts);
-      if (result.faults.empty())
+      refusal = topic_import_refusal(document, texts);
+      if (!refusal)
+        result =
+            import_topic_csv(*read.bytes, args->append, document, topic_table(args->table), texts);
+      if (!refusal && result.faults.empty())
         save_error = save_topic_document(document, dir / topic_file);
+    }
+    if (refusal) {
+      std::cout << *refusal << '\n';
+      return 1;
     }
     if (!result.faults.empty()) {
       std::cout << texts[text_import_refused] << '\n';
@@ -143,7 +154,7 @@ Run add_import_table_command(CLI::App &app) {
       std::cerr << *save_error << '\n';
       return 1;
     }
-    std::cerr << texts[text_import_done] << result.rows << '\n';
+    std::cerr << import_done_text(result, texts) << '\n';
     return 0;
   };
 }

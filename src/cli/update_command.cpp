@@ -2,11 +2,10 @@
 #include <iostream>
 #include <memory>
 
-#include "app/configuration_check.h"
+#include "app/update_step.h"
 #include "cli/commands.h"
 #include "common/ipv4.h"
 #include "common/paths.h"
-#include "image/image_builder.h"
 #include "update/last_update.h"
 #include "update/operations_file.h"
 #include "update/reachability.h"
@@ -55,30 +54,21 @@ Run add_update_command(CLI::App &app) {
                                                          : Update_Firmware_And_Configuration;
     const bool read_back = !args->no_read_back;
 
-    // 1. Check, build and write the images: the device gets only what the
-    // editors would accept, as with step 5.
-    if (auto refusal = check_before_build(ws.Project_Dir, t)) {
-      std::cerr << refusal->message << '\n';
-      return refusal->status == DocumentCheck::Status::unreadable ? 2 : 1;
+    // Check, build and write the images: the device gets only what the
+    // editors would accept, as with step 5 in the configurator.
+    UpdateStepRequest step_request;
+    step_request.config_dir = ws.Project_Dir;
+    UpdateStepOutcome step = build_and_write_images(step_request, t);
+    if (!step.ok()) {
+      std::cerr << step.message << '\n';
+      return step.exit_status;
     }
-    BuildOutcome built = Build_Images(ws.Project_Dir);
-    if (!built.ok) {
-      std::cerr << built.message << '\n';
-      return 1;
-    }
-    const std::filesystem::path bin = ws.Project_Dir / "bin";
-    if (auto error = Write_Bank_Files(built.images, bin)) {
-      std::cerr << *error << '\n';
-      return 1;
-    }
-    std::cout << t[91] << utf8_from_path(bin) << '\n';
+    std::cout << t[91] << utf8_from_path(step.bin_dir) << '\n';
     // What the new images change on the device since the last update
     // (nothing printed on a first update).
-    std::cout << format_last_update_review(
-                     compare_with_last_update(ws.Project_Dir, built.images, t), t)
-              << std::flush;
+    std::cout << format_last_update_review(step.review, t) << std::flush;
 
-    // 2. Does the device answer?
+    // Does the device answer?
     std::cout << t[1047] << args->device << '\n' << std::flush;
     PingOutcome ping = Send_Ping(args->device, default_ping_hooks());
     if (!ping.answered) {
@@ -87,20 +77,21 @@ Run add_update_command(CLI::App &app) {
     }
     std::cout << t[1048] << args->device << '\n';
 
-    // 3. The operations file, once the updater is known to be there.
+    // The operations file, once the updater is known to be there.
     UpdaterCommand updater = find_updater(ws.updater_dir(), t);
     if (updater.command.empty()) {
       std::cerr << updater.message << '\n';
       return 2;
     }
     OperationsRequest request = operations_request(ws, args->device, option, read_back);
+    // A file that cannot be written is refused, like a bank file.
     if (auto error = Compile_XML_Parameter_New_Boot(request, ws.updater_dir())) {
       std::cerr << t[1042] << *error << '\n';
-      return 2;
+      return 1;
     }
     std::cout << t[1049] << utf8_from_path(ws.updater_dir() / Operations_File_Name) << '\n';
 
-    // 4. Start the updater and wait for it, as the configurator does.
+    // Start the updater and wait for it, as the configurator does.
     std::cout << t[1050] << utf8_from_path(updater.program) << '\n' << std::flush;
     std::string why;
     StartedProgram program = start_updater(updater, t, why);
@@ -117,7 +108,7 @@ Run add_update_command(CLI::App &app) {
       std::cerr << t[1052] << '\n';
     }
     if (option != Update_Firmware)
-      if (auto error = store_last_update(ws.Project_Dir, built.images))
+      if (auto error = store_last_update(ws.Project_Dir, step.images))
         std::cerr << t[1244] << *error << '\n';
     return 0;
   };

@@ -1,11 +1,50 @@
-// What checking one document gives: the same load and OK validation that its
-// window runs, as data for the command line.
+// The shape the three documents share: what loading one gives, and what
+// checking one gives - the same load and OK validation that its window runs,
+// as data for the command line.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/xml_document.h"
+
 namespace tessitor {
+
+template <class D> struct DocumentLoad {
+  LoadStatus status = LoadStatus::missing;
+  std::string error; // the parser's message when malformed
+  // Where the parser stopped in a malformed document (1-based, 0 when the
+  // fault has no place), and whether `document` holds what it read before
+  // the fault (the rows of a table before it).
+  int line = 0;
+  int column = 0;
+  bool partial = false;
+  // What the window shows as errors on opening (a table element that is
+  // absent, so its table is empty); the command line lists them as warnings.
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings; // rows beyond those the window shows
+  // Row elements of each table in the file (publish and subscribe, or the
+  // requests), counted also beyond the rows the window shows.
+  std::vector<int> rows_in_file = std::vector<int>(2, 0);
+  // Missing: the defaults. Malformed: what was read before the fault when
+  // `partial`, else the defaults.
+  D document;
+
+  bool ok() const { return status == LoadStatus::ok; }
+};
+
+// The parser's verdict on a file, before the document's own reading.
+template <class D> DocumentLoad<D> document_load_of(const LoadedDocument &loaded, D document) {
+  DocumentLoad<D> out;
+  out.status = loaded.status;
+  out.error = loaded.error;
+  out.line = loaded.line;
+  out.column = loaded.column;
+  out.partial = loaded.partial;
+  out.document = std::move(document);
+  return out;
+}
 
 struct DocumentCheck {
   enum class Status { passed, failed, unreadable };
@@ -13,5 +52,25 @@ struct DocumentCheck {
   std::string message;               // the validation message, or the parser's message
   std::vector<std::string> warnings; // shown on load (rows beyond the grid, ...)
 };
+
+// A loaded document checked with its window's OK validation (`validate`
+// gives a CheckResult): unreadable when malformed, failed at the first rule
+// broken, the load's errors and warnings kept as warnings.
+template <class D, class Validate>
+DocumentCheck check_document(const DocumentLoad<D> &load, Validate validate) {
+  DocumentCheck out;
+  out.warnings = load.errors;
+  out.warnings.insert(out.warnings.end(), load.warnings.begin(), load.warnings.end());
+  if (load.status == LoadStatus::malformed) {
+    out.status = DocumentCheck::Status::unreadable;
+    out.message = load.error;
+    return out;
+  }
+  if (auto fault = validate(load.document)) {
+    out.status = DocumentCheck::Status::failed;
+    out.message = fault->message;
+  }
+  return out;
+}
 
 } // namespace tessitor

@@ -10,9 +10,12 @@
 //   view->grid_model()->set_undo_stack(stack);     // edits become undoable
 //   layout->addWidget(view->make_search_field(this));
 //   view->on_cell_double_click = [](int row, int column) { ...; return true; };
-//   ...load a document into view->grid_model()->grid(), then reload();
-//   ...change the grid as one undoable step (row buttons, imports):
+//   ...a loaded document's table replaces the grid (not undoable):
+//   view->grid_model()->set_grid(std::move(loaded_grid));
+//   ...every other change is one undoable step (row buttons, imports):
 //   view->grid_model()->change([&](Grid &g) { Delete_Grid_Row(row, g); });
+//   ...read it back (OK, export) through the const grid():
+//   const Grid &cells = view->grid_model()->grid();
 //   ...in Set_Lang:
 //   view->retranslate();
 //
@@ -67,7 +70,8 @@ class GridTableModel : public QAbstractTableModel {
 public:
   GridTableModel(Grid grid, const TextTable &texts, QObject *parent = nullptr);
 
-  Grid &grid() { return grid_; }
+  // The grid as it stands; it changes only through set_grid(), change(),
+  // a cell edit and apply(), so every change is repainted and undoable.
   const Grid &grid() const { return grid_; }
   // Data column (1-based) shown in model column `model_column` (0-based).
   int grid_column(int model_column) const;
@@ -77,8 +81,6 @@ public:
 
   // The grid's cells changed: repaint them.
   void refresh();
-  // The grid was rebuilt (or its columns changed): reset the view.
-  void reload();
   // Replaces the grid (a loaded document; not undoable) and resets the view.
   void set_grid(Grid grid);
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/configuration_folder.h"
 #include "common/xml_document.h"
 #include "image/param_block.h"
 #include "image/snmp_area.h"
@@ -40,28 +41,28 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
   Clear_SNMP_Table(*table);
 
   std::string error;
-  LoadedDocument par_gen = load(config_dir / "ParGen.xml", error);
+  LoadedDocument par_gen = load(par_gen_path(config_dir), error);
   if (!error.empty())
     return refuse(error, true);
   if (par_gen.ok())
-    if (auto e = Read_Parameters(par_gen.root(), config_dir / "Certificates", block, mqtt))
+    if (auto e = Read_Parameters(par_gen.root(), certificates_path(config_dir), block, mqtt))
       return refuse(*e);
   block.put(param_field("SNMP_Area_Address"), SNMP_Area_Base);
 
-  LoadedDocument snmp = load(config_dir / "SNMP_Manager.xml", error);
+  LoadedDocument snmp = load(request_path(config_dir), error);
   if (!error.empty())
     return refuse(error, true);
   SNMPReadResult requests =
       Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
   if (requests.error)
-    return refuse("SNMP_Manager.xml: " + *requests.error);
+    return refuse(std::string(Request_File_Name) + ": " + *requests.error);
   block.put(param_field("SNMP_Request_Count"), static_cast<std::uint32_t>(requests.count));
 
-  LoadedDocument topics = load(config_dir / "MQTT_Set_Topic.xml", error);
+  LoadedDocument topics = load(topic_path(config_dir), error);
   if (!error.empty())
     return refuse(error, true);
   if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt))
-    return refuse("MQTT_Set_Topic.xml: " + *e);
+    return refuse(std::string(Topic_File_Name) + ": " + *e);
 
   BuiltImages images;
   block.put(param_field("Topic_Area_Address"), Topic_Area_Base);
@@ -97,11 +98,11 @@ std::optional<std::string> Write_Bank_Files(const BuiltImages &images,
   // The two files are one image set: when bank2.bin cannot be written, the
   // earlier bank1.bin is put back so the folder never pairs a new bank1 with
   // an old bank2.
-  const std::filesystem::path bank1 = bin_dir / "bank1.bin";
+  const std::filesystem::path bank1 = bin_dir / Bank1_File_Name;
   const std::optional<std::string> previous_bank1 = read_file(bank1);
   if (auto e = write_file_atomic(bank1, bytes(images.bank1)))
     return e;
-  if (auto e = write_file_atomic(bin_dir / "bank2.bin", bytes(images.bank2))) {
+  if (auto e = write_file_atomic(bin_dir / Bank2_File_Name, bytes(images.bank2))) {
     if (previous_bank1)
       write_file_atomic(bank1, *previous_bank1);
     else

@@ -23,7 +23,8 @@ constexpr std::size_t Param_Block_Size = 2048;
 
 // One field of the block: where it lies, how wide it is, the name and form
 // `inspect` shows it in, and the value it starts with (for a list of bytes,
-// every byte's value).
+// every byte's value; for an address, its four bytes as quad_initial puts
+// them).
 struct ParamField {
   std::uint32_t offset = 0;
   std::uint32_t size = 0;
@@ -31,6 +32,13 @@ struct ParamField {
   Show show = Show::none;
   std::uint32_t initial = 0;
 };
+
+// The start value of an address field: its four bytes in the order they
+// stand in the block (192.168.2.205 as quad_initial(192, 168, 2, 205)).
+consteval std::uint32_t quad_initial(std::uint8_t a, std::uint8_t b, std::uint8_t c,
+                                     std::uint8_t d) {
+  return std::uint32_t{a} | std::uint32_t{b} << 8 | std::uint32_t{c} << 16 | std::uint32_t{d} << 24;
+}
 
 // Every byte of the block, in offset order. The parameter pass writes
 // through these fields and the inspector lists them, so both always agree.
@@ -41,9 +49,9 @@ inline constexpr ParamField Param_Fields[] = {
     {0x008,   4, "reserved", Show::none},
     {0x00C,   4, "reserved", Show::number, 9600},
     {0x010,  24, "reserved", Show::none},
-    {0x028,   4, "Manager_IP", Show::quad},
-    {0x02C,   4, "Manager_Mask", Show::quad},
-    {0x030,   4, "Manager_Gateway", Show::quad},
+    {0x028,   4, "Manager_IP", Show::quad, quad_initial(192, 168, 2, 205)},
+    {0x02C,   4, "Manager_Mask", Show::quad, quad_initial(255, 255, 255, 0)},
+    {0x030,   4, "Manager_Gateway", Show::quad, quad_initial(255, 255, 255, 255)},
     {0x034,   2, "reserved", Show::number, 10000},
     {0x036,   2, "reserved", Show::number, 10001},
     {0x038,   2, "reserved", Show::number, 10001},

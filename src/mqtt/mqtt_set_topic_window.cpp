@@ -13,11 +13,11 @@
 #include <QVBoxLayout>
 
 #include "common/paths.h"
-#include "grid/grid_ops.h"
 #include "grid/grid_table_widget.h"
 #include "mqtt/topic_csv.h"
 #include "mqtt/topic_template_dialog.h"
 #include "mqtt/topic_validation.h"
+#include "widgets/grid_editor_panel.h"
 #include "widgets/window_header_widget.h"
 
 namespace tessitor {
@@ -25,7 +25,6 @@ namespace tessitor {
 namespace {
 
 constexpr int text_delete_row_question = 723;
-constexpr int search_width = 240;
 
 QWidget *grid_page(QTabWidget *pages, const char *name, GridTableView *grid) {
   auto *page = new QWidget;
@@ -68,7 +67,23 @@ void TFMQTT_Set_Topic::FormCreate() {
   ACG_Sub->setObjectName("ACG_Sub");
   ACG_Sub->set_corner_title(724);
   set_widths();
+  // The row, search and CSV controls act on the grid of the page shown.
+  panel_ = new GridEditorPanel(
+      *this, ws_, messages_,
+      {text_delete_row_question, {{{704, 710}, {705, 711}, {706, 712}, {707, 713}}}}, false, this);
+  panel_->active_grid = [this] { return active_grid(); };
   for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
+    const TopicTable table = grid == ACG_Sub ? TopicTable::subscribe : TopicTable::publish;
+    // The file's rows are checked with the other table, as OK checks them.
+    panel_->add_table(
+        {grid, [this, table] { return export_topic_csv(document(), table); },
+         [this, table](std::string_view csv, bool append, Grid &cells) {
+           TopicDocument work = document();
+           TableImport result = import_topic_csv(csv, append, work, table, ws_.Text_Table);
+           cells = std::move(table == TopicTable::subscribe ? work.subscribe : work.publish);
+           return result;
+         },
+         table == TopicTable::subscribe ? "subscribe" : "publish"});
     grid->set_messages(messages_);
     grid->grid_model()->set_undo_stack(undo_stack());
     grid->on_cell_double_click = [this, grid](int row, int column) {
@@ -86,11 +101,10 @@ void TFMQTT_Set_Topic::FormCreate() {
   // Each grid's search field, beside the tabs (where nothing else is), shown
   // with its page.
   auto *searches = new QStackedWidget;
-  searches->setFixedWidth(search_width);
+  searches->setFixedWidth(GridEditorPanel::search_width);
   for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
-    QLineEdit *search = grid->make_search_field(searches);
-    search->setObjectName(grid == ACG_Pub ? "E_Search_Pub" : "E_Search_Sub");
-    searches->addWidget(search);
+    searches->addWidget(panel_->make_search_field(
+        grid, searches, grid == ACG_Pub ? "E_Search_Pub" : "E_Search_Sub"));
     // An undo or redo shows the page it changed.
     connect(grid->grid_model(), &GridTableModel::step_applied, this,
             [this, grid] { PageControl1->setCurrentIndex(grid == ACG_Sub ? 1 : 0); });
@@ -104,35 +118,24 @@ void TFMQTT_Set_Topic::FormCreate() {
 
   CB_Allow_CR_LF = new QCheckBox(this);
   CB_Allow_CR_LF->setObjectName("CB_Allow_CR_LF");
-  auto button = [&](const char *name) { return make_layout_button(this, name); };
-  Btn_DelRow = button("Btn_DelRow");
-  Btn_InsRow = button("Btn_InsRow");
-  Btn_CopyRow = button("Btn_CopyRow");
-  Btn_PasteRow = button("Btn_PasteRow");
-  Btn_ExportCSV = button("Btn_ExportCSV");
-  Btn_ImportCSV = button("Btn_ImportCSV");
-  Btn_OK = button("Btn_OK");
-  Btn_Cancel = button("Btn_Cancel");
-  connect(Btn_DelRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_DelRowClick);
-  connect(Btn_InsRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_InsRowClick);
-  connect(Btn_CopyRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_CopyRowClick);
-  connect(Btn_PasteRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_PasteRowClick);
-  connect(Btn_ExportCSV, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_ExportCSVClick);
-  connect(Btn_ImportCSV, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_ImportCSVClick);
+  panel_->make_buttons(this);
+  Btn_OK = make_layout_button(this, "Btn_OK");
+  Btn_Cancel = make_layout_button(this, "Btn_Cancel");
   connect(Btn_OK, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   set_ok_button(Btn_OK);
 
+  GridEditorPanel &p = *panel_;
   auto *buttons = new QHBoxLayout;
-  buttons->addWidget(Btn_DelRow);
-  buttons->addWidget(Btn_InsRow);
-  buttons->addWidget(Btn_CopyRow);
-  buttons->addWidget(Btn_PasteRow);
+  buttons->addWidget(p.Btn_DelRow);
+  buttons->addWidget(p.Btn_InsRow);
+  buttons->addWidget(p.Btn_CopyRow);
+  buttons->addWidget(p.Btn_PasteRow);
   buttons->addSpacing(16);
   buttons->addWidget(CB_Allow_CR_LF);
   buttons->addSpacing(16);
-  buttons->addWidget(Btn_ExportCSV);
-  buttons->addWidget(Btn_ImportCSV);
+  buttons->addWidget(p.Btn_ExportCSV);
+  buttons->addWidget(p.Btn_ImportCSV);
   buttons->addStretch();
   buttons->addWidget(Btn_OK);
   buttons->addWidget(Btn_Cancel);
@@ -145,8 +148,9 @@ void TFMQTT_Set_Topic::FormCreate() {
   layout->addLayout(buttons);
   resize(1100, 337);
   // Tab goes along the buttons as they stand, the check box between them.
-  QWidget *order[] = {Btn_DelRow,    Btn_InsRow,    Btn_CopyRow, Btn_PasteRow, CB_Allow_CR_LF,
-                      Btn_ExportCSV, Btn_ImportCSV, Btn_OK,      Btn_Cancel};
+  QWidget *order[] = {p.Btn_DelRow,    p.Btn_InsRow,   p.Btn_CopyRow,
+                      p.Btn_PasteRow,  CB_Allow_CR_LF, p.Btn_ExportCSV,
+                      p.Btn_ImportCSV, Btn_OK,         Btn_Cancel};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     setTabOrder(order[i], order[i + 1]);
 
@@ -172,18 +176,11 @@ void TFMQTT_Set_Topic::Set_Lang() {
   PageControl1->setTabText(0, qtext(t, 733));
   PageControl1->setTabText(1, qtext(t, 734));
   CB_Allow_CR_LF->setText(qtext(t, 799));
-  const std::pair<QPushButton *, int> buttons[] = {{Btn_OK, 702},      {Btn_Cancel, 703},
-                                                   {Btn_DelRow, 704},  {Btn_InsRow, 705},
-                                                   {Btn_CopyRow, 706}, {Btn_PasteRow, 707}};
-  for (const auto &[b, n] : buttons) {
+  for (const auto &[b, n] : {std::pair{Btn_OK, 702}, std::pair{Btn_Cancel, 703}}) {
     b->setText(qtext(t, n));
     b->setToolTip(qtext(t, n + 6));
   }
-  // Caption and hint of the CSV buttons follow each other.
-  for (const auto &[b, n] : {std::pair{Btn_ExportCSV, 1153}, std::pair{Btn_ImportCSV, 1155}}) {
-    b->setText(qtext(t, n));
-    b->setToolTip(qtext(t, n + 1));
-  }
+  panel_->retranslate();
   ACG_Pub->retranslate();
   ACG_Sub->retranslate();
   FTopicTemplate->Set_Lang();
@@ -194,22 +191,15 @@ bool TFMQTT_Set_Topic::FormShow() {
   Byte_IN = topic_position_bound;
   Byte_OUT = topic_position_bound;
   PageControl1->setCurrentIndex(0);
-  ACG_Pub->clear_filter();
-  ACG_Sub->clear_filter();
-  TopicDocument loaded;
-  TopicLoad load = load_topic_document(ws_.MQTT_Set_Topic_File, loaded);
-  ACG_Pub->grid_model()->set_grid(std::move(loaded.publish));
-  ACG_Sub->grid_model()->set_grid(std::move(loaded.subscribe));
-  undo_stack()->clear();
+  DocumentLoad<TopicDocument> load = load_topic_document(ws_.MQTT_Set_Topic_File);
+  CB_Allow_CR_LF->setChecked(load.document.allow_cr_lf);
+  panel_->set_grids(to_grids(std::move(load.document)));
   // Widths set by a double click on a title last for one showing.
   set_widths();
-  Do_Copy_Pub = false;
-  Do_Copy_Sub = false;
-  CB_Allow_CR_LF->setChecked(loaded.allow_cr_lf);
   if (load.status == LoadStatus::malformed &&
       !open_broken_document(ws_.MQTT_Set_Topic_File, load.error))
     return false;
-  for (const auto &m : load.missing_elements)
+  for (const auto &m : load.errors)
     messages_.error(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + m);
   for (const auto &w : load.warnings)
     messages_.warning(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + w);
@@ -222,8 +212,7 @@ bool TFMQTT_Set_Topic::FormShow() {
 
 TopicDocument TFMQTT_Set_Topic::document() const {
   TopicDocument document;
-  document.publish = ACG_Pub->grid_model()->grid();
-  document.subscribe = ACG_Sub->grid_model()->grid();
+  from_grids(panel_->grids(), document);
   document.allow_cr_lf = CB_Allow_CR_LF->isChecked();
   return document;
 }
@@ -231,6 +220,13 @@ TopicDocument TFMQTT_Set_Topic::document() const {
 std::string TFMQTT_Set_Topic::snapshot() const {
   return ACG_Pub->grid_model()->grid().snapshot() + ACG_Sub->grid_model()->grid().snapshot() +
          (CB_Allow_CR_LF->isChecked() ? "Y" : "N");
+}
+
+void TFMQTT_Set_Topic::show_row(bool subscribe, int row) {
+  GridTableView *grid = subscribe ? ACG_Sub : ACG_Pub;
+  PageControl1->setCurrentIndex(subscribe ? 1 : 0);
+  grid->reveal_cell(row, subscribe ? int{sub_position} : int{pub_position});
+  grid->setFocus();
 }
 
 void TFMQTT_Set_Topic::Btn_OKClick() {
@@ -258,77 +254,16 @@ GridTableView *TFMQTT_Set_Topic::active_grid() const {
   return PageControl1->currentIndex() == 1 ? ACG_Sub : ACG_Pub;
 }
 
-bool &TFMQTT_Set_Topic::copy_flag(GridTableView *grid) {
-  return grid == ACG_Sub ? Do_Copy_Sub : Do_Copy_Pub;
+bool TFMQTT_Set_Topic::Do_Copy_Pub() const {
+  return panel_->copied(ACG_Pub);
 }
 
-void TFMQTT_Set_Topic::Btn_DelRowClick() {
-  GridTableView *grid = active_grid();
-  grid->commit_open_editor();
-  int row = grid->current_row(), column = grid->current_grid_column();
-  if (messages_.ask_yes_no(ws_.Text_Table[text_delete_row_question] + std::to_string(row))) {
-    grid->grid_model()->change([row](Grid &g) { Delete_Grid_Row(row, g); });
-  }
-  back_to_grid(grid, row, column);
-}
-
-void TFMQTT_Set_Topic::Btn_InsRowClick() {
-  GridTableView *grid = active_grid();
-  grid->commit_open_editor();
-  int row = grid->current_row(), column = grid->current_grid_column();
-  grid->grid_model()->change([row](Grid &g) { Insert_Grid_Row(row, g, false); });
-  back_to_grid(grid, row, column);
-}
-
-void TFMQTT_Set_Topic::Btn_CopyRowClick() {
-  GridTableView *grid = active_grid();
-  grid->commit_open_editor();
-  int row = grid->current_row(), column = grid->current_grid_column();
-  Copy_Grid_Row(grid->grid_model()->grid(), row, ws_.Row_Clipboard);
-  Do_Copy_Pub = grid == ACG_Pub;
-  Do_Copy_Sub = grid == ACG_Sub;
-  back_to_grid(grid, row, column);
-}
-
-void TFMQTT_Set_Topic::Btn_PasteRowClick() {
-  GridTableView *grid = active_grid();
-  grid->commit_open_editor();
-  int row = grid->current_row(), column = grid->current_grid_column();
-  const bool copied = copy_flag(grid);
-  grid->grid_model()->change([&](Grid &g) {
-    Paste_Grid_Row(g, row, copied, ws_.Row_Clipboard, messages_, ws_.Text_Table);
-  });
-  back_to_grid(grid, row, column);
-}
-
-void TFMQTT_Set_Topic::Btn_ExportCSVClick() {
-  GridTableView *grid = active_grid();
-  grid->commit_open_editor();
-  export_csv(
-      export_topic_csv(document(), grid == ACG_Sub ? TopicTable::subscribe : TopicTable::publish));
-}
-
-// The file's rows go into the grid as one undoable step, checked with the
-// other table as OK checks them; the document is written on OK, as always.
-void TFMQTT_Set_Topic::Btn_ImportCSVClick() {
-  GridTableView *grid = active_grid();
-  ACG_Pub->commit_open_editor();
-  ACG_Sub->commit_open_editor();
-  const TopicTable table = grid == ACG_Sub ? TopicTable::subscribe : TopicTable::publish;
-  import_csv([&](std::string_view csv, bool append) {
-    TopicDocument work = document();
-    TableImport result = import_topic_csv(csv, append, work, table, ws_.Text_Table);
-    if (result.faults.empty())
-      grid->grid_model()->change([&](Grid &g) {
-        g = std::move(table == TopicTable::subscribe ? work.subscribe : work.publish);
-      });
-    return result;
-  });
-  grid->setFocus();
+bool TFMQTT_Set_Topic::Do_Copy_Sub() const {
+  return panel_->copied(ACG_Sub);
 }
 
 bool TFMQTT_Set_Topic::Show_Form_Topic(GridTableView *grid, int row, int column) {
-  Grid &g = grid->grid_model()->grid();
+  const Grid &g = grid->grid_model()->grid();
   FTopicTemplate->TopicTemplate = g.column(column).name == "Template";
   FTopicTemplate->set_text(g.cell(row, column));
   if (FTopicTemplate->exec() != QDialog::Accepted)

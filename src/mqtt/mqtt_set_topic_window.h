@@ -14,6 +14,7 @@ class QTabWidget;
 
 namespace tessitor {
 
+class GridEditorPanel;
 class GridTableView;
 class TFTopicTemplate;
 
@@ -30,24 +31,24 @@ public:
   // replace the only copy of it.
   bool FormShow() override;
   void Btn_OKClick();
-  void Btn_DelRowClick();
-  void Btn_InsRowClick();
-  void Btn_CopyRowClick();
-  void Btn_PasteRowClick();
-  void Btn_ExportCSVClick();
-  void Btn_ImportCSVClick();
   // Edits one cell in the template editor; true when it was changed.
   bool Show_Form_Topic(GridTableView *grid, int row, int column);
 
+  // Shows a row (from 1) of the publish or subscribe table at its Position.
+  void show_row(bool subscribe, int row);
   // The tables as the grids hold them.
   TopicDocument document() const;
   TFTopicTemplate *template_editor() const { return FTopicTemplate; }
 
+  // The row buttons, search fields and CSV buttons of both grids.
+  GridEditorPanel *panel() const { return panel_; }
+  // A row of the publish (subscribe) grid has been copied during this showing.
+  bool Do_Copy_Pub() const;
+  bool Do_Copy_Sub() const;
+
   int Working_Mode = 1;
   int Byte_IN = topic_position_bound;
   int Byte_OUT = topic_position_bound;
-  bool Do_Copy_Pub = false;
-  bool Do_Copy_Sub = false;
 
 protected:
   std::string snapshot() const override;
@@ -56,7 +57,6 @@ private:
   void FormCreate();
   void set_widths();
   GridTableView *active_grid() const;
-  bool &copy_flag(GridTableView *grid);
 
   Workspace &ws_;
   Messages &messages_;
@@ -71,12 +71,7 @@ private:
   QCheckBox *CB_Allow_CR_LF = nullptr;
   QPushButton *Btn_OK = nullptr;
   QPushButton *Btn_Cancel = nullptr;
-  QPushButton *Btn_DelRow = nullptr;
-  QPushButton *Btn_InsRow = nullptr;
-  QPushButton *Btn_CopyRow = nullptr;
-  QPushButton *Btn_PasteRow = nullptr;
-  QPushButton *Btn_ExportCSV = nullptr;
-  QPushButton *Btn_ImportCSV = nullptr;
+  GridEditorPanel *panel_ = nullptr;
   TFTopicTemplate *FTopicTemplate = nullptr;
 };
 

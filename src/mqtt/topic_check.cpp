@@ -6,21 +6,13 @@
 namespace tessitor {
 
 DocumentCheck check_topic_document(const std::filesystem::path &path, const TextTable &texts) {
-  DocumentCheck out;
-  TopicDocument document;
-  TopicLoad load = load_topic_document(path, document);
-  out.warnings = load.missing_elements;
-  out.warnings.insert(out.warnings.end(), load.warnings.begin(), load.warnings.end());
-  if (load.status == LoadStatus::malformed) {
-    out.status = DocumentCheck::Status::unreadable;
-    out.message = load.error;
-    return out;
-  }
-  if (auto fault = Controllo_dati(document, texts)) {
-    out.status = DocumentCheck::Status::failed;
-    out.message = fault->message;
-  }
-  return out;
+  const DocumentLoad<TopicDocument> load = load_topic_document(path);
+  return check_document(load, [&](const TopicDocument &d) {
+    auto fault = Controllo_dati(d, texts);
+    if (!fault)
+      fault = Check_Topic_Table_Sizes(load.rows_in_file[0], load.rows_in_file[1], texts);
+    return fault;
+  });
 }
 
 } // namespace tessitor

@@ -1,5 +1,7 @@
 #include "mqtt/topic_document.h"
 
+#include <iterator>
+
 #include "common/text.h"
 
 namespace tessitor {
@@ -67,7 +69,9 @@ std::vector<GridColumn> make_subscribe_columns() {
   };
 }
 
-void fill_table(pugi::xml_node table, Grid &grid, const char *label, TopicLoad &out) {
+// Fills the grid and returns how many rows the table holds in the file.
+int fill_table(pugi::xml_node table, Grid &grid, const char *label,
+               std::vector<std::string> &warnings) {
   int row = 0;
   int total = 0;
   for (pugi::xml_node n : table.children("row")) {
@@ -81,9 +85,10 @@ void fill_table(pugi::xml_node table, Grid &grid, const char *label, TopicLoad &
     }
   }
   if (total > grid.row_count())
-    out.warnings.push_back(std::string(label) + ": the document holds " + std::to_string(total) +
-                           " rows; only the first " + std::to_string(grid.row_count()) +
-                           " are shown, and the others will be dropped when it is saved.");
+    warnings.push_back(std::string(label) + ": the document holds " + std::to_string(total) +
+                       " rows; only the first " + std::to_string(grid.row_count()) +
+                       " are shown, and the others will be dropped when it is saved.");
+  return total;
 }
 
 void add_table(pugi::xml_node root, const char *name, const Grid &grid) {
@@ -123,13 +128,8 @@ int topic_table_length(const Grid &grid) {
   return r;
 }
 
-TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &document) {
-  TopicLoad out;
-  document.publish.clear();
-  document.subscribe.clear();
-  document.allow_cr_lf = false;
-  out.status = loaded.status;
-  out.error = loaded.error;
+DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded, bool every_row) {
+  DocumentLoad<TopicDocument> out = document_load_of(loaded, TopicDocument{});
   // Of a document the parser gave up on part-way, the rows before the fault
   // are still shown; a table the parser never reached is not reported
   // missing as well.
@@ -143,31 +143,38 @@ TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &docum
     const char *label;
     Grid &grid;
   } tables[] = {
-      {"MQTT_Publish", "MQTT Publish", document.publish},
-      {"MQTT_Subscribe", "MQTT Subscribe", document.subscribe},
+      {"MQTT_Publish", "MQTT Publish", out.document.publish},
+      {"MQTT_Subscribe", "MQTT Subscribe", out.document.subscribe},
   };
   for (const auto &t : tables) {
     pugi::xml_node table = child_element(root, t.element);
     if (!table) {
       if (!loaded.ok())
         continue;
-      out.missing_elements.push_back(std::string("The document has no ") + t.element +
-                                     " element; its table is empty.");
+      out.errors.push_back(std::string("The document has no ") + t.element +
+                           " element; its table is empty.");
       continue;
     }
-    fill_table(table, t.grid, t.label, out);
+    if (every_row) {
+      const auto rows = static_cast<int>(
+          std::distance(table.children("row").begin(), table.children("row").end()));
+      if (rows > t.grid.row_count())
+        t.grid = Grid(t.grid.columns(), rows);
+    }
+    out.rows_in_file[&t.grid == &out.document.publish ? 0 : 1] =
+        fill_table(table, t.grid, t.label, out.warnings);
   }
   pugi::xml_node option = child_element(child_element(root, "MQTT_Options"), "Option_Allow_CR_LF");
-  document.allow_cr_lf = option && std::string_view(option.text().get()) == "Y";
+  out.document.allow_cr_lf = option && std::string_view(option.text().get()) == "Y";
   return out;
 }
 
-TopicLoad load_topic_document(const std::filesystem::path &path, TopicDocument &document) {
-  return fill_topic_document(load_document(path), document);
+DocumentLoad<TopicDocument> load_topic_document(const std::filesystem::path &path, bool every_row) {
+  return decode_topic_document(load_document(path), every_row);
 }
 
-void build_topic_document(const TopicDocument &document, pugi::xml_document &doc) {
-  doc.reset();
+pugi::xml_document encode_topic_document(const TopicDocument &document) {
+  pugi::xml_document doc;
   pugi::xml_node root = doc.append_child(topic_root_name);
   doc.append_child(pugi::node_comment).set_value(topic_version_comment);
   add_table(root, "MQTT_Publish", document.publish);
@@ -176,15 +183,27 @@ void build_topic_document(const TopicDocument &document, pugi::xml_document &doc
       .append_child("Option_Allow_CR_LF")
       .text()
       .set(document.allow_cr_lf ? "Y" : "N");
+  return doc;
 }
 
 std::optional<std::string> save_topic_document(const TopicDocument &document,
                                                const std::filesystem::path &path) {
-  pugi::xml_document doc;
-  build_topic_document(document, doc);
   // pugixml writes CR, LF and TAB in attribute values as character
   // references, so a multi-line template reads back with its line breaks.
-  return save_document_atomic(doc, path, pugi::format_default | pugi::format_no_declaration);
+  return save_document_atomic(encode_topic_document(document), path,
+                              pugi::format_default | pugi::format_no_declaration);
+}
+
+std::vector<Grid> to_grids(TopicDocument document) {
+  std::vector<Grid> grids;
+  grids.push_back(std::move(document.publish));
+  grids.push_back(std::move(document.subscribe));
+  return grids;
+}
+
+void from_grids(std::vector<Grid> grids, TopicDocument &document) {
+  document.publish = std::move(grids.at(0));
+  document.subscribe = std::move(grids.at(1));
 }
 
 } // namespace tessitor

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/document_check.h"
 #include "common/xml_document.h"
 #include "grid/grid.h"
 
@@ -76,25 +77,27 @@ struct TopicDocument {
 // Rows that form a table: those before the first row whose Topic is blank.
 int topic_table_length(const Grid &grid);
 
-struct TopicLoad {
-  LoadStatus status = LoadStatus::missing; // missing leaves empty tables
-  std::string error;                       // the parser's message when malformed
-  // A table element that is absent (its table stays empty). The window shows
-  // these as errors, the command line as warnings.
-  std::vector<std::string> missing_elements;
-  std::vector<std::string> warnings; // rows beyond the 1024 a table shows
-};
-
-// Clears the document and fills it from the file. Of a malformed file only
-// the rows the parser read before the fault are filled.
-TopicLoad load_topic_document(const std::filesystem::path &path, TopicDocument &document);
-TopicLoad fill_topic_document(const LoadedDocument &loaded, TopicDocument &document);
+// Clears the document and fills it from a loaded file. Of a malformed file
+// only the rows the parser read before the fault are filled.
+// With `every_row` the tables grow to hold every row of the file (the
+// window shows 1024 of each), so the table commands neither drop rows nor
+// write back fewer.
+DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded,
+                                                  bool every_row = false);
+DocumentLoad<TopicDocument> load_topic_document(const std::filesystem::path &path,
+                                                bool every_row = false);
 
 // The document of both tables, each value exactly as in its cell.
-void build_topic_document(const TopicDocument &document, pugi::xml_document &doc);
+pugi::xml_document encode_topic_document(const TopicDocument &document);
 
 // Writes the document atomically; the error message when it cannot be written.
 std::optional<std::string> save_topic_document(const TopicDocument &document,
                                                const std::filesystem::path &path);
+
+// The grids the window edits, in the order of its pages (publish,
+// subscribe), and back: the tables of `document` from such grids (the
+// option stays).
+std::vector<Grid> to_grids(TopicDocument document);
+void from_grids(std::vector<Grid> grids, TopicDocument &document);
 
 } // namespace tessitor

@@ -1,6 +1,8 @@
 // What the communication window shows beside each key of ParGen.xml: the
 // panel, an optional group title inside it and the row's own caption, as
 // text numbers, so a key can be named to the engineer in the window's words.
+// They are read from the panel tables (par_gen_layout) through the control
+// the key table gives each key, so a caption follows the window it names.
 #pragma once
 
 #include <string>

@@ -107,36 +107,28 @@ std::string decode_par_gen_value(const ParGenKey &key, const std::optional<std::
   return *text;
 }
 
-ParGenDocument decode_par_gen(pugi::xml_node root) {
-  ParGenDocument d = ParGenDocument::missing_defaults();
+DocumentLoad<ParGenDocument> decode_par_gen_document(const LoadedDocument &loaded) {
+  DocumentLoad<ParGenDocument> out =
+      document_load_of(loaded, loaded.ok() ? ParGenDocument::missing_defaults()
+                                           : ParGenDocument::new_configuration());
+  // Nothing of a malformed ParGen.xml is read: its window stays closed.
+  out.partial = false;
+  if (!loaded.ok())
+    return out;
   const auto &keys = par_gen_keys();
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    pugi::xml_node node = child_element(root, keys[i].name.c_str());
-    d.values()[i] = decode_par_gen_value(keys[i], node ? element_text(node) : std::nullopt);
-  }
-  return d;
-}
-
-ParGenLoad load_par_gen(const std::filesystem::path &path) {
-  ParGenLoad out;
-  LoadedDocument loaded = load_document(path);
-  out.status = loaded.status;
-  switch (loaded.status) {
-  case LoadStatus::missing:
-    out.document = ParGenDocument::new_configuration();
-    break;
-  case LoadStatus::malformed:
-    out.error = loaded.error;
-    out.document = ParGenDocument::new_configuration();
-    break;
-  case LoadStatus::ok:
-    out.document = decode_par_gen(loaded.root());
-    break;
+    pugi::xml_node node = child_element(loaded.root(), keys[i].name.c_str());
+    out.document.values()[i] =
+        decode_par_gen_value(keys[i], node ? element_text(node) : std::nullopt);
   }
   return out;
 }
 
-pugi::xml_document encode_par_gen(const ParGenDocument &document) {
+DocumentLoad<ParGenDocument> load_par_gen_document(const std::filesystem::path &path) {
+  return decode_par_gen_document(load_document(path));
+}
+
+pugi::xml_document encode_par_gen_document(const ParGenDocument &document) {
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("Par_Gen");
   doc.append_child(pugi::node_comment).set_value("SW_VERSION = 1.004");
@@ -163,10 +155,10 @@ pugi::xml_document encode_par_gen(const ParGenDocument &document) {
   return doc;
 }
 
-std::optional<std::string> save_par_gen(const ParGenDocument &document,
-                                        const std::filesystem::path &path) {
+std::optional<std::string> save_par_gen_document(const ParGenDocument &document,
+                                                 const std::filesystem::path &path) {
   return save_document_atomic(
-      encode_par_gen(document), path,
+      encode_par_gen_document(document), path,
       pugi::format_indent | pugi::format_no_declaration | pugi::format_no_empty_element_tags, "  ");
 }
 

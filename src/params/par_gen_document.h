@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "common/document_check.h"
 #include "common/xml_document.h"
 #include "params/par_gen_keys.h"
 
@@ -46,24 +47,20 @@ private:
 // missing or holds elements).
 std::string decode_par_gen_value(const ParGenKey &key, const std::optional<std::string> &text);
 
-// Fills every key from the children of the root element.
-ParGenDocument decode_par_gen(pugi::xml_node root);
-
-struct ParGenLoad {
-  LoadStatus status = LoadStatus::missing;
-  ParGenDocument document; // the defaults when missing; meaningless when malformed
-  std::string error;       // parser message when malformed
-};
+// Every key from the children of a loaded document's root element; a
+// missing or malformed document gives the new-configuration defaults (a
+// malformed ParGen.xml keeps its window closed).
+DocumentLoad<ParGenDocument> decode_par_gen_document(const LoadedDocument &loaded);
 
 // Reads ParGen.xml; a missing file gives the new-configuration defaults.
-ParGenLoad load_par_gen(const std::filesystem::path &path);
+DocumentLoad<ParGenDocument> load_par_gen_document(const std::filesystem::path &path);
 
 // The document as it is written: root Par_Gen with the 126 keys in order,
 // then the version comment; no declaration.
-pugi::xml_document encode_par_gen(const ParGenDocument &document);
+pugi::xml_document encode_par_gen_document(const ParGenDocument &document);
 
 // Writes ParGen.xml atomically; an error message when it cannot be written.
-std::optional<std::string> save_par_gen(const ParGenDocument &document,
-                                        const std::filesystem::path &path);
+std::optional<std::string> save_par_gen_document(const ParGenDocument &document,
+                                                 const std::filesystem::path &path);
 
 } // namespace tessitor

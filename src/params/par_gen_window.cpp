@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +21,6 @@
 #include <utility>
 
 #include "common/paths.h"
-#include "common/product.h"
 #include "params/certificate_selection.h"
 #include "params/par_gen_validation.h"
 #include "widgets/collapsible_panel_widget.h"
@@ -35,43 +33,25 @@ namespace {
 constexpr int client_width = 460;
 constexpr int header_strip = 69;
 constexpr int button_strip = 40;
-constexpr int value_left = 191;
-constexpr int value_width = 238;
-constexpr int field_height = 21;
-constexpr int check_height = 17;
-constexpr int byte_lefts[4] = {191, 252, 313, 374};
-constexpr int dot_lefts[3] = {247, 308, 369};
 
-// Limits what the user types (length in UTF-16 units, digits only) without
-// touching a text the program sets, so a longer or non-numeric value read
-// from the document is shown and saved whole. An edit is refused only when it
-// makes the text longer than the limit or adds a non-digit.
+// Holds typing to a row's limits without touching a text the program sets,
+// so a longer or non-numeric value read from the document is shown and saved
+// whole.
 class TypingLimit : public QValidator {
 public:
-  TypingLimit(int limit, bool digits_only, QLineEdit *edit)
-      : QValidator(edit), limit_(limit), digits_only_(digits_only) {
+  TypingLimit(const ParGenRow &row, QLineEdit *edit) : QValidator(edit), row_(row) {
     connect(edit, &QLineEdit::textChanged, this, [this](const QString &t) { previous_ = t; });
   }
   void accept_program_text(const QString &text) { previous_ = text; }
 
   State validate(QString &input, int &) const override {
-    if (limit_ >= 0 && input.size() > limit_ && input.size() > previous_.size())
-      return Invalid;
-    if (digits_only_ && non_digits(input) > non_digits(previous_))
-      return Invalid;
-    return Acceptable;
+    return par_gen_typing_allowed(row_, previous_.toStdU16String(), input.toStdU16String())
+               ? Acceptable
+               : Invalid;
   }
 
 private:
-  static qsizetype non_digits(const QString &s) {
-    qsizetype n = 0;
-    for (QChar c : s)
-      if (c < u'0' || c > u'9')
-        ++n;
-    return n;
-  }
-  int limit_;
-  bool digits_only_;
+  const ParGenRow &row_;
   QString previous_;
 };
 
@@ -88,127 +68,109 @@ QString from_path(const std::filesystem::path &p) {
 TFParGen::TFParGen(Workspace &ws, Messages &messages, QWidget *parent)
     : EditorDialog(ws.Text_Table, messages, parent), ws_(ws), messages_(messages) {
   setObjectName("TFParGen");
-  Choose_Certificate_File = [this](const QString &initial_dir) {
-    return QFileDialog::getOpenFileName(this, QString(), initial_dir,
-                                        QStringLiteral("Any Files (*)"));
-  };
   FormCreate();
 }
 
 // ---------------------------------------------------------------- creation
 
-QLabel *TFParGen::add_label(QWidget *body, const std::string &name, int caption_text) {
-  auto *l = new QLabel(body);
-  l->setObjectName(q(name));
-  l->move(14, 0);
-  built_.insert(q(name), l);
-  captions_.push_back({l, caption_text});
-  return l;
-}
-
-QLineEdit *TFParGen::add_edit(QWidget *body, const QString &name, int left, int width,
-                              int hint_text) {
-  auto *e = new QLineEdit(body);
-  e->setObjectName(name);
-  e->setGeometry(left, 0, width, field_height);
-  // The built-in limit of 32767 would cut a long stored value.
-  e->setMaxLength(INT_MAX);
-  built_.insert(name, e);
+template <class W>
+W *TFParGen::note(W *control, const QString &name, int caption_text, int hint_text) {
+  control->setObjectName(name);
+  built_.insert(name, control);
+  if (caption_text >= 0)
+    captions_.push_back({control, caption_text});
   if (hint_text >= 0)
-    hints_.push_back({e, hint_text});
-  return e;
-}
-
-QCheckBox *TFParGen::add_check(QWidget *body, const std::string &name, int left, int width,
-                               int caption_text, int hint_text, bool relayout) {
-  auto *b = new QCheckBox(body);
-  b->setObjectName(q(name));
-  b->setGeometry(left, 0, width, check_height);
-  built_.insert(q(name), b);
-  captions_.push_back({b, caption_text});
-  if (hint_text >= 0)
-    hints_.push_back({b, hint_text});
-  if (relayout)
-    connect(b, &QCheckBox::toggled, this, &TFParGen::Move_GroupBoxs);
-  return b;
+    hints_.push_back({control, hint_text});
+  return control;
 }
 
 TFParGen::RowControls TFParGen::add_row(QWidget *body, const ParGenRow &row) {
+  namespace g = par_gen_grid;
   RowControls r;
+  auto label = [&] {
+    QLabel *l = note(new QLabel(body), q(row.caption), row.caption_text, -1);
+    l->move(g::caption_left, 0);
+    return l;
+  };
+  auto edit = [&](const QString &name, int left, int width, int hint_text) {
+    QLineEdit *e = note(new QLineEdit(body), name, -1, hint_text);
+    e->setGeometry(left, 0, width, g::field_height);
+    e->setMaxLength(INT_MAX); // the built-in limit of 32767 would cut a long stored value
+    return e;
+  };
+  auto check = [&](int left, int width, int hint_text) {
+    QCheckBox *b = note(new QCheckBox(body), q(row.caption), row.caption_text, hint_text);
+    b->setGeometry(left, 0, width, g::check_height);
+    if (row.relayout)
+      connect(b, &QCheckBox::toggled, this, &TFParGen::Move_GroupBoxs);
+    return b;
+  };
   switch (row.kind) {
   case ParGenRowKind::edit: {
-    r.caption = add_label(body, row.caption, row.caption_text);
-    QLineEdit *e = add_edit(body, q(row.value), value_left, value_width, row.hint_text);
+    r.caption = label();
+    QLineEdit *e = edit(q(row.value), g::value_left, g::value_width, row.hint_text);
     if (row.limit >= 0 || row.digits)
-      e->setValidator(new TypingLimit(row.limit, row.digits, e));
-    r.values.push_back(e);
+      e->setValidator(new TypingLimit(row, e));
+    r.values = {e};
     break;
   }
   case ParGenRowKind::combo: {
-    r.caption = add_label(body, row.caption, row.caption_text);
-    auto *c = new QComboBox(body);
-    c->setObjectName(q(row.value));
-    c->setEditable(false);
-    c->setGeometry(value_left, 0, value_width, field_height);
+    r.caption = label();
+    QComboBox *c = note(new QComboBox(body), q(row.value), -1, row.hint_text);
+    c->setGeometry(g::value_left, 0, g::value_width, g::field_height);
     for (const std::string &entry : row.entries)
       c->addItem(q(entry));
     if (row.first_entry_text >= 0)
       translated_lists_.push_back({c, &row});
-    built_.insert(c->objectName(), c);
-    hints_.push_back({c, row.hint_text});
     if (row.relayout)
       connect(c, &QComboBox::currentIndexChanged, this, &TFParGen::Move_GroupBoxs);
-    r.values.push_back(c);
+    r.values = {c};
     break;
   }
   case ParGenRowKind::check:
-    r.caption = add_check(body, row.caption, row.left, value_left + value_width - row.left,
-                          row.caption_text, row.hint_text, row.relayout);
+    r.caption = check(row.left, g::value_left + g::value_width - row.left, row.hint_text);
     break;
   case ParGenRowKind::address:
   case ParGenRowKind::gateway:
     if (row.kind == ParGenRowKind::gateway)
-      r.caption = add_check(body, row.caption, 14, 175, row.caption_text, row.check_hint, false);
+      r.caption = check(g::caption_left, g::gateway_box_width, row.check_hint);
     else
-      r.caption = add_label(body, row.caption, row.caption_text);
+      r.caption = label();
     for (int i = 0; i < 4; ++i) {
-      QLineEdit *e = add_edit(body, q(row.value) + QString::number(i + 1), byte_lefts[i], 55,
-                              row.hint_text + i);
+      QLineEdit *e = edit(q(row.value) + QString::number(i + 1), g::byte_lefts[i], g::byte_width,
+                          row.hint_text + i);
       e->installEventFilter(this);
       next_byte_.insert(e, nullptr);
       r.values.push_back(e);
     }
-    for (int left : dot_lefts) {
-      auto *dot = new QLabel(QStringLiteral("."), body);
-      dot->move(left, 0);
-      r.dots.push_back(dot);
+    for (int left : g::dot_lefts) {
+      r.dots.push_back(new QLabel(QStringLiteral("."), body));
+      r.dots.back()->move(left, 0);
     }
     break;
   case ParGenRowKind::certificate: {
-    r.caption = add_label(body, row.caption, row.caption_text);
-    QLineEdit *e = add_edit(body, q(row.value), value_left, 211, row.hint_text);
-    auto *b = make_button(body, row.button.c_str(), 406, 0, 23, 23);
+    r.caption = label();
+    QLineEdit *e = edit(q(row.value), g::value_left, g::certificate_width, row.hint_text);
+    auto *b = make_button(body, row.button.c_str(), g::certificate_button_left, 0,
+                          g::certificate_button_size, g::certificate_button_size);
     b->setText(QStringLiteral("..."));
     connect(b, &QPushButton::clicked, this, [this, e] { Btn_OnCertificate(e); });
     r.values = {e, b};
     break;
   }
   case ParGenRowKind::title: {
-    QLabel *l = add_label(body, row.caption, row.caption_text);
+    QLabel *l = label();
     QFont bold = l->font();
     bold.setBold(true);
     l->setFont(bold);
     r.caption = l;
     break;
   }
-  case ParGenRowKind::button: {
-    auto *b = make_button(body, row.value.c_str(), value_left, 0, value_width, 26);
-    built_.insert(b->objectName(), b);
-    captions_.push_back({b, row.caption_text});
-    hints_.push_back({b, row.hint_text});
-    r.values.push_back(b);
+  case ParGenRowKind::button:
+    r.values = {note(
+        make_button(body, row.value.c_str(), g::value_left, 0, g::value_width, g::button_height),
+        q(row.value), row.caption_text, row.hint_text)};
     break;
-  }
   }
   return r;
 }
@@ -218,44 +180,14 @@ TFParGen::RowControls TFParGen::add_row(QWidget *body, const ParGenRow &row) {
 void TFParGen::bind_keys() {
   for (const ParGenKey &key : par_gen_keys()) {
     QWidget *w = built_.value(q(key.control));
-    KeyControl k;
-    switch (key.kind) {
-    case ParGenKind::flag:
-    case ParGenKind::flag_integer:
-      k.check = qobject_cast<QCheckBox *>(w);
-      break;
-    case ParGenKind::index:
-    case ParGenKind::list_text:
-      k.list = qobject_cast<QComboBox *>(w);
-      break;
-    default:
-      k.edit = qobject_cast<QLineEdit *>(w);
-      break;
-    }
+    const bool flag = key.kind == ParGenKind::flag || key.kind == ParGenKind::flag_integer;
+    const bool list = key.kind == ParGenKind::index || key.kind == ParGenKind::list_text;
+    const KeyControl k{flag ? qobject_cast<QCheckBox *>(w) : nullptr,
+                       list ? qobject_cast<QComboBox *>(w) : nullptr,
+                       flag || list ? nullptr : qobject_cast<QLineEdit *>(w)};
     if (!k.check && !k.list && !k.edit)
       qFatal("ParGen key %s has no control %s of its kind", key.name.c_str(), key.control.c_str());
     keys_.push_back(k);
-  }
-}
-
-// A "." in a byte field jumps to the next byte, through the consecutive
-// address rows of a panel.
-void TFParGen::chain_address_bytes() {
-  const auto &tables = par_gen_panels();
-  for (std::size_t p = 0; p < tables.size(); ++p) {
-    QWidget *previous = nullptr;
-    for (std::size_t i = 0; i < tables[p].rows.size(); ++i) {
-      ParGenRowKind kind = tables[p].rows[i].kind;
-      if (kind != ParGenRowKind::address && kind != ParGenRowKind::gateway) {
-        previous = nullptr;
-        continue;
-      }
-      for (QWidget *field : panels_[p].rows[i].values) {
-        if (previous)
-          next_byte_[previous] = field;
-        previous = field;
-      }
-    }
   }
 }
 
@@ -269,7 +201,6 @@ void TFParGen::FormCreate() {
   P_Header = new QWidget(this);
   P_Header->setObjectName("P_Header");
   L_SW_Code = make_code_label(P_Header);
-  L_SW_Code->setText(QString::fromLatin1(Software_Code));
   L_SW_Desc = make_label(P_Header, "L_SW_Desc", 16, 42, true);
   L_SW_Desc->setStyleSheet("color: #808080;");
 
@@ -298,8 +229,19 @@ void TFParGen::FormCreate() {
     PanelControls p;
     p.panel = new CollapsiblePanelWidget(CPG_content);
     p.panel->setObjectName(q(table.name));
-    for (const ParGenRow &row : table.rows)
+    QWidget *previous_byte = nullptr; // a "." jumps on through consecutive address rows
+    for (const ParGenRow &row : table.rows) {
       p.rows.push_back(add_row(p.panel->body(), row));
+      if (row.kind != ParGenRowKind::address && row.kind != ParGenRowKind::gateway) {
+        previous_byte = nullptr;
+        continue;
+      }
+      for (QWidget *field : p.rows.back().values) {
+        if (previous_byte)
+          next_byte_[previous_byte] = field;
+        previous_byte = field;
+      }
+    }
     // The rows this model keeps hidden never move.
     int top = table.kept_top;
     for (const ParGenRow &row : table.kept_rows) {
@@ -319,13 +261,11 @@ void TFParGen::FormCreate() {
   CPG->setWidget(CPG_content);
 
   Btn_MQTT_Test = qobject_cast<QPushButton *>(built_.value("Btn_MQTT_Test"));
-  L_WiFi2_IP1 = qobject_cast<QLabel *>(built_.value("L_WiFi2_IP1"));
-  L_WiFi2_IP2 = qobject_cast<QLabel *>(built_.value("L_WiFi2_IP2"));
-  if (!Btn_MQTT_Test || !L_WiFi2_IP1 || !L_WiFi2_IP2)
+  if (!Btn_MQTT_Test)
     qFatal("TFParGen: a control of the panel tables is missing");
   connect(Btn_MQTT_Test, &QPushButton::clicked, this, &TFParGen::Btn_MQTT_TestClick);
+  add_test_as_device();
   bind_keys();
-  chain_address_bytes();
   built_.clear();
 
   // Wheel turns anywhere over the panels scroll the group (a list under the
@@ -368,25 +308,15 @@ void TFParGen::order_tabs() {
     CollapsiblePanelWidget *p = controls.panel;
     chain(p->header());
     std::vector<QWidget *> fields;
+    std::vector<int> lefts, centres;
     for (QWidget *w : p->body()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-      if (w->focusPolicy() & Qt::TabFocus)
+      if (w->focusPolicy() & Qt::TabFocus) {
         fields.push_back(w);
-    // Screen lines first (a check box and its byte fields sit a few pixels
-    // apart vertically), then left to right within a line.
-    auto centre = [](QWidget *w) { return w->y() + w->height() / 2; };
-    std::stable_sort(fields.begin(), fields.end(),
-                     [&](QWidget *a, QWidget *b) { return centre(a) < centre(b); });
-    for (std::size_t first = 0; first < fields.size();) {
-      std::size_t end = first + 1;
-      while (end < fields.size() && centre(fields[end]) - centre(fields[first]) < 10)
-        ++end;
-      std::stable_sort(fields.begin() + static_cast<std::ptrdiff_t>(first),
-                       fields.begin() + static_cast<std::ptrdiff_t>(end),
-                       [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
-      first = end;
-    }
-    for (QWidget *w : fields)
-      chain(w);
+        lefts.push_back(w->x());
+        centres.push_back(w->y() + w->height() / 2);
+      }
+    for (std::size_t i : par_gen_tab_order(lefts, centres))
+      chain(fields[i]);
   }
   chain(Btn_OK);
   chain(Btn_Cancel);
@@ -406,24 +336,16 @@ void TFParGen::resizeEvent(QResizeEvent *event) {
 
 // ---------------------------------------------------------------- texts
 
-void TFParGen::fill_translated_lists() {
-  for (const auto &[list, row] : translated_lists_) {
-    list->clear();
-    for (int n = row->first_entry_text; n <= row->last_entry_text; ++n)
-      list->addItem(qtext(ws_.Text_Table, n));
-    list->setCurrentIndex(0);
-  }
-}
-
 void TFParGen::Set_Lang() {
   const TextTable &t = ws_.Text_Table;
   relayout_blocked_ = true;
-  setWindowTitle(qtext(t, 400));
-  set_label_text(L_SW_Desc, qtext(t, 401));
-  Btn_OK->setText(qtext(t, 402));
-  Btn_OK->setToolTip(qtext(t, 404));
-  Btn_Cancel->setText(qtext(t, 403));
-  Btn_Cancel->setToolTip(qtext(t, 405));
+  const ParGenFrameTexts &frame = par_gen_frame_texts;
+  setWindowTitle(qtext(t, frame.title));
+  set_label_text(L_SW_Desc, qtext(t, frame.description));
+  Btn_OK->setText(qtext(t, frame.ok));
+  Btn_OK->setToolTip(qtext(t, frame.ok_hint));
+  Btn_Cancel->setText(qtext(t, frame.cancel));
+  Btn_Cancel->setToolTip(qtext(t, frame.cancel_hint));
   for (const auto &[w, n] : captions_) {
     if (auto *l = qobject_cast<QLabel *>(w))
       set_label_text(l, qtext(t, n));
@@ -432,9 +354,14 @@ void TFParGen::Set_Lang() {
   }
   for (const auto &[w, n] : hints_)
     w->setToolTip(qtext(t, n));
-  fill_translated_lists();
+  for (const auto &[list, row] : translated_lists_) {
+    list->clear();
+    for (int n = row->first_entry_text; n <= row->last_entry_text; ++n)
+      list->addItem(qtext(t, n));
+    list->setCurrentIndex(0);
+  }
   relayout_blocked_ = false;
-  // The station titles carry their owners; the re-layout puts them back.
+  // The station titles name their owners; the re-layout puts them back.
   Move_GroupBoxs();
 }
 
@@ -452,21 +379,12 @@ ParGenDocument TFParGen::document() const {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const KeyControl &c = keys_[i];
     std::string &v = d.values()[i];
-    switch (keys[i].kind) {
-    case ParGenKind::flag:
-    case ParGenKind::flag_integer:
+    if (c.check)
       v = c.check->isChecked() ? "1" : "0";
-      break;
-    case ParGenKind::index:
+    else if (c.list && keys[i].kind == ParGenKind::index)
       v = std::to_string(c.list->currentIndex());
-      break;
-    case ParGenKind::list_text:
-      v = c.list->currentText().toStdString();
-      break;
-    default:
-      v = c.edit->text().toStdString();
-      break;
-    }
+    else
+      v = (c.list ? c.list->currentText() : c.edit->text()).toStdString();
   }
   return d;
 }
@@ -477,35 +395,27 @@ void TFParGen::load(const ParGenDocument &d) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const KeyControl &c = keys_[i];
     const std::string &v = d.values()[i];
-    switch (keys[i].kind) {
-    case ParGenKind::flag:
-    case ParGenKind::flag_integer:
+    if (c.check)
       c.check->setChecked(v == "1");
-      break;
-    case ParGenKind::index:
+    else if (c.list && keys[i].kind == ParGenKind::index)
       c.list->setCurrentIndex(d.index(keys[i].name));
-      break;
-    case ParGenKind::list_text: {
-      int found = c.list->findText(q(v), Qt::MatchFixedString);
-      c.list->setCurrentIndex(found >= 0 ? found : 0);
-      break;
-    }
-    default:
+    else if (c.list) // an entry not in the list shows the first one
+      c.list->setCurrentIndex(std::max(0, c.list->findText(q(v), Qt::MatchFixedString)));
+    else
       set_edit_text(c.edit, q(v));
-      break;
-    }
   }
   relayout_blocked_ = false;
   Move_GroupBoxs();
 }
 
 bool TFParGen::FormShow() {
-  ParGenLoad loaded = load_par_gen(ws_.ParGen_File);
+  DocumentLoad<ParGenDocument> loaded = load_par_gen_document(ws_.ParGen_File);
   if (loaded.status == LoadStatus::malformed) {
     messages_.error(from_path(ws_.ParGen_File).toStdString() + ": " + loaded.error);
     return false;
   }
   load(loaded.document);
+  CB_MQTT_Test_As_Device->setChecked(false);
   return true;
 }
 
@@ -530,7 +440,7 @@ void TFParGen::Btn_OKClick() {
     messages_.error(fault->message);
     return;
   }
-  if (auto error = save_par_gen(d, ws_.ParGen_File)) {
+  if (auto error = save_par_gen_document(d, ws_.ParGen_File)) {
     messages_.error(*error);
     return;
   }
@@ -541,15 +451,22 @@ void TFParGen::Btn_OKClick() {
 // thread of its own; the configuration and its files stay untouched.
 void TFParGen::Btn_MQTT_TestClick() {
   const TextTable &t = ws_.Text_Table;
+  const ParGenDocument d = document();
+  // Nothing is sent that OK would refuse.
+  if (auto fault = broker_keys_check(d, t)) {
+    messages_.error(fault->message);
+    return;
+  }
   TMQTT mqtt;
-  if (auto error = broker_model(document(), ws_.certificates_dir(), mqtt)) {
+  if (auto error = broker_model(d, ws_.certificates_dir(), mqtt)) {
     messages_.error(*error);
     return;
   }
+  const bool as_device = CB_MQTT_Test_As_Device->isChecked();
   LiveCheckDialog wait(
       t,
       [&](const std::atomic<bool> &cancel) {
-        BrokerCheck c = check_broker(mqtt, broker_check_timeout_seconds, &cancel);
+        BrokerCheck c = check_broker(mqtt, broker_check_timeout_seconds, &cancel, as_device);
         return LiveCheckResult{c.ok(), broker_check_text(c, mqtt, t)};
       },
       this);
@@ -558,6 +475,22 @@ void TFParGen::Btn_MQTT_TestClick() {
     messages_.information(r.text);
   else
     messages_.warning(r.text);
+}
+
+// The choice to test as the converter sits left of the button on its row and
+// moves, shows and is enabled with it. It is no key: nothing saves it.
+void TFParGen::add_test_as_device() {
+  QWidget *body = Btn_MQTT_Test->parentWidget();
+  CB_MQTT_Test_As_Device = new QCheckBox(body);
+  CB_MQTT_Test_As_Device->setObjectName("CB_MQTT_Test_As_Device");
+  CB_MQTT_Test_As_Device->setGeometry(14, Btn_MQTT_Test->y(), par_gen_grid::value_left - 14 - 8,
+                                      Btn_MQTT_Test->height());
+  captions_.push_back({CB_MQTT_Test_As_Device, 1457});
+  hints_.push_back({CB_MQTT_Test_As_Device, 1458});
+  for (PanelControls &panel : panels_)
+    for (RowControls &row : panel.rows)
+      if (std::find(row.values.begin(), row.values.end(), Btn_MQTT_Test) != row.values.end())
+        row.values.push_back(CB_MQTT_Test_As_Device);
 }
 
 // ---------------------------------------------------------------- re-layout
@@ -580,13 +513,16 @@ void TFParGen::place_row(const ParGenRow &row, RowControls &r, int top, bool sho
 void TFParGen::lay_out(const ParGenPanel &table, PanelControls &controls,
                        const ParGenStates &states) {
   const std::vector<int> tops = par_gen_row_tops(table, states);
-  // The panel ends 12 below its lowest shown input; labels are left out, as
-  // their size follows their text.
+  // The panel ends a margin below its lowest shown input; labels are left
+  // out, as their size follows their text.
   int lowest = 0;
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const ParGenRow &row = table.rows[i];
     RowControls &r = controls.rows[i];
     const bool shown = par_gen_row_shown(row, states);
+    // A station title names the side its addresses belong to.
+    if (row.station_owner && shown)
+      set_label_text(static_cast<QLabel *>(r.caption), q(par_gen_title_text(row, ws_.Text_Table)));
     place_row(row, r, tops[i], shown);
     std::vector<QWidget *> inputs = r.values;
     if (auto *box = qobject_cast<QCheckBox *>(r.caption))
@@ -598,7 +534,7 @@ void TFParGen::lay_out(const ParGenPanel &table, PanelControls &controls,
         w->setEnabled(states.*row.enabled);
     }
   }
-  controls.panel->set_body_height(lowest + 12);
+  controls.panel->set_body_height(lowest + par_gen_grid::bottom_margin);
   if (table.enabled) {
     // The connection type folds and locks the panels of the unused
     // connections, also undoing a manual unfold.
@@ -612,13 +548,6 @@ void TFParGen::Move_GroupBoxs() {
     return;
   relayout_blocked_ = true;
   const ParGenStates states = par_gen_states(document());
-  if (states.wifi_station) {
-    // The station titles name the side each address belongs to.
-    const WiFiStationOwners owners = Check_Device_IP_Address_WiFi();
-    const TextTable &t = ws_.Text_Table;
-    set_label_text(L_WiFi2_IP1, qtext(t, 5105) + " - " + q(owners.first));
-    set_label_text(L_WiFi2_IP2, qtext(t, 5122) + " - " + q(owners.second));
-  }
   const auto &tables = par_gen_panels();
   for (std::size_t i = 0; i < tables.size(); ++i)
     lay_out(tables[i], panels_[i], states);
@@ -671,11 +600,11 @@ bool TFParGen::eventFilter(QObject *watched, QEvent *event) {
 void TFParGen::Btn_OnCertificate(QLineEdit *field) {
   std::filesystem::path dir = ws_.certificates_dir();
   ensure_certificates_dir(dir);
-  QString chosen = Choose_Certificate_File ? Choose_Certificate_File(from_path(dir)) : QString();
-  if (chosen.isEmpty())
+  std::optional<std::filesystem::path> chosen =
+      messages_.ask_open_file({std::string(), dir, "Any Files (*)"});
+  if (!chosen || chosen->empty())
     return;
-  std::optional<std::string> name =
-      place_certificate(dir, path_from_utf8(chosen.toStdString()), messages_, ws_.Text_Table);
+  std::optional<std::string> name = place_certificate(dir, *chosen, messages_, ws_.Text_Table);
   if (!name)
     return;
   field->clear();

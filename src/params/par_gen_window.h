@@ -44,10 +44,6 @@ public:
   ParGenDocument document() const;
   void load(const ParGenDocument &document);
 
-  // Asks the user for a certificate file, starting in the given folder; an
-  // empty text when cancelled. Tests replace it.
-  std::function<QString(const QString &initial_dir)> Choose_Certificate_File;
-
   CollapsiblePanelWidget *panel(int order) const { return panels_.at(order).panel; }
 
 protected:
@@ -80,12 +76,11 @@ private:
   void order_tabs();
 
   RowControls add_row(QWidget *body, const ParGenRow &row);
-  QLineEdit *add_edit(QWidget *body, const QString &name, int left, int width, int hint_text);
-  QCheckBox *add_check(QWidget *body, const std::string &name, int left, int width,
-                       int caption_text, int hint_text, bool relayout);
-  QLabel *add_label(QWidget *body, const std::string &name, int caption_text);
+  // Names a control built for a row, keeps it for bind_keys and notes its
+  // caption and hint for Set_Lang (-1: none).
+  template <class W> W *note(W *control, const QString &name, int caption_text, int hint_text);
   void bind_keys();
-  void chain_address_bytes();
+  void add_test_as_device();
 
   void place_row(const ParGenRow &row, RowControls &controls, int top, bool shown);
   // Places and shows a panel's rows for the states, enables their inputs and
@@ -96,7 +91,6 @@ private:
   bool dot_jump(QWidget *field);
   bool wheel_scroll(QWheelEvent *event);
   void set_edit_text(QLineEdit *edit, const QString &text);
-  void fill_translated_lists();
 
   Workspace &ws_;
   Messages &messages_;
@@ -107,10 +101,9 @@ private:
   QPushButton *Btn_OK = nullptr;
   QPushButton *Btn_Cancel = nullptr;
   QPushButton *Btn_MQTT_Test = nullptr;
+  QCheckBox *CB_MQTT_Test_As_Device = nullptr; // off at every showing
   QScrollArea *CPG = nullptr;
   QWidget *CPG_content = nullptr;
-  QLabel *L_WiFi2_IP1 = nullptr;
-  QLabel *L_WiFi2_IP2 = nullptr;
   std::vector<PanelControls> panels_;
   std::vector<KeyControl> keys_; // in key table order
   // Controls by object name, only while the window is being built.

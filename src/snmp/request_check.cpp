@@ -6,20 +6,13 @@
 namespace tessitor {
 
 DocumentCheck check_request_document(const std::filesystem::path &path, const TextTable &texts) {
-  DocumentCheck out;
-  Grid grid = make_request_grid();
-  RequestLoad load = load_request_document(path, grid);
-  out.warnings = load.warnings;
-  if (load.status == LoadStatus::malformed) {
-    out.status = DocumentCheck::Status::unreadable;
-    out.message = load.error;
-    return out;
-  }
-  if (auto fault = Controllo_dati(grid, texts)) {
-    out.status = DocumentCheck::Status::failed;
-    out.message = fault->message;
-  }
-  return out;
+  const DocumentLoad<RequestDocument> load = load_request_document(path);
+  return check_document(load, [&](const RequestDocument &d) {
+    auto fault = Controllo_dati(d.requests, texts);
+    if (!fault)
+      fault = Check_Request_Table_Size(load.rows_in_file[0], texts);
+    return fault;
+  });
 }
 
 } // namespace tessitor

@@ -1,6 +1,7 @@
 #include "snmp/request_document.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "common/text.h"
 
@@ -92,19 +93,24 @@ int request_table_length(const Grid &grid) {
   return r;
 }
 
-RequestLoad fill_request_grid(const LoadedDocument &document, Grid &grid) {
-  RequestLoad out;
-  reset_request_grid(grid);
-  out.status = document.status;
-  out.error = document.error;
+DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &loaded,
+                                                      bool every_row) {
+  DocumentLoad<RequestDocument> out = document_load_of(loaded, RequestDocument{});
   // Of a document the parser gave up on part-way, the rows before the fault
   // are still shown.
-  if (!document.ok() && !document.partial)
+  if (!loaded.ok() && !loaded.partial)
     return out;
+  Grid &grid = out.document.requests;
   const auto &columns = request_columns();
+  if (every_row) {
+    const auto rows = static_cast<int>(
+        std::distance(loaded.root().children("row").begin(), loaded.root().children("row").end()));
+    if (rows > grid.row_count())
+      grid = Grid(columns, rows);
+  }
   int row = 0;
   int total = 0;
-  for (pugi::xml_node n : document.root().children("row")) {
+  for (pugi::xml_node n : loaded.root().children("row")) {
     ++total;
     if (row == grid.row_count())
       continue;
@@ -114,7 +120,7 @@ RequestLoad fill_request_grid(const LoadedDocument &document, Grid &grid) {
       grid.cell(row, c) = a ? a.value() : request_missing_value(c);
     }
   }
-  out.rows = row;
+  out.rows_in_file = {total};
   if (total > grid.row_count())
     out.warnings.push_back("The document holds " + std::to_string(total) +
                            " requests; only the first " + std::to_string(grid.row_count()) +
@@ -122,14 +128,16 @@ RequestLoad fill_request_grid(const LoadedDocument &document, Grid &grid) {
   return out;
 }
 
-RequestLoad load_request_document(const std::filesystem::path &path, Grid &grid) {
-  return fill_request_grid(load_document(path), grid);
+DocumentLoad<RequestDocument> load_request_document(const std::filesystem::path &path,
+                                                    bool every_row) {
+  return decode_request_document(load_document(path), every_row);
 }
 
-void build_request_document(const Grid &grid, pugi::xml_document &doc) {
-  doc.reset();
+pugi::xml_document encode_request_document(const RequestDocument &document) {
+  pugi::xml_document doc;
   pugi::xml_node root = doc.append_child(request_root_name);
   doc.append_child(pugi::node_comment).set_value(request_version_comment);
+  const Grid &grid = document.requests;
   const auto &columns = request_columns();
   int rows = request_table_length(grid);
   for (int r = 1; r <= rows; ++r) {
@@ -138,13 +146,23 @@ void build_request_document(const Grid &grid, pugi::xml_document &doc) {
       row.append_attribute(columns[static_cast<std::size_t>(c - 1)].name.c_str())
           .set_value(grid.cell(r, c).c_str());
   }
+  return doc;
 }
 
-std::optional<std::string> save_request_document(const Grid &grid,
+std::optional<std::string> save_request_document(const RequestDocument &document,
                                                  const std::filesystem::path &path) {
-  pugi::xml_document doc;
-  build_request_document(grid, doc);
-  return save_document_atomic(doc, path, pugi::format_default | pugi::format_no_declaration);
+  return save_document_atomic(encode_request_document(document), path,
+                              pugi::format_default | pugi::format_no_declaration);
+}
+
+std::vector<Grid> to_grids(RequestDocument document) {
+  std::vector<Grid> grids;
+  grids.push_back(std::move(document.requests));
+  return grids;
+}
+
+void from_grids(std::vector<Grid> grids, RequestDocument &document) {
+  document.requests = std::move(grids.at(0));
 }
 
 } // namespace tessitor

@@ -1,7 +1,7 @@
 // SNMP_Manager.xml: the converter's list of SNMP requests, one `row` element
 // per request directly under the root, one attribute per grid column. The
-// grid is the request window's table of 512 rows; the document holds the run
-// of rows from the first down to the first one without an IP address.
+// table is a grid of 512 rows, as the request window shows it; the file holds
+// the run of rows from the first down to the first one without an IP address.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/document_check.h"
 #include "common/xml_document.h"
 #include "grid/grid.h"
 
@@ -71,23 +72,29 @@ void reset_request_grid(Grid &grid);
 // Address is empty after trimming.
 int request_table_length(const Grid &grid);
 
-struct RequestLoad {
-  LoadStatus status = LoadStatus::missing; // missing leaves the empty table
-  std::string error;                       // the parser's message when malformed
-  std::vector<std::string> warnings;       // rows beyond the grid
-  int rows = 0;                            // grid rows filled from the document
+struct RequestDocument {
+  Grid requests = make_request_grid();
 };
 
-// Resets the grid and fills it from the document's rows. Of a malformed
-// document only the rows the parser read before the fault are filled.
-RequestLoad load_request_document(const std::filesystem::path &path, Grid &grid);
-RequestLoad fill_request_grid(const LoadedDocument &document, Grid &grid);
+// Fills the document from a loaded file's rows. Of a malformed document only
+// the rows the parser read before the fault are filled.
+// With `every_row` the table grows to hold every row of the file (the window
+// shows 512), so the table commands neither drop rows nor write back fewer.
+DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &loaded,
+                                                      bool every_row = false);
+DocumentLoad<RequestDocument> load_request_document(const std::filesystem::path &path,
+                                                    bool every_row = false);
 
 // The document of the table's rows, each value exactly as in its cell.
-void build_request_document(const Grid &grid, pugi::xml_document &doc);
+pugi::xml_document encode_request_document(const RequestDocument &document);
 
 // Writes the document atomically; the error message when it cannot be written.
-std::optional<std::string> save_request_document(const Grid &grid,
+std::optional<std::string> save_request_document(const RequestDocument &document,
                                                  const std::filesystem::path &path);
+
+// The grid the window edits (one), and back: the table of `document` from
+// such a grid.
+std::vector<Grid> to_grids(RequestDocument document);
+void from_grids(std::vector<Grid> grids, RequestDocument &document);
 
 } // namespace tessitor

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -14,12 +14,12 @@
 #include "common/paths.h"
 #include "common/product.h"
 #include "common/text.h"
-#include "grid/grid_ops.h"
 #include "grid/grid_table_widget.h"
 #include "live/request_probe.h"
 #include "snmp/request_csv.h"
 #include "snmp/request_document.h"
 #include "snmp/request_validation.h"
+#include "widgets/grid_editor_panel.h"
 #include "widgets/live_check_dialog.h"
 #include "widgets/window_header_widget.h"
 #include "workspace/workspace.h"
@@ -31,7 +31,7 @@ namespace {
 constexpr int client_width = 1230;
 constexpr int client_height = 337;
 constexpr int header_height = 64;
-constexpr int search_width = 240;
+constexpr int text_delete_row_question = 4047;
 
 // Widths that show a typical value of the column in full.
 int column_width(int grid_column) {
@@ -81,10 +81,18 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   ACG_SNMP->setObjectName("ACG_SNMP");
   ACG_SNMP->set_messages(messages_);
   ACG_SNMP->grid_model()->set_undo_stack(undo_stack());
+  // New requests start enabled.
+  panel_ = new GridEditorPanel(
+      *this, ws_, messages_,
+      {text_delete_row_question, {{{4004, 4050}, {4005, 4051}, {4006, 4052}, {4007, 4053}}}}, true,
+      this);
+  panel_->add_table({ACG_SNMP, [this] { return export_request_csv(grid()); },
+                     [this](std::string_view csv, bool append, Grid &cells) {
+                       return import_request_csv(csv, append, cells, ws_.Text_Table);
+                     },
+                     "requests"});
   // The search field sits at the right of the header, over nothing.
-  QLineEdit *search = ACG_SNMP->make_search_field(header);
-  search->setObjectName("E_Search");
-  search->setFixedWidth(search_width);
+  QLineEdit *search = panel_->make_search_field(ACG_SNMP, header, "E_Search");
   auto *header_row = new QHBoxLayout(header);
   header_row->setContentsMargins(8, 4, 8, 6);
   header_row->addStretch(1);
@@ -94,21 +102,29 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   buttons->setObjectName("P_Buttons");
   auto *row = new QHBoxLayout(buttons);
   row->setContentsMargins(8, 4, 8, 4);
-  auto button = [&](const char *name) { return make_layout_button(buttons, name); };
-  Btn_DelRow = button("Btn_DelRow");
-  Btn_InsRow = button("Btn_InsRow");
-  Btn_CopyRow = button("Btn_CopyRow");
-  Btn_PasteRow = button("Btn_PasteRow");
-  Btn_TestRequest = button("Btn_TestRequest");
-  Btn_ExportCSV = button("Btn_ExportCSV");
-  Btn_ImportCSV = button("Btn_ImportCSV");
-  Btn_OK = button("Btn_OK");
-  Btn_Cancel = button("Btn_Cancel");
-  for (QPushButton *b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow, Btn_TestRequest})
+  panel_->make_buttons(buttons);
+  const GridEditorPanel &p = *panel_;
+  Btn_TestRequest = make_layout_button(buttons, "Btn_TestRequest");
+  Btn_OK = make_layout_button(buttons, "Btn_OK");
+  Btn_Cancel = make_layout_button(buttons, "Btn_Cancel");
+  for (QPushButton *b :
+       {p.Btn_DelRow, p.Btn_InsRow, p.Btn_CopyRow, p.Btn_PasteRow, Btn_TestRequest})
     row->addWidget(b);
   row->addSpacing(16);
-  row->addWidget(Btn_ExportCSV);
-  row->addWidget(Btn_ImportCSV);
+  row->addWidget(p.Btn_ExportCSV);
+  row->addWidget(p.Btn_ImportCSV);
+  // The agent's port for Test Request (lab agents rarely listen on 161); it
+  // is no part of the document.
+  L_Agent_Port = new QLabel(buttons);
+  L_Agent_Port->setObjectName("L_Agent_Port");
+  E_Agent_Port = new QSpinBox(buttons);
+  E_Agent_Port->setObjectName("E_Agent_Port");
+  E_Agent_Port->setRange(1, 65535);
+  E_Agent_Port->setValue(snmp_agent_port);
+  L_Agent_Port->setBuddy(E_Agent_Port);
+  row->addSpacing(16);
+  row->addWidget(L_Agent_Port);
+  row->addWidget(E_Agent_Port);
   row->addStretch(1);
   row->addWidget(Btn_OK);
   row->addWidget(Btn_Cancel);
@@ -119,31 +135,28 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   layout->addWidget(header);
   layout->addWidget(ACG_SNMP, 1);
   layout->addWidget(buttons);
+  // Tab goes along the buttons as they stand.
+  QWidget *order[] = {p.Btn_DelRow,    p.Btn_InsRow,    p.Btn_CopyRow,
+                      p.Btn_PasteRow,  Btn_TestRequest, p.Btn_ExportCSV,
+                      p.Btn_ImportCSV, Btn_OK,          Btn_Cancel};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    setTabOrder(order[i], order[i + 1]);
 
   connect(Btn_OK, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_OKClick);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   set_ok_button(Btn_OK);
-  connect(Btn_DelRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_DelRowClick);
-  connect(Btn_InsRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_InsRowClick);
-  connect(Btn_CopyRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_CopyRowClick);
-  connect(Btn_PasteRow, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_PasteRowClick);
   connect(Btn_TestRequest, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_TestRequestClick);
-  connect(Btn_ExportCSV, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_ExportCSVClick);
-  connect(Btn_ImportCSV, &QPushButton::clicked, this, &TFSNMPManagerAccess::Btn_ImportCSVClick);
-  Ask_Set_Value = [this](const QString &title, const QString &label, bool &ok) {
-    return QInputDialog::getText(this, title, label, QLineEdit::Normal, QString(), &ok);
-  };
 
   resize(client_width, client_height);
   Set_Lang();
 }
 
-Grid &TFSNMPManagerAccess::grid() {
+const Grid &TFSNMPManagerAccess::grid() const {
   return ACG_SNMP->grid_model()->grid();
 }
 
-const Grid &TFSNMPManagerAccess::grid() const {
-  return ACG_SNMP->grid_model()->grid();
+bool TFSNMPManagerAccess::Do_Copy_SNMP() const {
+  return panel_->copied(ACG_SNMP);
 }
 
 void TFSNMPManagerAccess::Set_Lang() {
@@ -151,14 +164,15 @@ void TFSNMPManagerAccess::Set_Lang() {
   setWindowTitle(qtext(t, 4000));
   set_label_text(L_SW_Desc, qtext(t, 4001));
   const std::pair<QPushButton *, std::pair<int, int>> captions[] = {
-      {Btn_OK, {4002, 4048}},          {Btn_Cancel, {4003, 4049}},    {Btn_DelRow, {4004, 4050}},
-      {Btn_InsRow, {4005, 4051}},      {Btn_CopyRow, {4006, 4052}},   {Btn_PasteRow, {4007, 4053}},
-      {Btn_TestRequest, {1203, 1204}}, {Btn_ExportCSV, {1153, 1154}}, {Btn_ImportCSV, {1155, 1156}},
-  };
+      {Btn_OK, {4002, 4048}}, {Btn_Cancel, {4003, 4049}}, {Btn_TestRequest, {1203, 1204}}};
   for (const auto &[b, texts] : captions) {
     b->setText(qtext(t, texts.first));
     b->setToolTip(qtext(t, texts.second));
   }
+  panel_->retranslate();
+  L_Agent_Port->setText(qtext(t, 1463));
+  L_Agent_Port->setToolTip(qtext(t, 1464));
+  E_Agent_Port->setToolTip(qtext(t, 1464));
   Hint_SNMP.clear();
   for (const GridColumn &c : grid().columns())
     Hint_SNMP.push_back(t[c.hint_text]);
@@ -177,13 +191,10 @@ void TFSNMPManagerAccess::size_columns() {
 }
 
 bool TFSNMPManagerAccess::FormShow() {
-  ACG_SNMP->clear_filter();
-  RequestLoad load = load_request_document(ws_.SNMP_Manager_File, grid());
-  ACG_SNMP->grid_model()->reload();
-  undo_stack()->clear();
+  DocumentLoad<RequestDocument> load = load_request_document(ws_.SNMP_Manager_File);
+  panel_->set_grids(to_grids(std::move(load.document)));
   // Widths set by a double click on a title last for one showing.
   size_columns();
-  Do_Copy_SNMP = false;
   if (load.status == LoadStatus::malformed &&
       !open_broken_document(ws_.SNMP_Manager_File, load.error))
     return false;
@@ -210,20 +221,13 @@ void TFSNMPManagerAccess::Btn_OKClick() {
     }
     return;
   }
-  if (auto error = save_request_document(grid(), ws_.SNMP_Manager_File)) {
+  RequestDocument document;
+  from_grids(panel_->grids(), document);
+  if (auto error = save_request_document(document, ws_.SNMP_Manager_File)) {
     messages_.error(*error);
     return;
   }
   accept();
-}
-
-void TFSNMPManagerAccess::Btn_DelRowClick() {
-  ACG_SNMP->commit_open_editor();
-  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
-  if (messages_.ask_yes_no(ws_.Text_Table[4047] + std::to_string(row))) {
-    ACG_SNMP->grid_model()->change([row](Grid &g) { Delete_Grid_Row(row, g); });
-  }
-  back_to_grid(ACG_SNMP, row, column);
 }
 
 // Sends the selected row's request as the converter would, on a thread of its
@@ -238,17 +242,22 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
     messages_.error(error.empty() ? fill_text(t[1215], {std::to_string(row)}) : error);
     return;
   }
+  // Nothing is sent that OK would refuse for this row.
+  if (auto fault = request_row_check(grid(), row, t)) {
+    messages_.error(fault->message);
+    ACG_SNMP->reveal_cell(row, fault->column.value_or(rq_ip_address));
+    back_to_grid(ACG_SNMP, row, fault->column.value_or(rq_ip_address));
+    return;
+  }
   std::optional<std::string> value;
   if (target->record.Mode == 1) {
-    bool ok = false;
-    QString typed = Ask_Set_Value(
-        qtext(t, 1217), QString::fromStdString(fill_text(t[1205], {target->oid, target->agent()})),
-        ok);
-    if (!ok || !messages_.ask_yes_no(fill_text(t[1206], {target->agent()})))
+    std::optional<std::string> typed =
+        messages_.ask_text(t[1217], fill_text(t[1205], {target->oid, target->agent()}));
+    if (!typed || !messages_.ask_yes_no(fill_text(t[1206], {target->agent()})))
       return;
-    value = typed.toStdString();
+    value = std::move(typed);
   }
-  const int port = Agent_Port;
+  const int port = E_Agent_Port->value();
   LiveCheckDialog wait(
       t,
       [&](const std::atomic<bool> &cancel) {
@@ -262,50 +271,6 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
     messages_.information(r.text);
   else
     messages_.warning(r.text);
-}
-
-void TFSNMPManagerAccess::Btn_InsRowClick() {
-  ACG_SNMP->commit_open_editor();
-  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
-  // New requests start enabled.
-  ACG_SNMP->grid_model()->change([row](Grid &g) { Insert_Grid_Row(row, g, true); });
-  back_to_grid(ACG_SNMP, row, column);
-}
-
-void TFSNMPManagerAccess::Btn_CopyRowClick() {
-  ACG_SNMP->commit_open_editor();
-  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
-  Copy_Grid_Row(grid(), row, ws_.Row_Clipboard);
-  Do_Copy_SNMP = true;
-  back_to_grid(ACG_SNMP, row, column);
-}
-
-void TFSNMPManagerAccess::Btn_PasteRowClick() {
-  ACG_SNMP->commit_open_editor();
-  int row = ACG_SNMP->current_row(), column = ACG_SNMP->current_grid_column();
-  ACG_SNMP->grid_model()->change([&](Grid &g) {
-    Paste_Grid_Row(g, row, Do_Copy_SNMP, ws_.Row_Clipboard, messages_, ws_.Text_Table);
-  });
-  back_to_grid(ACG_SNMP, row, column);
-}
-
-void TFSNMPManagerAccess::Btn_ExportCSVClick() {
-  ACG_SNMP->commit_open_editor();
-  export_csv(export_request_csv(grid()));
-}
-
-// The file's rows go into the grid as one undoable step; the document is
-// written on OK, as always.
-void TFSNMPManagerAccess::Btn_ImportCSVClick() {
-  ACG_SNMP->commit_open_editor();
-  import_csv([this](std::string_view csv, bool append) {
-    Grid work = grid();
-    TableImport result = import_request_csv(csv, append, work, ws_.Text_Table);
-    if (result.faults.empty())
-      ACG_SNMP->grid_model()->change([&work](Grid &g) { g = std::move(work); });
-    return result;
-  });
-  ACG_SNMP->setFocus();
 }
 
 } // namespace tessitor

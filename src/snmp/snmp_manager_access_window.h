@@ -2,8 +2,6 @@
 // loaded from SNMP_Manager.xml each time it is shown and written back on OK.
 #pragma once
 
-#include <functional>
-
 #include <string>
 #include <vector>
 
@@ -12,11 +10,13 @@
 
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace tessitor {
 
 struct Workspace;
 class Messages;
+class GridEditorPanel;
 class GridTableView;
 
 class TFSNMPManagerAccess : public EditorDialog {
@@ -32,24 +32,18 @@ public:
   // replace the only copy of it.
   bool FormShow() override;
 
-  Grid &grid();
+  // The table as the grid holds it; changes go through the grid's model.
   const Grid &grid() const;
   GridTableView *table() { return ACG_SNMP; }
-  bool copied() const { return Do_Copy_SNMP; }
+  // The row buttons, search field and CSV buttons.
+  GridEditorPanel *panel() const { return panel_; }
+  // A row of the grid has been copied during this showing.
+  bool Do_Copy_SNMP() const;
 
   void Btn_OKClick();
-  void Btn_DelRowClick();
-  void Btn_InsRowClick();
-  void Btn_CopyRowClick();
-  void Btn_PasteRowClick();
+  // Sends the current row's request; the value of a SET is asked through
+  // Messages::ask_text.
   void Btn_TestRequestClick();
-  void Btn_ExportCSVClick();
-  void Btn_ImportCSVClick();
-
-  // Asks for the value of a SET (tests answer it without a dialog).
-  std::function<QString(const QString &title, const QString &label, bool &ok)> Ask_Set_Value;
-  // The agents' UDP port; tests point it at their own agent.
-  int Agent_Port = 161;
 
 protected:
   std::string snapshot() const override;
@@ -59,7 +53,6 @@ private:
 
   Workspace &ws_;
   Messages &messages_;
-  bool Do_Copy_SNMP = false;
   std::vector<std::string> Hint_SNMP;
 
   QLabel *L_SW_Desc;
@@ -67,13 +60,10 @@ private:
   GridTableView *ACG_SNMP;
   QPushButton *Btn_OK;
   QPushButton *Btn_Cancel;
-  QPushButton *Btn_DelRow;
-  QPushButton *Btn_InsRow;
-  QPushButton *Btn_CopyRow;
-  QPushButton *Btn_PasteRow;
   QPushButton *Btn_TestRequest;
-  QPushButton *Btn_ExportCSV;
-  QPushButton *Btn_ImportCSV;
+  GridEditorPanel *panel_;
+  QLabel *L_Agent_Port;
+  QSpinBox *E_Agent_Port; // the agents' UDP port for Test Request
 };
 
 } // namespace tessitor

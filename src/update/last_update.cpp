@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/xml_document.h"
 
@@ -29,7 +30,7 @@ std::string shown(const std::optional<std::string> &v, bool numeric, const TextT
 } // namespace
 
 fs::path last_update_dir(const fs::path &config_dir) {
-  return config_dir / "bin" / "last-update";
+  return last_update_path(config_dir);
 }
 
 LastUpdateReview compare_with_last_update(const fs::path &config_dir, const BuiltImages &images,
@@ -37,7 +38,7 @@ LastUpdateReview compare_with_last_update(const fs::path &config_dir, const Buil
   LastUpdateReview review;
   const fs::path dir = last_update_dir(config_dir);
   const std::pair<const char *, const std::vector<std::uint8_t> *> files[] = {
-      {"bank1.bin", &images.bank1}, {"bank2.bin", &images.bank2}};
+      {Bank1_File_Name, &images.bank1}, {Bank2_File_Name, &images.bank2}};
   std::error_code ec;
   const bool any = fs::exists(dir / files[0].first, ec) || fs::exists(dir / files[1].first, ec);
   if (!any)

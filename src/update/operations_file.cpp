@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/xml_document.h"
 
@@ -78,9 +79,9 @@ std::string operations_file_text(const OperationsRequest &r) {
     add_operation(operations, {r.master_dir / Firmware_Image_Name, "0x8000", "1", "1"}, r.read_back,
                   !configuration);
   if (configuration) {
-    const std::filesystem::path bin = r.project_dir / "bin";
-    add_operation(operations, {bin / "bank1.bin", "0x07000", "2", "0"}, r.read_back, false);
-    add_operation(operations, {bin / "bank2.bin", "0x80000", "2", "0"}, r.read_back, true);
+    const std::filesystem::path bin = bin_path(r.project_dir);
+    add_operation(operations, {bin / Bank1_File_Name, "0x07000", "2", "0"}, r.read_back, false);
+    add_operation(operations, {bin / Bank2_File_Name, "0x80000", "2", "0"}, r.read_back, true);
   }
   std::ostringstream out;
   // The values are texts for the updater: no blank around them may change.

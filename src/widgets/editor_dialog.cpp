@@ -1,8 +1,6 @@
 #include "widgets/editor_dialog.h"
 
 #include <QAction>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -38,17 +36,6 @@ EditorDialog::EditorDialog(const TextTable &texts, Messages &messages, QWidget *
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   addAction(undo);
   addAction(redo);
-  Ask_CSV_File = [this](bool save) {
-    const QString filter = QString::fromStdString(texts_[text_csv_filter]);
-    if (!save)
-      return QFileDialog::getOpenFileName(this, QString::fromStdString(texts_[text_import_title]),
-                                          csv_folder_, filter);
-    QString file = QFileDialog::getSaveFileName(
-        this, QString::fromStdString(texts_[text_export_title]), csv_folder_, filter);
-    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
-      file += QStringLiteral(".csv");
-    return file;
-  };
 }
 
 int EditorDialog::exec() {
@@ -92,38 +79,45 @@ bool EditorDialog::open_broken_document(const std::filesystem::path &path,
   return notice.open;
 }
 
-void EditorDialog::export_csv(const std::string &csv) {
-  const QString file = Ask_CSV_File(true);
-  if (file.isEmpty())
+void EditorDialog::remember_csv_folder(const std::filesystem::path &file) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  csv_folder_ = (ec ? file : absolute).parent_path();
+}
+
+void EditorDialog::export_csv(const std::string &csv, const std::filesystem::path &suggested) {
+  std::optional<std::filesystem::path> file = messages_.ask_save_file(
+      {texts_[text_export_title], suggested.empty() ? csv_folder_ : suggested,
+       texts_[text_csv_filter]});
+  if (!file || file->empty())
     return;
-  csv_folder_ = QFileInfo(file).absolutePath();
-  if (auto error = write_file_atomic(path_from_utf8(file.toStdString()), csv))
-    messages_.error(file.toStdString() + ": " + *error);
+  if (!file->has_extension())
+    *file += ".csv";
+  remember_csv_folder(*file);
+  if (auto error = write_file_atomic(*file, csv))
+    messages_.error(utf8_from_path(*file) + ": " + *error);
 }
 
 void EditorDialog::import_csv(
     const std::function<TableImport(std::string_view csv, bool append)> &import) {
-  const QString file = Ask_CSV_File(false);
-  if (file.isEmpty())
+  std::optional<std::filesystem::path> file =
+      messages_.ask_open_file({texts_[text_import_title], csv_folder_, texts_[text_csv_filter]});
+  if (!file || file->empty())
     return;
-  csv_folder_ = QFileInfo(file).absolutePath();
-  FileRead read = read_regular_file(path_from_utf8(file.toStdString()));
+  remember_csv_folder(*file);
+  FileRead read = read_regular_file(*file);
   if (!read.bytes) {
-    messages_.error(file.toStdString() + ": " + read.error);
+    messages_.error(utf8_from_path(*file) + ": " + read.error);
     return;
   }
   Answer answer = messages_.ask_yes_no_cancel(texts_[text_replace_question]);
   if (answer == Answer::cancel)
     return;
   TableImport result = import(*read.bytes, answer == Answer::no);
-  if (result.faults.empty()) {
-    messages_.information(texts_[text_import_done] + std::to_string(result.rows));
-    return;
-  }
-  std::string text = texts_[text_import_refused];
-  for (const ImportFault &fault : result.faults)
-    text += "\n" + import_fault_text(fault, texts_);
-  messages_.error(text);
+  if (result.faults.empty())
+    messages_.information(import_done_text(result, texts_));
+  else
+    messages_.fault_list(import_fault_list(result, texts_));
 }
 
 void EditorDialog::back_to_grid(GridTableView *grid, int row, int grid_column) {

@@ -13,8 +13,9 @@
 //   set_ok_button(Btn_OK);
 //   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 //   grid->grid_model()->set_undo_stack(undo_stack()); // Ctrl+Z, Ctrl+Y
-//   ...in FormShow, after loading: undo_stack()->clear();
-//   ...the CSV buttons: export_csv(text) and import_csv(import function).
+//   ...in FormShow, after loading: undo_stack()->clear(); (for the table
+//   windows GridEditorPanel::set_grids does it)
+//   ...the table windows' row, search and CSV controls: GridEditorPanel.
 #pragma once
 
 #include <filesystem>
@@ -59,9 +60,18 @@ public:
   // The window's undo history: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
   QUndoStack *undo_stack() const { return undo_stack_; }
 
-  // Asks for the CSV file to write (`save`) or to read; empty when the user
-  // cancels. Tests answer it without a dialog.
-  std::function<QString(bool save)> Ask_CSV_File;
+  // After a row button: the grid has the keyboard again, on that cell.
+  static void back_to_grid(GridTableView *grid, int row, int grid_column);
+
+  // Asks for a file (through Messages), offering `suggested`
+  // (csv_file_suggestion), and writes `csv` into it, telling a failure; a
+  // name without an extension gets ".csv".
+  void export_csv(const std::string &csv, const std::filesystem::path &suggested);
+  // Asks for a file, then whether its rows replace the table or follow its
+  // last row, and runs `import` on its bytes (the core's import, which the
+  // command line runs too); every fault is listed in a window of its own, or
+  // the number of rows taken is told.
+  void import_csv(const std::function<TableImport(std::string_view csv, bool append)> &import);
 
 protected:
   // Everything OK would save, as one text: equal texts mean no change.
@@ -73,24 +83,16 @@ protected:
   // the window may open on the rows read before the fault.
   bool open_broken_document(const std::filesystem::path &path, const std::string &parser_error);
 
-  // After a row button: the grid has the keyboard again, on that cell.
-  static void back_to_grid(GridTableView *grid, int row, int grid_column);
-
-  // Asks for a file and writes `csv` into it, telling a failure.
-  void export_csv(const std::string &csv);
-  // Asks for a file, then whether its rows replace the table or follow its
-  // last row, and runs `import` on its text; every fault is listed, or the
-  // number of rows taken is told.
-  void import_csv(const std::function<TableImport(std::string_view csv, bool append)> &import);
-
   void showEvent(QShowEvent *event) override;
 
 private:
+  void remember_csv_folder(const std::filesystem::path &file);
+
   const TextTable &texts_;
   Messages &messages_;
   std::optional<std::string> shown_state_;
   QUndoStack *undo_stack_;
-  QString csv_folder_; // where the last CSV file was
+  std::filesystem::path csv_folder_; // where the last CSV file was
 };
 
 } // namespace tessitor

@@ -1,4 +1,5 @@
-// The program's side of the Messages seam: modal message boxes.
+// The program's side of the Messages seam: modal message boxes, and Qt's
+// file and input dialogs for the prompts.
 #pragma once
 
 #include <string>
@@ -17,6 +18,10 @@ public:
   void information(const std::string &text) override;
   bool ask_yes_no(const std::string &text) override;
   Answer ask_yes_no_cancel(const std::string &text) override;
+  std::optional<std::filesystem::path> ask_open_file(const FilePrompt &prompt) override;
+  std::optional<std::filesystem::path> ask_save_file(const FilePrompt &prompt) override;
+  std::optional<std::string> ask_text(const std::string &title, const std::string &label) override;
+  void fault_list(const FaultList &list) override;
   void set_parent(QWidget *parent) { parent_ = parent; }
 
 private:

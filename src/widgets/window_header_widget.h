@@ -16,8 +16,14 @@ inline QString qtext(const TextTable &t, int n) {
   return QString::fromStdString(t[n]);
 }
 
-// Sets a label's text and fits the label to it (the windows place controls
-// by hand, without layouts).
+// Sets a label's text and fits the label to it. A label placed by hand keeps
+// the size it was given otherwise; a label in a layout is sized by the layout
+// anyway. Most windows place their controls by hand at fixed positions: the
+// main window, TFNew_Project, TFOpenConf, TFSoftOptions, TFAbout,
+// TFTopicTemplate, TFBoot, TFWaitUpdater, and TFParGen inside its panels
+// (its panels themselves stand in a vertical layout). Layouts place
+// everything in the two table editors (TFMQTT_Set_Topic,
+// TFSNMPManagerAccess), TFUpdateReview and the live-check dialog.
 inline void set_label_text(QLabel *label, const QString &text) {
   label->setText(text);
   label->adjustSize();

@@ -33,9 +33,9 @@ void Workspace::Set_Files() {
     SNMP_Manager_File.clear();
     return;
   }
-  ParGen_File = Project_Dir / "ParGen.xml";
-  MQTT_Set_Topic_File = Project_Dir / "MQTT_Set_Topic.xml";
-  SNMP_Manager_File = Project_Dir / "SNMP_Manager.xml";
+  ParGen_File = par_gen_path(Project_Dir);
+  MQTT_Set_Topic_File = topic_path(Project_Dir);
+  SNMP_Manager_File = request_path(Project_Dir);
 }
 
 } // namespace tessitor

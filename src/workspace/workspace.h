@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "common/configuration_folder.h"
 #include "i18n/text_table.h"
 #include "workspace/data_place.h"
 
 namespace tessitor {
+
+// The address a device answers at as it leaves the factory: step 5 offers it
+// until an update to another address has been sent.
+inline constexpr const char *Default_Device_Address = "192.168.2.205";
 
 struct Workspace {
   std::filesystem::path Exe_Dir;
@@ -28,7 +33,7 @@ struct Workspace {
   std::string Project_Name;
   std::filesystem::path Project_Dir; // empty while no configuration is active
 
-  std::string Last_IP_Address = "192.168.2.205";
+  std::string Last_IP_Address = Default_Device_Address;
   std::string Language = "English";
   bool Enable_Internet = false;
   bool Enable_Update = false;
@@ -55,7 +60,7 @@ struct Workspace {
   // The folders searched for language files and flag pictures, in order.
   std::vector<std::filesystem::path> language_dirs() const;
   void Set_Files();
-  std::filesystem::path certificates_dir() const { return Project_Dir / "Certificates"; }
+  std::filesystem::path certificates_dir() const { return certificates_path(Project_Dir); }
   // Where the network updater NetFlasher.exe is looked up and its operations
   // file NetFlasher.xml is written.
   std::filesystem::path updater_dir() const { return Data_Dir; }

@@ -21,6 +21,7 @@
 #include "params/par_gen_window.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "support/case_rows.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;

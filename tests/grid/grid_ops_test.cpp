@@ -4,6 +4,7 @@
 #include "grid/grid_ops.h"
 #include "support/case_names.h"
 #include "support/english.h"
+#include "support/scripted_messages.h"
 
 using namespace tessitor;
 

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "common/messages.h"
 #include "grid/grid_table_widget.h"
 #include "support/case_rows.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
 
@@ -99,7 +99,7 @@ private slots:
 
   void check_box_stores_y_and_n() {
     GridTableView view(make_grid(), ws.Text_Table, options(ws));
-    Grid &grid = view.grid_model()->grid();
+    const Grid &grid = view.grid_model()->grid();
     GridTableModel *m = view.grid_model();
     QModelIndex on = m->index(1, 1);
     QCOMPARE(m->data(on, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
@@ -124,7 +124,7 @@ private slots:
     g.cell(1, 4) = "Other";
     g.cell(1, 5) = "a\r\nb";
     GridTableView view(std::move(g), ws.Text_Table, options(ws));
-    Grid &grid = view.grid_model()->grid();
+    const Grid &grid = view.grid_model()->grid();
     GridTableModel *m = view.grid_model();
     GridCellDelegate delegate;
     QStyleOptionViewItem opt;
@@ -157,13 +157,17 @@ private slots:
   void editors_keep_long_text() {
     const int mc = test::case_row(long_text_columns);
     GridTableView view(make_grid(), ws.Text_Table, options(ws));
-    Grid &grid = view.grid_model()->grid();
+    const Grid &grid = view.grid_model()->grid();
     GridTableModel *m = view.grid_model();
     GridCellDelegate delegate;
     QStyleOptionViewItem opt;
     QWidget parent;
     const std::string long_text(40000, 'x');
-    grid.cell(1, m->grid_column(mc)) = long_text;
+    m->set_grid([&] {
+      Grid g = make_grid();
+      g.cell(1, m->grid_column(mc)) = long_text;
+      return g;
+    }());
     QWidget *editor = delegate.createEditor(&parent, opt, m->index(0, mc));
     delegate.setEditorData(editor, m->index(0, mc));
     delegate.setModelData(editor, m, m->index(0, mc));
@@ -172,7 +176,7 @@ private slots:
 
   void enter_jumps_only_with_the_option() {
     GridTableView view(make_grid(), ws.Text_Table, options(ws));
-    Grid &grid = view.grid_model()->grid();
+    const Grid &grid = view.grid_model()->grid();
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     ws.Jump_Field_Tables = true;
@@ -245,7 +249,7 @@ private slots:
     Grid g = make_grid();
     g.cell(2, c.column) = c.before;
     Window w(std::move(g), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     w.view->setFocus();
     w.view->set_current_cell(2, c.column);
@@ -271,7 +275,7 @@ private slots:
     g.cell(1, 4) = "B";
     g.cell(1, 5) = "Meadow";
     Window w(std::move(g), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     for (int c : {1, 3, 4, 5}) {
       w.view->set_current_cell(1, c);
@@ -286,7 +290,7 @@ private slots:
 
   void ctrl_tab_leaves_the_grid_and_tab_stays_in_it() {
     Window w(make_grid(), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     w.view->setFocus();
     w.view->set_current_cell(1, 1);
@@ -313,7 +317,6 @@ private slots:
     QCOMPARE(view.model()->rowCount(), 1);
     m->set_grid(make_grid());
     view.set_filter(QString());
-    m->reload();
     QCOMPARE(view.model()->rowCount(), 5);
   }
 
@@ -325,7 +328,7 @@ private slots:
     for (const auto &[row, column, text] : cells)
       g.cell(row, column) = text;
     Window w(std::move(g), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     ScriptedMessages messages;
     w.view->set_messages(messages);
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
@@ -362,12 +365,12 @@ private slots:
     QCOMPARE(messages.shown.size(), std::size_t(2));
   }
 
-  void filtered_rows_keep_their_numbers_and_paste_goes_into_shown_rows() {
+  void filtered_rows_keep_their_numbers_and_paste_fills_consecutive_rows() {
     Grid g = make_grid();
     for (int r = 1; r <= 5; ++r)
       g.cell(r, 1) = r % 2 ? "odd" : "even";
     Window w(std::move(g), ws);
-    Grid &grid = w.view->grid_model()->grid();
+    const Grid &grid = w.view->grid_model()->grid();
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     QLineEdit *search = w.view->make_search_field(&w.top);
     search->setText("EVEN");
@@ -378,15 +381,69 @@ private slots:
     QCOMPARE(w.view->current_row(), 4);
     w.view->set_current_cell(3, 1); // hidden: the next shown row
     QCOMPARE(w.view->current_row(), 4);
-    QGuiApplication::clipboard()->setText("even 2\neven 4");
+    // Copy takes the rows shown.
+    w.view->set_current_cell(2, 1);
+    w.view->selectionModel()->select(QItemSelection(shown->index(0, 0), shown->index(1, 0)),
+                                     QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(w.view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("even\r\neven\r\n"));
+    // Paste fills rows 2 and 3 as a spreadsheet would, though the search
+    // hides row 3; then the search is cleared and the block selected.
+    QGuiApplication::clipboard()->setText("new 2\nnew 3");
     w.view->set_current_cell(2, 1);
     QTest::keyClick(w.view, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(grid.cell(2, 1), std::string("even 2"));
-    QCOMPARE(grid.cell(3, 1), std::string("odd"));
-    QCOMPARE(grid.cell(4, 1), std::string("even 4"));
+    QCOMPARE(grid.cell(2, 1), std::string("new 2"));
+    QCOMPARE(grid.cell(3, 1), std::string("new 3"));
+    QCOMPARE(grid.cell(4, 1), std::string("even"));
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(shown->rowCount(), 5);
+    QCOMPARE(w.view->current_row(), 2);
+    const QModelIndexList selected = w.view->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 2);
+    for (const QModelIndex &i : selected)
+      QVERIFY(i.row() == 1 || i.row() == 2);
+    search->setText("odd");
     w.view->reveal_cell(3, 1);
     QCOMPARE(search->text(), QString());
     QCOMPARE(w.view->current_row(), 3);
+  }
+
+  void more_than_one_refused_cell_is_listed() {
+    Grid g = make_grid();
+    Fill_English_Texts(ws.Text_Table);
+    Window w(std::move(g), ws);
+    ScriptedMessages messages;
+    w.view->set_messages(messages);
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    const std::string before = w.view->grid_model()->grid().snapshot();
+    QGuiApplication::clipboard()->setText("x\tmaybe\tA\ny\tY\tC");
+    w.view->set_current_cell(1, 1);
+    QTest::keyClick(w.view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.view->grid_model()->grid().snapshot(), before);
+    QCOMPARE(messages.fault_lists.size(), std::size_t(1));
+    const FaultList &list = messages.fault_lists.front();
+    QCOMPARE(list.lines.size(), std::size_t(2));
+    QCOMPARE(list.lines[0].place, std::string("1"));
+    QCOMPARE(list.lines[0].column, std::string("On"));
+    QCOMPARE(list.lines[1].place, std::string("2"));
+    QCOMPARE(list.lines[1].column, std::string("Kind"));
+  }
+
+  void a_list_cell_takes_what_is_typed_through_the_same_rule() {
+    Grid g = make_grid();
+    Window w(std::move(g), ws);
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    // The delegate's editor of a fixed list writes through the rule: a
+    // value in another case becomes the list's spelling.
+    QAbstractItemModel *shown = w.view->model();
+    GridCellDelegate delegate;
+    QLineEdit editor;
+    editor.setText("b");
+    delegate.setModelData(&editor, shown, shown->index(0, 2));
+    QCOMPARE(w.view->grid_model()->grid().cell(1, 4), std::string("B"));
+    editor.setText("nothing");
+    delegate.setModelData(&editor, shown, shown->index(0, 2));
+    QCOMPARE(w.view->grid_model()->grid().cell(1, 4), std::string("B"));
   }
 };
 

@@ -12,6 +12,9 @@
 #include "grid/grid_table_widget.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
+#include "support/cli_runner.h"
+#include "support/csv_samples.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
 
@@ -21,11 +24,13 @@ namespace {
 
 const char *const two_rows =
     "<MQTT_Set_Topic><MQTT_Publish>"
-    "<row Topic=\"p1\" DataType=\"Int\" Dimension=\"2\" Position=\"0\" IPAddress=\"1.2.3.4\"/>"
-    "<row Topic=\"p2\" DataType=\"Int\" Dimension=\"2\" Position=\"1\"/>"
+    "<row Topic=\"p1\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"0\" "
+    "IPAddress=\"1.2.3.4\"/>"
+    "<row Topic=\"p2\" QoS=\"1\" DataType=\"Int\" Dimension=\"2\" Position=\"1\"/>"
     "</MQTT_Publish><MQTT_Subscribe>"
-    "<row Topic=\"s1\" DataType=\"Float\" Dimension=\"4\" Position=\"2\" Port=\"502\"/>"
-    "<row Topic=\"s2\" DataType=\"Float\" Dimension=\"4\" Position=\"3\"/>"
+    "<row Topic=\"s1\" QoS=\"2\" DataType=\"Float\" Dimension=\"4\" Position=\"2\" "
+    "Port=\"502\"/>"
+    "<row Topic=\"s2\" QoS=\"0\" DataType=\"Float\" Dimension=\"4\" Position=\"3\"/>"
     "</MQTT_Subscribe><MQTT_Options><Option_Allow_CR_LF>Y</Option_Allow_CR_LF></MQTT_Options>"
     "</MQTT_Set_Topic>";
 
@@ -103,7 +108,7 @@ private slots:
     open(two_rows);
     child<GridTableView>("ACG_Pub")->set_current_cell(1, 1);
     click("Btn_CopyRow");
-    QVERIFY(w->Do_Copy_Pub && !w->Do_Copy_Sub);
+    QVERIFY(w->Do_Copy_Pub() && !w->Do_Copy_Sub());
     QCOMPARE(ws->Row_Clipboard.size(), std::size_t(publish_column_count));
     child<QTabWidget>("PageControl1")->setCurrentIndex(1);
     child<GridTableView>("ACG_Sub")->set_current_cell(5, 1);
@@ -192,6 +197,23 @@ private slots:
     QVERIFY(w->isVisible());
   }
 
+  // OK refuses what the image builder would refuse, at the cell to mend.
+  void an_empty_qos_is_refused_at_its_cell() {
+    open(two_rows);
+    const std::string before = saved();
+    auto *grid = child<GridTableView>("ACG_Sub");
+    grid->grid_model()->setData(
+        grid->grid_model()->index(1, grid->grid_model()->model_column(sub_qos)), "", Qt::EditRole);
+    click("Btn_OK");
+    QCOMPARE(messages.last_text(),
+             std::string("Error row 2!! [MQTT Subscribe] QoS must be 0, 1 or 2"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    QCOMPARE(grid->current_row(), 2);
+    QCOMPARE(grid->current_grid_column(), int(sub_qos));
+    QCOMPARE(saved(), before);
+  }
+
   void ok_after_insert_row_in_the_middle_is_refused_at_the_empty_row() {
     open(two_rows);
     const std::string before = saved();
@@ -237,8 +259,8 @@ private slots:
   void a_malformed_document_is_copied_aside_and_its_first_rows_open() {
     const std::string broken =
         "<MQTT_Set_Topic><MQTT_Publish>\n"
-        "<row Topic=\"p1\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>\n"
-        "<row Topic=\"p2\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"/>\n"
+        "<row Topic=\"p1\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>\n"
+        "<row Topic=\"p2\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"/>\n"
         "<row Topic=\"p3\" QoS=\"1></MQTT_Publish></MQTT_Set_Topic>";
     open(broken);
     QVERIFY(w->isVisible());
@@ -343,8 +365,10 @@ private slots:
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     const auto file = dir->path() / "publish.csv";
-    w->Ask_CSV_File = [&](bool) { return QString::fromStdString(file.string()); };
+    messages.file = file;
     click("Btn_ExportCSV");
+    QCOMPARE(messages.asked.back().kind, ScriptedMessages::PromptKind::save_file);
+    QCOMPARE(messages.asked.back().filter, std::string("CSV files (*.csv);;All files (*)"));
     const std::string exported = test::read_file_bytes(file);
     QVERIFY(exported.rfind("\xEF\xBB\xBFTopic,", 0) == 0);
 
@@ -370,7 +394,7 @@ private slots:
     test::write_file(file, exported);
     messages.answers = {Answer::yes};
     click("Btn_ImportCSV");
-    QCOMPARE(messages.last_text(), std::string("Rows imported: 2"));
+    QCOMPARE(messages.last_text(), std::string("2 rows imported."));
     QCOMPARE(topic(1), std::string("p1"));
     QCOMPARE(topic(2), std::string("p2"));
     QTest::keyClick(child<GridTableView>("ACG_Pub"), Qt::Key_Z, Qt::ControlModifier);
@@ -383,6 +407,96 @@ private slots:
     QCOMPARE(topic(3), std::string("p2"));
     // Nothing was written: the document is saved on OK only.
     QCOMPARE(saved(), std::string(two_rows));
+  }
+
+  // Imports `bytes` into the publish table (replacing it) through the
+  // window's button.
+  void import_publish(const std::string &bytes) {
+    const auto file = dir->path() / "import.csv";
+    test::write_file(file, bytes);
+    messages.file = file;
+    messages.answers = {Answer::yes};
+    click("Btn_ImportCSV");
+  }
+
+  // Each real-world file gives in the window exactly the document the
+  // command line writes from it.
+  void spreadsheet_files_give_the_document_the_command_line_gives_data() {
+    QTest::addColumn<int>("sample");
+    const auto samples = test::csv_samples();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      QTest::newRow(samples[i].name) << static_cast<int>(i);
+  }
+  void spreadsheet_files_give_the_document_the_command_line_gives() {
+    if (!test::cli_path())
+      QSKIP("TESSITOR_CLI is not set");
+    QFETCH(int, sample);
+    const test::CsvSample c = test::csv_samples()[static_cast<std::size_t>(sample)];
+    // The command line, on a folder of its own holding the same document.
+    const auto cli_dir = dir->path() / "cli";
+    test::write_file(cli_dir / "MQTT_Set_Topic.xml", two_rows);
+    test::write_file(dir->path() / "sample.csv", c.bytes);
+    const auto run = test::run_cli("import-table " + test::shell_quote(cli_dir) + " publish " +
+                                   test::shell_quote(dir->path() / "sample.csv"));
+    QCOMPARE(run.status, 0);
+
+    open(two_rows);
+    import_publish(c.bytes);
+    QCOMPARE(messages.shown.back().kind, ScriptedMessages::Kind::information);
+    QCOMPARE(messages.last_text().find("read as Windows-1252") != std::string::npos,
+             c.windows_1252);
+    click("Btn_OK");
+    QVERIFY(!w->isVisible());
+    QCOMPARE(saved(), test::read_file_bytes(cli_dir / "MQTT_Set_Topic.xml"));
+    const TopicDocument doc = load_topic_document(ws->MQTT_Set_Topic_File).document;
+    QCOMPARE(doc.publish.cell(1, pub_mnemonic), test::sample_rows()[0][6]);
+    QCOMPARE(doc.publish.cell(2, pub_data_type), std::string("Float"));
+  }
+
+  void headings_may_be_the_titles_of_the_language_in_use() {
+    QVERIFY(Load_Language_File(ws->Text_Table,
+                               std::filesystem::path(TESSITOR_LANGUAGE_DATA) / "Deutsch.lng"));
+    open(two_rows);
+    import_publish("Topic;Retained;QoS;Datentyp;Gr\xC3\xB6\xC3\x9F"
+                   "e;Position;Kurzname\r\n"
+                   "q;Y;2;float;4;8;m\r\n");
+    QCOMPARE(messages.shown.back().kind, ScriptedMessages::Kind::information);
+    const Grid &g = w->document().publish;
+    QCOMPARE(g.cell(1, pub_data_type), std::string("Float"));
+    QCOMPARE(g.cell(1, pub_dimension), std::string("4"));
+    QCOMPARE(g.cell(1, pub_mnemonic), std::string("m"));
+  }
+
+  // Values outside a list are refused in the window as on the command line,
+  // and a long list of faults goes to the fault list window, not a box.
+  void list_columns_take_only_their_items_and_every_fault_is_listed() {
+    open(two_rows);
+    const std::string before = w->document().publish.snapshot();
+    std::string file = "Topic,QoS,Retained,DataType,Dimension,Position\r\n";
+    for (int i = 0; i < 1024; ++i)
+      file += "t/" + std::to_string(i) + ",7,Y,Int,1," + std::to_string(i) + "\r\n";
+    import_publish(file);
+    QCOMPARE(w->document().publish.snapshot(), before);
+    QCOMPARE(messages.fault_lists.size(), std::size_t(1));
+    const FaultList &list = messages.fault_lists.back();
+    QCOMPARE(list.lines.size(), std::size_t(1024));
+    QCOMPARE(list.lines[0].place, std::string("2"));
+    QCOMPARE(list.lines[0].column, std::string("QoS"));
+    QCOMPARE(list.lines[0].message,
+             std::string("Column \"QoS\" takes only one of 0, 1, 2, not \"7\""));
+    QCOMPARE(list.place_title, std::string("Line"));
+  }
+
+  void export_offers_the_configuration_and_table_as_file_name() {
+    open(two_rows);
+    ws->Project_Dir = dir->path() / "Plant A";
+    std::filesystem::create_directories(ws->Project_Dir);
+    messages.file.reset();
+    click("Btn_ExportCSV");
+    QCOMPARE(messages.asked.back().folder, ws->Project_Dir / "Plant A-publish.csv");
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    click("Btn_ExportCSV");
+    QCOMPARE(messages.asked.back().folder, ws->Project_Dir / "Plant A-subscribe.csv");
   }
 };
 

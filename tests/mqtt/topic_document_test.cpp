@@ -8,14 +8,13 @@ using namespace tessitor;
 namespace {
 
 TopicDocument load_text(const test::TempDir &dir, const std::string &text,
-                        TopicLoad *load = nullptr) {
+                        DocumentLoad<TopicDocument> *load = nullptr) {
   auto path = dir / "MQTT_Set_Topic.xml";
   test::write_file(path, text);
-  TopicDocument d;
-  TopicLoad l = load_topic_document(path, d);
+  DocumentLoad<TopicDocument> l = load_topic_document(path);
   if (load)
     *load = l;
-  return d;
+  return l.document;
 }
 
 std::string save_text(const test::TempDir &dir, const TopicDocument &d) {
@@ -131,7 +130,7 @@ TEST(TopicDocument, LineBreaksAndTabsSurviveARoundTrip) {
 
 TEST(TopicDocument, OptionRowsAndMissingElements) {
   test::TempDir dir;
-  TopicLoad load;
+  DocumentLoad<TopicDocument> load;
   // Only element children named row are rows; the option must be exactly "Y".
   TopicDocument d = load_text(dir,
                               "<Root><MQTT_Publish><!-- c --><x Topic=\"no\"/>text"
@@ -143,8 +142,8 @@ TEST(TopicDocument, OptionRowsAndMissingElements) {
   EXPECT_EQ(d.publish.cell(1, pub_topic), "1");
   EXPECT_EQ(d.publish.cell(2, pub_topic), "2");
   EXPECT_FALSE(d.allow_cr_lf);
-  ASSERT_EQ(load.missing_elements.size(), 1u);
-  EXPECT_NE(load.missing_elements[0].find("MQTT_Subscribe"), std::string::npos);
+  ASSERT_EQ(load.errors.size(), 1u);
+  EXPECT_NE(load.errors[0].find("MQTT_Subscribe"), std::string::npos);
 
   d = load_text(dir,
                 "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"1\">"
@@ -152,19 +151,19 @@ TEST(TopicDocument, OptionRowsAndMissingElements) {
                 &load);
   EXPECT_EQ(load.status, LoadStatus::malformed);
   EXPECT_FALSE(load.error.empty());
+  EXPECT_TRUE(load.partial);
+  EXPECT_EQ(load.line, 1);
   // The row read before the fault stays; the table the parser never reached
   // is not reported as missing on top of the fault.
   EXPECT_EQ(d.publish.cell(1, pub_topic), "1");
   EXPECT_EQ(d.publish.cell(2, pub_topic), "");
-  EXPECT_TRUE(load.missing_elements.empty());
+  EXPECT_TRUE(load.errors.empty());
 
-  auto missing = dir / "none.xml";
-  TopicDocument empty;
-  empty.allow_cr_lf = true;
-  empty.publish.cell(5, 1) = "old";
-  EXPECT_EQ(load_topic_document(missing, empty).status, LoadStatus::missing);
-  EXPECT_FALSE(empty.allow_cr_lf);
-  EXPECT_EQ(empty.publish.cell(5, 1), "");
+  DocumentLoad<TopicDocument> none = load_topic_document(dir / "none.xml");
+  EXPECT_EQ(none.status, LoadStatus::missing);
+  EXPECT_FALSE(none.document.allow_cr_lf);
+  EXPECT_EQ(none.document.publish.cell(1, 1), "");
+  EXPECT_TRUE(none.errors.empty());
 }
 
 TEST(TopicDocument, RowsBeyondTheGridAreReported) {
@@ -173,12 +172,12 @@ TEST(TopicDocument, RowsBeyondTheGridAreReported) {
   for (int i = 1; i <= topic_row_count + 2; ++i)
     text += "<row Topic=\"t" + std::to_string(i) + "\"/>";
   text += "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>";
-  TopicLoad load;
+  DocumentLoad<TopicDocument> load;
   TopicDocument d = load_text(dir, text, &load);
   EXPECT_EQ(d.publish.cell(topic_row_count, pub_topic), "t1024");
   ASSERT_EQ(load.warnings.size(), 1u);
   EXPECT_NE(load.warnings[0].find("1026"), std::string::npos) << load.warnings[0];
-  EXPECT_TRUE(load.missing_elements.empty());
+  EXPECT_TRUE(load.errors.empty());
 }
 
 TEST(TopicDocument, AFailedWriteIsReportedAndKeepsTheFile) {

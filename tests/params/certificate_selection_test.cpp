@@ -2,6 +2,7 @@
 
 #include "params/certificate_selection.h"
 #include "support/case_names.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;

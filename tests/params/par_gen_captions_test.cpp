@@ -16,6 +16,10 @@ TEST(ParGenCaptionsTest, EveryKeyIsNamedAsTheWindowShowsIt) {
       {"Ethernet_GAT3", "Ethernet / Gateway"},
       {"WiFi_IP3", "Wi-Fi / IP Address 1 / IP Address"},
       {"WiFi_IP2_IP3", "Wi-Fi / IP Address 2 / IP Address"},
+      {"WiFi_IP2_EN_Gateway", "Wi-Fi / IP Address 2 / Gateway"},
+      {"WiFi_SSID", "Wi-Fi / SSID"}, // the title heads its address block only
+      {"MQTT_Reprogram_Value",
+       "MQTT / Value Enable Reprogramming"}, // a row the window keeps hidden
       {"TLS_Client_CA_Certificate", "TLS (Transport Layer Security) / CA Certificate"},
       {"GSM_GPRS_ENABLE_SECOND_SIM", "GSM / GPRS / LTE / Enable Second SIM (SIM 2)"},
       {"Not_A_Key", ""},

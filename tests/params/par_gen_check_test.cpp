@@ -27,7 +27,7 @@ TEST(ParGenCheck, LoadsAsTheWindowAndValidatesAsOk) {
 
   ParGenDocument d = ParGenDocument::new_configuration();
   d.set("NTP_Poll_Time", "5");
-  ASSERT_FALSE(save_par_gen(d, dir / "ParGen.xml"));
+  ASSERT_FALSE(save_par_gen_document(d, dir / "ParGen.xml"));
   EXPECT_EQ(check_par_gen_document(dir / "ParGen.xml", texts).status,
             DocumentCheck::Status::passed);
 
@@ -45,7 +45,7 @@ TEST(ParGenCheck, LoadsAsTheWindowAndValidatesAsOk) {
 TEST(ParGenCheck, CommandLineReportsAnEmptyPollTime) {
   SKIP_WITHOUT_CLI();
   TempDir dir;
-  ASSERT_FALSE(save_par_gen(ParGenDocument::new_configuration(), dir / "ParGen.xml"));
+  ASSERT_FALSE(save_par_gen_document(ParGenDocument::new_configuration(), dir / "ParGen.xml"));
   auto r = run_check(dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "ParGen.xml: Error NTP!! Poll Time must be between 0 and 10000000 seconds\n");
@@ -75,13 +75,13 @@ TEST(ParGenCheck, CommandLineChecksEveryPresentDocumentInOrder) {
   EXPECT_EQ(r.out + r.err, "");
   ParGenDocument d = ParGenDocument::new_configuration();
   d.set("NTP_Poll_Time", "60");
-  ASSERT_FALSE(save_par_gen(d, dir / "ParGen.xml"));
+  ASSERT_FALSE(save_par_gen_document(d, dir / "ParGen.xml"));
   r = run_check(dir);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out + r.err, "");
 
   // A failing ParGen.xml does not stop the later documents.
-  ASSERT_FALSE(save_par_gen(ParGenDocument::new_configuration(), dir / "ParGen.xml"));
+  ASSERT_FALSE(save_par_gen_document(ParGenDocument::new_configuration(), dir / "ParGen.xml"));
   write_file(dir / "SNMP_Manager.xml", request_fails);
   r = run_check(dir);
   EXPECT_EQ(r.status, 1);

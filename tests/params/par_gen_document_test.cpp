@@ -20,7 +20,7 @@ std::string par_gen_xml(const std::string &children) {
 
 ParGenDocument load_text(const TempDir &dir, const std::string &xml) {
   write_file(dir / "ParGen.xml", xml);
-  ParGenLoad l = load_par_gen(dir / "ParGen.xml");
+  DocumentLoad<ParGenDocument> l = load_par_gen_document(dir / "ParGen.xml");
   EXPECT_EQ(l.status, LoadStatus::ok) << l.error;
   return l.document;
 }
@@ -49,7 +49,7 @@ TEST(ParGenDocument, SaveWritesEveryKeyInOrderWithTheCommentLast) {
   ParGenDocument d = ParGenDocument::new_configuration();
   d.set("Eth_Conn_Device_Name", " ");
   d.set("Select_Device", "7"); // no selection
-  ASSERT_FALSE(save_par_gen(d, dir / "ParGen.xml"));
+  ASSERT_FALSE(save_par_gen_document(d, dir / "ParGen.xml"));
 
   std::string bytes = read_file_bytes(dir / "ParGen.xml");
   EXPECT_EQ(bytes.find("<?xml"), std::string::npos);
@@ -82,17 +82,17 @@ TEST(ParGenDocument, SaveWritesEveryKeyInOrderWithTheCommentLast) {
 
 TEST(ParGenDocument, NewConfigurationAndMissingKeyDefaults) {
   TempDir dir;
-  ParGenLoad none = load_par_gen(dir / "ParGen.xml");
+  DocumentLoad<ParGenDocument> none = load_par_gen_document(dir / "ParGen.xml");
   EXPECT_EQ(none.status, LoadStatus::missing);
   EXPECT_EQ(none.document.value("MQTT_ASync_Send_Time"), "10");
   EXPECT_FALSE(std::filesystem::exists(dir / "ParGen.xml"));
 
   // A file holding everything but the send time shows it empty.
-  pugi::xml_document doc = encode_par_gen(ParGenDocument::new_configuration());
+  pugi::xml_document doc = encode_par_gen_document(ParGenDocument::new_configuration());
   pugi::xml_node root = doc.child("Par_Gen");
   root.remove_child("MQTT_ASync_Send_Time");
   doc.save_file((dir / "ParGen.xml").c_str());
-  ParGenLoad l = load_par_gen(dir / "ParGen.xml");
+  DocumentLoad<ParGenDocument> l = load_par_gen_document(dir / "ParGen.xml");
   ASSERT_EQ(l.status, LoadStatus::ok) << l.error;
   EXPECT_EQ(l.document.value("MQTT_ASync_Send_Time"), "");
   EXPECT_EQ(l.document.value("MQTT_Server_Port"), "1883");
@@ -165,12 +165,12 @@ TEST(ParGenDocument, UnknownElementsAreDroppedAndTheRootMayFollowADeclaration) {
   // A file that exists but lacks a key takes the missing default.
   EXPECT_EQ(d.value("MQTT_ASync_Send_Time"), "");
 
-  ASSERT_FALSE(save_par_gen(d, dir / "ParGen.xml"));
+  ASSERT_FALSE(save_par_gen_document(d, dir / "ParGen.xml"));
   std::string bytes = read_file_bytes(dir / "ParGen.xml");
   EXPECT_EQ(bytes.find("Modbus_Speed"), std::string::npos);
   EXPECT_EQ(bytes.find("ethernet_ip3"), std::string::npos);
   EXPECT_NE(bytes.find("<Ethernet_IP4>20</Ethernet_IP4>"), std::string::npos);
-  EXPECT_EQ(load_par_gen(dir / "ParGen.xml").document, d);
+  EXPECT_EQ(load_par_gen_document(dir / "ParGen.xml").document, d);
 }
 
 TEST(ParGenDocument, RoundTripKeepsEveryValueExactly) {
@@ -183,8 +183,8 @@ TEST(ParGenDocument, RoundTripKeepsEveryValueExactly) {
   d.set("WiFi_SSID", "Caf\xC3\xA9 \xF0\x9F\x98\x80");
   d.set_flag("TLS_Enable", true);
   d.set("GSM_GPRS_AUTHTYPE", "CHAP");
-  ASSERT_FALSE(save_par_gen(d, dir / "ParGen.xml"));
-  ParGenLoad l = load_par_gen(dir / "ParGen.xml");
+  ASSERT_FALSE(save_par_gen_document(d, dir / "ParGen.xml"));
+  DocumentLoad<ParGenDocument> l = load_par_gen_document(dir / "ParGen.xml");
   ASSERT_EQ(l.status, LoadStatus::ok) << l.error;
   EXPECT_EQ(l.document, d);
 }
@@ -195,9 +195,12 @@ TEST_P(ParGenMalformed, MalformedFileCarriesTheParserMessage) {
   const char *bad = GetParam();
   TempDir dir;
   write_file(dir / "ParGen.xml", bad);
-  ParGenLoad l = load_par_gen(dir / "ParGen.xml");
+  DocumentLoad<ParGenDocument> l = load_par_gen_document(dir / "ParGen.xml");
   EXPECT_EQ(l.status, LoadStatus::malformed) << bad;
   EXPECT_FALSE(l.error.empty());
+  // Nothing read before the fault is taken: the window stays closed.
+  EXPECT_FALSE(l.partial);
+  EXPECT_EQ(l.document, ParGenDocument::new_configuration());
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ParGenMalformed,
                          testing::Values("<Par_Gen><Select_Device>1</Par_Gen>",
@@ -207,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParGenMalformed,
 
 TEST(ParGenDocument, SaveIntoAMissingFolderReportsTheFailure) {
   TempDir dir;
-  auto error = save_par_gen(ParGenDocument::new_configuration(), dir / "gone" / "ParGen.xml");
+  auto error =
+      save_par_gen_document(ParGenDocument::new_configuration(), dir / "gone" / "ParGen.xml");
   ASSERT_TRUE(error);
   EXPECT_FALSE(error->empty());
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "params/par_gen_layout.h"
+#include "support/case_names.h"
+#include "support/english.h"
 
 using namespace tessitor;
 
@@ -198,4 +200,63 @@ TEST(ParGenLayoutTables, ControlNamesAreUnique) {
       }
   }
   EXPECT_EQ(par_gen_panels().size(), 9u);
+}
+
+namespace {
+
+struct TypingCase {
+  const char *name;
+  int limit;
+  bool digits;
+  std::u16string before, after;
+  bool allowed;
+};
+
+class ParGenTyping : public testing::TestWithParam<TypingCase> {};
+
+} // namespace
+
+// Typing is held to the row's limits; a value the program set is never cut.
+TEST_P(ParGenTyping, HoldsTypingOnlyToTheLimits) {
+  const TypingCase &c = GetParam();
+  ParGenRow row;
+  row.limit = c.limit;
+  row.digits = c.digits;
+  EXPECT_EQ(par_gen_typing_allowed(row, c.before, c.after), c.allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParGenTyping,
+    testing::Values(
+        TypingCase{"up to the limit", 3, false, u"ab", u"abc", true},
+        TypingCase{"past the limit", 3, false, u"abc", u"abcd", false},
+        // A character outside the BMP is two UTF-16 units.
+        TypingCase{"surrogate pair past the limit", 3, false, u"ab", u"ab\U0001F600", false},
+        TypingCase{"a loaded longer value shrinks", 3, false, u"abcdef", u"abcde", true},
+        TypingCase{"a loaded longer value cannot grow", 3, false, u"abcd", u"abcde", false},
+        TypingCase{"no limit", -1, false, u"", std::u16string(5000, u'x'), true},
+        TypingCase{"a digit", 8, true, u"12", u"123", true},
+        TypingCase{"a letter in a digits field", 8, true, u"12", u"12a", false},
+        TypingCase{"a loaded letter stays", 8, true, u"1a", u"1a2", true},
+        TypingCase{"a loaded letter is removed", 8, true, u"1a", u"1", true}),
+    tessitor::test::named_by(&TypingCase::name));
+
+// Tab follows screen lines (a check box and its byte fields sit a few pixels
+// apart vertically), then left to right.
+TEST(ParGenTabOrder, ScreenLinesThenLeftToRight) {
+  //                       box  byte2 byte1 next line  same line as box
+  const std::vector<int> lefts = {14, 252, 191, 191, 313};
+  const std::vector<int> centres = {20, 23, 23, 48, 29};
+  EXPECT_EQ(par_gen_tab_order(lefts, centres), (std::vector<std::size_t>{0, 2, 1, 4, 3}));
+}
+
+TEST(ParGenTitles, StationTitlesNameTheirOwner) {
+  const TextTable texts = tessitor::test::english();
+  std::vector<std::string> titles;
+  for (const ParGenPanel &panel : par_gen_panels())
+    for (const ParGenRow &row : panel.rows)
+      if (row.kind == ParGenRowKind::title)
+        titles.push_back(par_gen_title_text(row, texts));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"IP Address 1 - SNMP Manager", "IP Address 2 - MQTT"}));
 }

@@ -18,6 +18,7 @@
 #include "params/par_gen_validation.h"
 #include "params/par_gen_window.h"
 #include "support/case_rows.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "widgets/collapsible_panel_widget.h"
 
@@ -43,7 +44,7 @@ struct Fixture {
   }
   // Shows the window with a document (written to ParGen.xml first).
   void show(const ParGenDocument &d) {
-    if (auto e = save_par_gen(d, ws.ParGen_File))
+    if (auto e = save_par_gen_document(d, ws.ParGen_File))
       qFatal("%s", e->c_str());
     QVERIFY(window->FormShow());
     window->show();
@@ -467,7 +468,8 @@ private slots:
     QCOMPARE(f.messages.last_text(), std::string("Discard the changes made in this window?"));
     QTest::keyClick(poll, Qt::Key_Return, Qt::ControlModifier);
     QVERIFY2(!f.window->isVisible(), f.messages.last_text().c_str());
-    QCOMPARE(load_par_gen(f.ws.ParGen_File).document.value("NTP_Poll_Time"), std::string("778"));
+    QCOMPARE(load_par_gen_document(f.ws.ParGen_File).document.value("NTP_Poll_Time"),
+             std::string("778"));
   }
 
   void centred_on_the_screen() {
@@ -522,7 +524,7 @@ private slots:
     f.edit("E_GSM_GPRS_APN")->setText("apn");
     f.window->Btn_OKClick();
     QVERIFY(f.messages.shown.empty());
-    ParGenLoad saved = load_par_gen(f.ws.ParGen_File);
+    auto saved = load_par_gen_document(f.ws.ParGen_File);
     QCOMPARE(saved.document.value("GSM_GPRS_PIN"), std::string("12ab"));
     QCOMPARE(saved.document.value("Eth_Conn_Device_Name"), std::string(31, 'd'));
   }
@@ -545,7 +547,7 @@ private slots:
     f.combo("CB_GSM_GPRS_AuthType")->setCurrentIndex(1);
     QTest::mouseClick(f.child<QPushButton>("Btn_OK"), Qt::LeftButton);
     QCOMPARE(f.window->result(), int(QDialog::Accepted));
-    ParGenLoad saved = load_par_gen(f.ws.ParGen_File);
+    auto saved = load_par_gen_document(f.ws.ParGen_File);
     QCOMPARE(saved.document.value("NTP_Poll_Time"), std::string("30"));
     QCOMPARE(saved.document.value("Eth_Conn_Device_Name"), std::string(" "));
     QCOMPARE(saved.document.value("GSM_GPRS_AUTHTYPE"), std::string("PAP"));
@@ -555,7 +557,8 @@ private slots:
     f.window->show();
     f.edit("E_NTP_Poll_Time")->setText("99");
     QTest::mouseClick(f.child<QPushButton>("Btn_Cancel"), Qt::LeftButton);
-    QCOMPARE(load_par_gen(f.ws.ParGen_File).document.value("NTP_Poll_Time"), std::string("30"));
+    QCOMPARE(load_par_gen_document(f.ws.ParGen_File).document.value("NTP_Poll_Time"),
+             std::string("30"));
     QVERIFY(f.window->FormShow());
     QCOMPARE(f.edit("E_NTP_Poll_Time")->text(), QString("30"));
   }
@@ -594,30 +597,25 @@ private slots:
     Fixture f;
     f.show(valid({{"TLS_Enable", "1"}, {"TLS_En_Server_Auth", "1"}, {"TLS_En_Client_Auth", "1"}}));
     auto certs = f.ws.Project_Dir / "Certificates";
-    QString offered;
-    QString initial;
-    f.window->Choose_Certificate_File = [&](const QString &dir) {
-      initial = dir;
-      return offered;
-    };
 
     // Cancelled dialog: the folder exists now, the field is unchanged.
     f.edit("E_TLS_CA_Cert")->setText("old.pem");
     QTest::mouseClick(f.child<QPushButton>("Btn_TLS_CA_Cert"), Qt::LeftButton);
     QVERIFY(std::filesystem::is_directory(certs));
-    QCOMPARE(initial.toStdString(), certs.string());
+    QCOMPARE(f.messages.asked.back().kind, ScriptedMessages::PromptKind::open_file);
+    QCOMPARE(f.messages.asked.back().folder, certs);
     QCOMPARE(f.edit("E_TLS_CA_Cert")->text(), QString("old.pem"));
 
     // A file already in the folder: no copy, no question.
     write_file(certs / "ca.pem", "in place");
-    offered = QString::fromStdString((certs / "ca.pem").string());
+    f.messages.file = certs / "ca.pem";
     QTest::mouseClick(f.child<QPushButton>("Btn_TLS_CA_Cert"), Qt::LeftButton);
     QCOMPARE(f.edit("E_TLS_CA_Cert")->text(), QString("ca.pem"));
     QVERIFY(f.messages.shown.empty());
 
     // Same name from elsewhere: No keeps both, Yes replaces and fills.
     write_file(f.dir / "outside" / "ca.pem", "outside");
-    offered = QString::fromStdString((f.dir / "outside" / "ca.pem").string());
+    f.messages.file = f.dir / "outside" / "ca.pem";
     f.edit("E_TLS_Server_Cert")->setText("server.pem");
     f.messages.answers = {Answer::no};
     QTest::mouseClick(f.child<QPushButton>("Btn_TLS_Server_Cert"), Qt::LeftButton);
@@ -635,7 +633,7 @@ private slots:
 
     // A new file is copied into the folder.
     write_file(f.dir / "outside" / "client.key", "key");
-    offered = QString::fromStdString((f.dir / "outside" / "client.key").string());
+    f.messages.file = f.dir / "outside" / "client.key";
     QTest::mouseClick(f.child<QPushButton>("Btn_TLS_Client_Cert_Key"), Qt::LeftButton);
     QCOMPARE(f.edit("E_TLS_Client_Cert_Key")->text(), QString("client.key"));
     QCOMPARE(read_file_bytes(certs / "client.key"), std::string("key"));
@@ -659,9 +657,7 @@ private slots:
     // A file stands where the Certificates folder should be.
     write_file(f.ws.Project_Dir / "Certificates", "not a folder");
     write_file(f.dir / "ca.pem", "c");
-    f.window->Choose_Certificate_File = [&](const QString &) {
-      return QString::fromStdString((f.dir / "ca.pem").string());
-    };
+    f.messages.file = f.dir / "ca.pem";
     f.edit("E_TLS_CA_Cert")->setText("old.pem");
     QTest::mouseClick(f.child<QPushButton>("Btn_TLS_CA_Cert"), Qt::LeftButton);
     QCOMPARE(f.messages.shown.size(), std::size_t(1));

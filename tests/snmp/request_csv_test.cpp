@@ -15,9 +15,10 @@ using tessitor::test::english;
 
 // The example's requests, and rows with awkward text added below them.
 Grid demo_requests() {
-  Grid g = make_request_grid();
-  EXPECT_EQ(load_request_document(test::demo_configuration() / "SNMP_Manager.xml", g).status,
-            LoadStatus::ok);
+  DocumentLoad<RequestDocument> loaded =
+      load_request_document(test::demo_configuration() / "SNMP_Manager.xml");
+  EXPECT_EQ(loaded.status, LoadStatus::ok);
+  Grid g = std::move(loaded.document.requests);
   const int r = request_table_length(g) + 1;
   for (int c = 1; c <= g.column_count(); ++c)
     g.cell(r, c) = g.cell(1, c);
@@ -38,8 +39,8 @@ TEST(RequestCsv, ExportThenImportGivesTheSameTableAndDocument) {
   ASSERT_TRUE(result.faults.empty()) << import_fault_text(result.faults.front(), texts);
   EXPECT_EQ(imported.snapshot(), original.snapshot());
   test::TempDir dir;
-  ASSERT_FALSE(save_request_document(imported, dir / "a.xml").has_value());
-  ASSERT_FALSE(save_request_document(original, dir / "b.xml").has_value());
+  ASSERT_FALSE(save_request_document({imported}, dir / "a.xml").has_value());
+  ASSERT_FALSE(save_request_document({original}, dir / "b.xml").has_value());
   EXPECT_EQ(test::read_file_bytes(dir / "a.xml"), test::read_file_bytes(dir / "b.xml"));
 }
 

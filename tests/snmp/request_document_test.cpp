@@ -43,7 +43,7 @@ TEST(RequestDocument, RowWithOnlyAnAddressIsWrittenEnabledWith21EmptyAttributes)
   test::TempDir dir;
   Grid g = make_request_grid();
   g.cell(1, rq_ip_address) = "192.168.1.10";
-  ASSERT_FALSE(save_request_document(g, dir / "SNMP_Manager.xml"));
+  ASSERT_FALSE(save_request_document({g}, dir / "SNMP_Manager.xml"));
 
   pugi::xml_document doc = read_back(dir / "SNMP_Manager.xml");
   pugi::xml_node root = doc.first_child();
@@ -71,7 +71,7 @@ TEST(RequestDocument, BlankAddressEndsTheTable) {
   g.cell(3, rq_ip_address) = " \t ";
   g.cell(4, rq_ip_address) = "10.0.0.4";
   EXPECT_EQ(request_table_length(g), 2);
-  ASSERT_FALSE(save_request_document(g, dir / "r.xml"));
+  ASSERT_FALSE(save_request_document({g}, dir / "r.xml"));
   pugi::xml_document doc = read_back(dir / "r.xml");
   std::vector<std::string> ips;
   for (pugi::xml_node row : doc.first_child().children("row"))
@@ -90,10 +90,9 @@ TEST(RequestDocument, LoadTakesMissingValuesAndOnlyRowsUnderTheRoot) {
                    "  <row IP_Address=\"5.6.7.8\"/>\n"
                    "</Anything>\n"
                    "<!-- SW_VERSION = 1.004 -->\n");
-  Grid g = make_request_grid();
-  g.cell(7, rq_mnemonic) = "left over from before";
-  RequestLoad load = load_request_document(dir / "r.xml", g);
+  DocumentLoad<RequestDocument> load = load_request_document(dir / "r.xml");
   ASSERT_EQ(load.status, LoadStatus::ok) << load.error;
+  const Grid &g = load.document.requests;
   EXPECT_TRUE(load.warnings.empty());
 
   EXPECT_EQ(g.cell(1, rq_enable), ""); // present but empty stays empty
@@ -121,9 +120,10 @@ TEST(RequestDocument, RoundTripKeepsEveryValueExactly) {
   for (int c = 1; c <= 22; ++c)
     g.cell(1, c) = values[c - 1];
   g.cell(2, rq_ip_address) = "1.1.1.1";
-  ASSERT_FALSE(save_request_document(g, dir / "r.xml"));
-  Grid back = make_request_grid();
-  ASSERT_EQ(load_request_document(dir / "r.xml", back).status, LoadStatus::ok);
+  ASSERT_FALSE(save_request_document({g}, dir / "r.xml"));
+  DocumentLoad<RequestDocument> loaded = load_request_document(dir / "r.xml");
+  ASSERT_EQ(loaded.status, LoadStatus::ok);
+  const Grid &back = loaded.document.requests;
   for (int c = 1; c <= 22; ++c)
     EXPECT_EQ(back.cell(1, c), values[c - 1]) << c;
   EXPECT_EQ(back.cell(2, rq_ip_address), "1.1.1.1");
@@ -132,17 +132,20 @@ TEST(RequestDocument, RoundTripKeepsEveryValueExactly) {
 
 TEST(RequestDocument, MissingAndMalformedDocuments) {
   test::TempDir dir;
-  Grid g = make_request_grid();
-  g.cell(1, rq_ip_address) = "1.1.1.1";
-  EXPECT_EQ(load_request_document(dir / "none.xml", g).status, LoadStatus::missing);
-  EXPECT_EQ(g.cell(1, rq_ip_address), "");
-  EXPECT_EQ(g.cell(1, rq_enable), "Y");
+  DocumentLoad<RequestDocument> none = load_request_document(dir / "none.xml");
+  EXPECT_EQ(none.status, LoadStatus::missing);
+  EXPECT_EQ(none.document.requests.cell(1, rq_ip_address), "");
+  EXPECT_EQ(none.document.requests.cell(1, rq_enable), "Y");
 
   test::write_file(dir / "bad.xml", "<SNMP_Manager_Access><row IP_Address=\"1.1.1.1\"/>\n"
                                     "<row IP_Address=\"2.2.2.2\"/><row IP_Address=\"3.3.3.3\" <");
-  RequestLoad load = load_request_document(dir / "bad.xml", g);
+  DocumentLoad<RequestDocument> load = load_request_document(dir / "bad.xml");
   EXPECT_EQ(load.status, LoadStatus::malformed);
   EXPECT_NE(load.error.find("line 2"), std::string::npos) << load.error;
+  EXPECT_TRUE(load.partial);
+  EXPECT_EQ(load.line, 2);
+  EXPECT_GT(load.column, 0);
+  const Grid &g = load.document.requests;
   // The rows read before the fault stay in the grid.
   EXPECT_EQ(g.cell(1, rq_ip_address), "1.1.1.1");
   EXPECT_EQ(g.cell(2, rq_ip_address), "2.2.2.2");
@@ -157,9 +160,9 @@ TEST(RequestDocument, RowsBeyond512AreCutWithAWarning) {
            "\"/>";
   xml += "</SNMP_Manager_Access>";
   test::write_file(dir / "r.xml", xml);
-  Grid g = make_request_grid();
-  RequestLoad load = load_request_document(dir / "r.xml", g);
+  DocumentLoad<RequestDocument> load = load_request_document(dir / "r.xml");
   ASSERT_EQ(load.status, LoadStatus::ok);
+  const Grid &g = load.document.requests;
   ASSERT_EQ(load.warnings.size(), 1u);
   EXPECT_NE(load.warnings[0].find("515"), std::string::npos) << load.warnings[0];
   EXPECT_NE(load.warnings[0].find("512"), std::string::npos) << load.warnings[0];
@@ -172,7 +175,7 @@ TEST(RequestDocument, RowsBeyond512AreCutWithAWarning) {
     xml += "<row IP_Address=\"10.0.0.1\"/>";
   xml += "</SNMP_Manager_Access>";
   test::write_file(dir / "r.xml", xml);
-  EXPECT_TRUE(load_request_document(dir / "r.xml", g).warnings.empty());
+  EXPECT_TRUE(load_request_document(dir / "r.xml").warnings.empty());
 }
 
 TEST(RequestDocument, FailedWriteIsReported) {
@@ -181,7 +184,7 @@ TEST(RequestDocument, FailedWriteIsReported) {
   test::write_file(dir / "SNMP_Manager.xml" / "keep", "x");
   Grid g = make_request_grid();
   g.cell(1, rq_ip_address) = "1.1.1.1";
-  auto error = save_request_document(g, dir / "SNMP_Manager.xml");
+  auto error = save_request_document({g}, dir / "SNMP_Manager.xml");
   ASSERT_TRUE(error);
   EXPECT_NE(error->find("SNMP_Manager.xml"), std::string::npos) << *error;
   EXPECT_EQ(test::read_file_bytes(dir / "SNMP_Manager.xml" / "keep"), "x");

@@ -14,7 +14,9 @@
 #include "snmp/request_document.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "support/case_rows.h"
+#include "support/scripted_messages.h"
 #include "support/temp_dir.h"
+#include "widgets/grid_editor_panel.h"
 #include "workspace/workspace.h"
 
 using namespace tessitor;
@@ -57,6 +59,10 @@ struct Fixture {
   }
   void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
   const std::string &cell(int r, int c) const { return window->grid().cell(r, c); }
+  // Changes a cell as an edit does, through the grid's model.
+  void set(int r, int c, const std::string &value) const {
+    window->table()->grid_model()->change([&](Grid &g) { g.cell(r, c) = value; });
+  }
   QString shown(int r, int c) const {
     GridTableModel *m = window->table()->grid_model();
     return m->data(m->index(r - 1, m->model_column(c)), Qt::DisplayRole).toString();
@@ -66,7 +72,8 @@ struct Fixture {
 std::string valid_row(int i) {
   return "<row IP_Address=\"10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256) +
          "\" Version=\"2\" OID=\"1.3.6.1." + std::to_string(i) +
-         "\" Number_Bytes=\"4\" Mnemonic=\"m" + std::to_string(i) + "\"/>";
+         "\" Type=\"Int\" Mode=\"Get\" Number_Bytes=\"4\" Mnemonic=\"m" + std::to_string(i) +
+         "\"/>";
 }
 
 std::string document(int rows) {
@@ -80,7 +87,7 @@ std::string document(int rows) {
 std::string document_with_faulty_row(int rows) {
   std::string xml = document(rows);
   xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
-                              "Number_Bytes=\"4\"/>");
+                              "Type=\"Int\" Mode=\"Get\" Number_Bytes=\"4\"/>");
   return xml;
 }
 
@@ -286,6 +293,40 @@ private slots:
     QVERIFY(f.messages.shown.empty());
   }
 
+  void csv_export_and_import_go_through_the_prompts() {
+    Fixture f;
+    QVERIFY(f.show(document(3)));
+    using Prompt = ScriptedMessages::PromptKind;
+    f.messages.file = f.dir / "requests"; // a name without extension gets ".csv"
+    f.click("Btn_ExportCSV");
+    QCOMPARE(f.messages.asked.back().kind, Prompt::save_file);
+    const auto written = f.dir / "requests.csv";
+    QVERIFY(std::filesystem::is_regular_file(written));
+
+    // Row 1 deleted, then the file imported over the table as one undo step.
+    f.window->table()->set_current_cell(1, rq_ip_address);
+    f.messages.answers = {Answer::yes};
+    f.click("Btn_DelRow");
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m2"));
+    f.messages.file = written;
+    f.messages.answers = {Answer::yes};
+    f.click("Btn_ImportCSV");
+    QCOMPARE(f.messages.asked.back().kind, Prompt::open_file);
+    QCOMPARE(f.messages.asked.back().folder, f.dir.path()); // where the last CSV file was
+    QCOMPARE(f.messages.last_text(), std::string("3 rows imported."));
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m1"));
+    QTest::keyClick(f.window->table(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m2"));
+
+    // A cancelled prompt changes nothing and says nothing.
+    f.messages.file.reset();
+    const std::size_t shown = f.messages.shown.size();
+    f.click("Btn_ImportCSV");
+    QCOMPARE(f.messages.shown.size(), shown);
+    QCOMPARE(f.cell(1, rq_mnemonic), std::string("m2"));
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(3));
+  }
+
   void delete_row_asks_first() {
     Fixture f;
     QVERIFY(f.show(document(6)));
@@ -311,7 +352,7 @@ private slots:
 
     view->set_current_cell(2, rq_mnemonic);
     f.click("Btn_CopyRow");
-    QVERIFY(f.window->copied());
+    QVERIFY(f.window->Do_Copy_SNMP());
     QCOMPARE(f.ws.Row_Clipboard.size(), std::size_t(22));
     QCOMPARE(f.ws.Row_Clipboard[rq_mnemonic - 1], std::string("m2"));
 
@@ -319,11 +360,11 @@ private slots:
     // its tables have other columns.
     TFMQTT_Set_Topic topics(f.ws, f.messages);
     QVERIFY(topics.FormShow());
-    topics.Btn_CopyRowClick();
-    QVERIFY(topics.Do_Copy_Pub);
+    topics.panel()->Btn_CopyRowClick();
+    QVERIFY(topics.Do_Copy_Pub());
     f.click("Btn_CopyRow");
     std::string publish_row_1 = topics.document().publish.cell(1, 1);
-    topics.Btn_PasteRowClick();
+    topics.panel()->Btn_PasteRowClick();
     QCOMPARE(f.messages.last_text(),
              std::string("Error in the Copy values!!! Copy a valid row before Paste it"));
     QCOMPARE(topics.document().publish.cell(1, 1), publish_row_1);
@@ -348,24 +389,44 @@ private slots:
 
     // A new showing forgets the copy.
     QVERIFY(f.window->FormShow());
-    QVERIFY(!f.window->copied());
+    QVERIFY(!f.window->Do_Copy_SNMP());
+  }
+
+  void tab_goes_along_the_buttons_as_they_stand() {
+    Fixture f;
+    QVERIFY(f.show(document(2)));
+    const char *order[] = {"Btn_DelRow",    "Btn_InsRow",      "Btn_CopyRow",
+                           "Btn_PasteRow",  "Btn_TestRequest", "Btn_ExportCSV",
+                           "Btn_ImportCSV", "Btn_OK",          "Btn_Cancel"};
+    f.button(order[0])->setFocus(Qt::TabFocusReason);
+    for (const char *name : order) {
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Left to right on screen, in the same order.
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+      QVERIFY2(f.button(order[i])->mapTo(f.window.get(), QPoint()).x() <
+                   f.button(order[i + 1])->mapTo(f.window.get(), QPoint()).x(),
+               order[i]);
   }
 
   void ok_validates_and_saves() {
     Fixture f;
     QVERIFY(f.show(document(5)));
-    f.window->grid().cell(5, rq_ip_address) = "10.0.0.2";
-    f.window->grid().cell(5, rq_oid) = "1.3.6.1.2";
+    f.set(5, rq_ip_address, "10.0.0.2");
+    f.set(5, rq_oid, "1.3.6.1.2");
     f.click("Btn_OK");
     QCOMPARE(f.messages.last_text(),
              std::string("Error in rows 2 and 5!! Same IP Address, Version and OID used"));
     QVERIFY(f.window->isVisible());
     QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(5));
 
-    f.window->grid().cell(5, rq_enable) = "N";
-    f.window->grid().cell(6, rq_oid) = "1.3";
-    f.window->grid().cell(6, rq_num_bytes) = "2";
-    f.window->grid().cell(6, rq_conversion) = "None";
+    f.set(5, rq_enable, "N");
+    f.set(6, rq_oid, "1.3");
+    f.set(6, rq_num_bytes, "2");
+    f.set(6, rq_conversion, "None");
+    f.set(6, rq_type, "String");
+    f.set(6, rq_mode, "Set");
     // What is typed into an open editor counts.
     GridTableView *view = f.window->table();
     view->set_current_cell(6, rq_ip_address);
@@ -377,12 +438,26 @@ private slots:
     QVERIFY2(!f.window->isVisible(), f.messages.last_text().c_str());
     QCOMPARE(f.window->result(), int(QDialog::Accepted));
 
-    Grid back = make_request_grid();
-    QCOMPARE(load_request_document(f.ws.SNMP_Manager_File, back).status, LoadStatus::ok);
+    DocumentLoad<RequestDocument> loaded = load_request_document(f.ws.SNMP_Manager_File);
+    QCOMPARE(loaded.status, LoadStatus::ok);
+    const Grid &back = loaded.document.requests;
     QCOMPARE(request_table_length(back), 6);
     QCOMPARE(back.cell(5, rq_enable), std::string("N"));
     QCOMPARE(back.cell(6, rq_ip_address), std::string("192.168.1.9"));
     QCOMPARE(back.cell(6, rq_enable), std::string("Y"));
+  }
+
+  // OK refuses a Mode the image would store as a Trap, at its cell.
+  void a_mode_with_a_blank_is_refused_at_its_cell() {
+    Fixture f;
+    QVERIFY(f.show(document(3)));
+    f.set(2, rq_mode, " Set");
+    f.click("Btn_OK");
+    QCOMPARE(f.messages.last_text(), std::string("Error row 2!! Mode must be Get, Set or Trap"));
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.window->table()->current_row(), 2);
+    QCOMPARE(f.window->table()->current_grid_column(), int(rq_mode));
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(3));
   }
 
   void ok_after_insert_row_in_the_middle_is_refused_at_the_empty_row() {
@@ -405,10 +480,10 @@ private slots:
   void failed_write_keeps_the_window_open() {
     Fixture f;
     QVERIFY(f.show());
-    f.window->grid().cell(1, rq_ip_address) = "1.2.3.4";
-    f.window->grid().cell(1, rq_oid) = "1.3";
-    f.window->grid().cell(1, rq_num_bytes) = "1";
-    f.window->grid().cell(1, rq_conversion) = "None";
+    f.set(1, rq_ip_address, "1.2.3.4");
+    f.set(1, rq_oid, "1.3");
+    f.set(1, rq_num_bytes, "1");
+    f.set(1, rq_conversion, "None");
     // A folder where the document should be cannot be replaced.
     std::filesystem::create_directories(f.ws.SNMP_Manager_File / "x");
     f.click("Btn_OK");
@@ -539,8 +614,8 @@ private slots:
     QVERIFY(f.window->table()->viewport()->rect().intersects(
         f.window->table()->visualRect(f.window->table()->currentIndex())));
 
-    f.window->grid().cell(301, rq_oid) = "1.3.6.1.2";
-    f.window->grid().cell(301, rq_ip_address) = "10.0.0.2";
+    f.set(301, rq_oid, "1.3.6.1.2");
+    f.set(301, rq_ip_address, "10.0.0.2");
     f.click("Btn_OK");
     QVERIFY(f.messages.last_text().rfind("Error in rows 2 and 301", 0) == 0);
     QCOMPARE(f.window->table()->current_row(), 301);
