@@ -51,14 +51,7 @@ public:
 
   // The element's text, or nothing when the element is missing.
   std::optional<std::string> text(const std::string &key) const {
-    pugi::xml_node n = child_element(root_, key.c_str());
-    if (!n)
-      return std::nullopt;
-    std::string out;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-        out += c.value();
-    return out;
+    return child_element_text(root_, key.c_str());
   }
 
   // The element's text, or the key's builder default when it is missing.

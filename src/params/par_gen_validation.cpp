@@ -298,16 +298,7 @@ CheckResult Controllo_Dati(const ParGenDocument &d, const TextTable &texts,
 }
 
 StoredParGenText stored_par_gen_texts(pugi::xml_node root) {
-  return [root](const std::string &key) -> std::optional<std::string> {
-    pugi::xml_node n = child_element(root, key.c_str());
-    if (!n)
-      return std::nullopt;
-    std::string out;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-        out += c.value();
-    return out;
-  };
+  return [root](const std::string &key) { return child_element_text(root, key.c_str()); };
 }
 
 } // namespace tessitor

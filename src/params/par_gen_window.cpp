@@ -470,11 +470,7 @@ void TFParGen::Btn_MQTT_TestClick() {
         return LiveCheckResult{c.ok(), broker_check_text(c, mqtt, t)};
       },
       this);
-  LiveCheckResult r = wait.run();
-  if (r.ok)
-    messages_.information(r.text);
-  else
-    messages_.warning(r.text);
+  wait.run_and_tell(messages_);
 }
 
 // The choice to test as the converter sits left of the button on its row and
