@@ -225,6 +225,7 @@ void TFBoot::Btn_UpdateClick() {
   // The updater must never start on the operations of an earlier update.
   OperationsRequest request =
       operations_request(ws_, address, ws_.Last_Update_Option, ws_.Last_Read_Back);
+  const EarlierOperationsFile earlier = note_earlier_operations_file(ws_.updater_dir());
   if (auto error = Compile_XML_Parameter_New_Boot(request, ws_.updater_dir())) {
     messages_.error(t[1042] + *error);
     return;
@@ -232,14 +233,18 @@ void TFBoot::Btn_UpdateClick() {
   std::string why;
   StartedProgram program = start_updater(updater, t, why);
   if (!program.started()) {
+    // Nothing of an attempt that never reached the updater is left behind.
+    if (auto error = restore_operations_file(earlier))
+      why += "\n" + t[1470] + *error;
     messages_.error(why);
     return;
   }
   TFWaitUpdater wait(ws_, program, this);
   if (on_waiting)
     on_waiting(wait);
-  wait.exec();
-  if (on_updater_ran)
+  // Only an updater seen to end has sent the images; a wait given up says
+  // nothing about what the device received.
+  if (wait.exec() == QDialog::Accepted && on_updater_ran)
     on_updater_ran(request.option);
   // The dialog stays open; the engineer closes it with Cancel.
 }
