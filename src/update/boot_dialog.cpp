@@ -75,6 +75,11 @@ TFBoot::TFBoot(Workspace &ws, Messages &messages, QWidget *parent)
   Btn_Cancel = make_button(P_Buttons, "Btn_Cancel", 160, 6, 100, 28);
   Btn_Update = make_button(P_Buttons, "Btn_Update", 268, 6, 170, 28);
   connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
+  // Enter after typing the address runs the update, as the engineer expects;
+  // on a focused Cancel it cancels.
+  Btn_Cancel->setAutoDefault(true);
+  Btn_Update->setAutoDefault(true);
+  Btn_Update->setDefault(true);
   connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
 
   QWidget *order[] = {E_IP[0],    E_IP[1],           E_IP[2],

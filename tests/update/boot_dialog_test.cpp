@@ -197,6 +197,36 @@ private slots:
     dlg.reject();
   }
 
+  void enter_in_an_address_field_runs_the_update() {
+    Fixture f;
+    TFBoot dlg(f.ws, f.messages);
+    int checks = 0;
+    dlg.ping_hooks = device(EchoReply::no_data, std::make_shared<milliseconds>(0));
+    auto echo = dlg.ping_hooks.echo;
+    dlg.ping_hooks.echo = [&](const std::string &host) {
+      ++checks;
+      return echo(host);
+    };
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(child<QPushButton>(&dlg, "Btn_Update")->isDefault());
+    for (int i = 1; i <= 4; ++i)
+      ip(&dlg, i)->clear();
+    ip(&dlg, 1)->setFocus();
+    type("10.1.1.7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(checks > 0);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1)); // "Device Not Found!"
+    QVERIFY(dlg.isVisible());
+    // Enter on a focused Cancel cancels instead.
+    checks = 0;
+    child<QPushButton>(&dlg, "Btn_Cancel")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(checks, 0);
+    QVERIFY(!dlg.isVisible());
+  }
+
   void panel_geometry_data() {
     test::add_case_rows(dialog_panels, [](const Panel &p) { return p.name; });
   }
