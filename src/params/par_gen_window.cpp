@@ -219,6 +219,15 @@ void TFParGen::FormCreate() {
   CPG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   CPG->verticalScrollBar()->setSingleStep(28);
   CPG->verticalScrollBar()->setTracking(true);
+  // The area itself is no stop of Tab: from Cancel it goes straight on to
+  // the first panel's header.
+  CPG->setFocusPolicy(Qt::NoFocus);
+  // Whichever way a control gets the keyboard (Shift+Tab from the top wraps
+  // round from OK to the last field), what is typed next must be seen.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    if (now && CPG_content->isAncestorOf(now))
+      CPG->ensureWidgetVisible(now, 8, 8);
+  });
   CPG_content = new QWidget;
   CPG_content->setObjectName("CPG_content");
   auto *stack = new QVBoxLayout(CPG_content);
