@@ -110,6 +110,12 @@ void TFBoot::Set_Lang() {
   Btn_Cancel->setToolTip(qtext(t, 1034));
   Btn_Update->setText(qtext(t, 1020));
   Btn_Update->setToolTip(qtext(t, 1035));
+  // A longer caption widens the button to the left, its right edge and the
+  // gap to Cancel staying where they are.
+  const int right = panel_width - 11;
+  const int width = std::max(170, Btn_Update->sizeHint().width());
+  Btn_Update->setGeometry(right - width, 6, width, 28);
+  Btn_Cancel->move(Btn_Update->x() - 8 - Btn_Cancel->width(), 6);
 }
 
 void TFBoot::showEvent(QShowEvent *event) {
