@@ -20,6 +20,7 @@
 #include "image/image_builder.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
+#include "params/par_gen_document.h"
 #include "params/par_gen_window.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "support/examples.h"
@@ -133,6 +134,11 @@ QStringList cut_captions(QWidget *window) {
     const QString by = clipped_by(w, window);
     if (!by.isEmpty())
       faults << where + name_of(w) + " \"" + text + "\" runs past the edge of " + by;
+    // A caption that runs under the control beside it is cut as well.
+    for (QWidget *other : w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      if (other != w && other->isVisibleTo(window) && other->focusPolicy() != Qt::NoFocus &&
+          !qobject_cast<QLabel *>(other) && other->geometry().intersects(w->geometry()))
+        faults << where + name_of(w) + " \"" + text + "\" runs under " + name_of(other);
   }
   return faults;
 }
@@ -191,6 +197,25 @@ private slots:
       faults << check_window(w);
     QVERIFY(main.par_gen_window()->FormShow());
     faults << check_window(main.par_gen_window());
+    // The rows the example keeps hidden: the other devices and options.
+    using Keys = std::vector<std::pair<const char *, const char *>>;
+    const Keys variants[] = {
+        {{"TLS_Enable", "1"}, {"TLS_En_Client_Auth", "1"}, {"MQTT_WillFlag", "1"}},
+        {{"Select_Device", "1"}, {"WiFi_Type", "0"}, {"WiFi_EN_DHCP", "1"}},
+        {{"Select_Device", "1"}, {"WiFi_Type", "1"}},
+        {{"Select_Device", "2"}},
+    };
+    for (const Keys &keys : variants) {
+      ParGenDocument d = ParGenDocument::new_configuration();
+      d.set("NTP_Poll_Time", "60");
+      for (const auto &[key, value] : keys)
+        d.set(key, value);
+      QVERIFY(!save_par_gen_document(d, ws.ParGen_File));
+      QVERIFY(main.par_gen_window()->FormShow());
+      for (const QString &f : check_window(main.par_gen_window()))
+        if (!faults.contains(f))
+          faults << f;
+    }
     QVERIFY(main.topic_window()->FormShow());
     faults << check_window(main.topic_window());
     QVERIFY(main.request_window()->FormShow());
