@@ -1,5 +1,6 @@
 // Time to export a full publish table (1024 rows) as CSV, and to import it
-// back with the window's check over the whole document.
+// back with the window's check over the whole document, from the UTF-8 file
+// the export writes and from the same file saved as Windows-1252.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -39,11 +40,23 @@ void BM_ExportPublishTable(benchmark::State &state) {
 }
 BENCHMARK(BM_ExportPublishTable)->Unit(benchmark::kMillisecond);
 
+// The exported file, as UTF-8 with its mark or as Windows-1252 without one
+// (the table's only characters beyond ASCII are its degree signs).
+std::string exported_file(bool windows_1252) {
+  std::string csv = tessitor::export_topic_csv(full_document(), tessitor::TopicTable::publish);
+  if (!windows_1252)
+    return csv;
+  csv.erase(0, 3);
+  for (std::size_t at; (at = csv.find("\xC2\xB0")) != std::string::npos;)
+    csv.replace(at, 2, "\xB0");
+  return csv;
+}
+
 void BM_ImportPublishTable(benchmark::State &state) {
   tessitor::TextTable texts;
   tessitor::Fill_English_Texts(texts);
   const tessitor::TopicDocument original = full_document();
-  const std::string csv = tessitor::export_topic_csv(original, tessitor::TopicTable::publish);
+  const std::string csv = exported_file(state.range(0) != 0);
   for (auto _ : state) {
     tessitor::TopicDocument d = original;
     auto result = tessitor::import_topic_csv(csv, false, d, tessitor::TopicTable::publish, texts);
@@ -52,7 +65,11 @@ void BM_ImportPublishTable(benchmark::State &state) {
     benchmark::DoNotOptimize(d);
   }
 }
-BENCHMARK(BM_ImportPublishTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPublishTable)
+    ->ArgName("windows_1252")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

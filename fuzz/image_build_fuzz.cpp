@@ -1,13 +1,17 @@
 // The image builder over a configuration folder made from the input: the
 // three documents and one certificate, joined by separator lines. A build
 // that succeeds must give a bank1.bin of 2048 bytes and two images that the
-// decoder behind `inspect` reads without a problem.
+// decoder behind `inspect` reads without a problem, and the data map, which
+// reads the rows through the builder's own passes, must map that folder.
 #include <cstdio>
 #include <cstdlib>
 
 #include "fuzz_support.h"
+#include "i18n/text_table.h"
 #include "image/image_builder.h"
 #include "image/image_inspect.h"
+#include "map/data_map.h"
+#include "map/data_map_format.h"
 
 using namespace tessitor;
 
@@ -37,5 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       std::abort();
     }
   }
+  static const TextTable texts = [] {
+    TextTable t;
+    Fill_English_Texts(t);
+    return t;
+  }();
+  const DataMapOutcome map = read_data_map(dir, texts);
+  if (!map.ok) {
+    std::fprintf(stderr, "built, but not mapped: %s\n", map.error.c_str());
+    std::abort();
+  }
+  if (format_data_map_json(map.map).empty() || format_data_map_text(map.map, texts).empty())
+    std::abort();
   return 0;
 }

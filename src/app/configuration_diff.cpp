@@ -1,12 +1,14 @@
 #include "app/configuration_diff.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "common/configuration_folder.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "grid/grid.h"
+#include "image/image_builder.h"
 #include "image/image_diff.h"
 #include "image/param_block.h"
 #include "mqtt/topic_document.h"
@@ -21,6 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int txt_image_fields = 1465, txt_not_built = 1466;
 constexpr int txt_absent = 1232, txt_only_in = 1233, txt_row = 1234, txt_added = 1235,
               txt_removed = 1236, txt_line = 1241, txt_cannot_read = 1242;
 
@@ -53,6 +56,8 @@ public:
       topics();
     if (out_.ok)
       requests();
+    if (out_.ok && out_.diff.changes.empty())
+      images();
     return std::move(out_);
   }
 
@@ -222,6 +227,46 @@ private:
     }
   }
 
+  // The documents agree in meaning; the images the builder makes of them
+  // may still differ (a value the window reads one way and the builder
+  // another).
+  void images() {
+    BuildOutcome a = Build_Images(a_), b = Build_Images(b_);
+    for (const auto &[built, dir] : {std::pair{&a, a_}, std::pair{&b, b_}})
+      if (!built->ok)
+        out_.diff.warnings.push_back(
+            fill_text(t_[txt_not_built], {utf8_from_path(dir), built->message}));
+    if (!a.ok || !b.ok)
+      return;
+    const std::pair<const char *,
+                    std::pair<const std::vector<std::uint8_t> *, const std::vector<std::uint8_t> *>>
+        banks[] = {{Bank1_File_Name, {&a.images.bank1, &b.images.bank1}},
+                   {Bank2_File_Name, {&a.images.bank2, &b.images.bank2}}};
+    for (const auto &[file, pair] : banks) {
+      const std::string old_bytes(pair.first->begin(), pair.first->end());
+      const std::string new_bytes(pair.second->begin(), pair.second->end());
+      if (old_bytes == new_bytes)
+        continue;
+      ImageDiffOutcome d = diff_images(old_bytes, new_bytes, t_);
+      if (!d.ok) {
+        out_.diff.warnings.push_back(d.error);
+        continue;
+      }
+      for (const auto &f : d.diff.changes) {
+        ConfigChange c;
+        c.kind = ConfigChange::Kind::image_field;
+        c.document = file;
+        c.name = f.name;
+        char offset[16];
+        std::snprintf(offset, sizeof offset, "0x%05X", f.offset());
+        c.caption = offset;
+        c.old_value = f.old_value.value_or(t_[txt_absent]);
+        c.new_value = f.new_value.value_or(t_[txt_absent]);
+        out_.diff.changes.push_back(std::move(c));
+      }
+    }
+  }
+
   void requests() {
     if (present(request_file) != true)
       return;
@@ -258,7 +303,16 @@ ConfigDiffOutcome diff_configurations(const fs::path &old_dir, const fs::path &n
 std::string format_config_diff_text(const ConfigDiff &diff, const fs::path &old_dir,
                                     const fs::path &new_dir, const TextTable &t) {
   std::string out;
+  bool image_fields = false;
   for (const auto &c : diff.changes) {
+    if (c.kind == ConfigChange::Kind::image_field) {
+      if (!image_fields)
+        out += t[txt_image_fields] + "\n";
+      image_fields = true;
+      out += c.document + ": " + c.caption + "  " + c.name + ": " + quoted(c.old_value) + " -> " +
+             quoted(c.new_value) + "\n";
+      continue;
+    }
     std::string line = c.document + ": ";
     if (!c.table_caption.empty())
       line += c.table_caption + ", ";
@@ -277,6 +331,8 @@ std::string format_config_diff_text(const ConfigDiff &diff, const fs::path &old_
         line += std::string(i ? ", " : " ") + c.cells[i].title + " " + quoted(c.cells[i].value);
       break;
     }
+    case ConfigChange::Kind::image_field:
+      break;
     case ConfigChange::Kind::value:
       if (c.row > 0)
         line += ", " + c.caption;
@@ -297,14 +353,17 @@ std::string format_config_diff_json(const ConfigDiff &diff) {
   out += ",\n  \"changes\": [";
   for (std::size_t i = 0; i < diff.changes.size(); ++i) {
     const auto &c = diff.changes[i];
-    static const char *const kinds[] = {"value", "row_added", "row_removed", "only_old",
-                                        "only_new"};
+    static const char *const kinds[] = {"value",    "row_added", "row_removed",
+                                        "only_old", "only_new",  "image_field"};
     out += std::string(i ? "," : "") + "\n    {\"change\": \"" + kinds[static_cast<int>(c.kind)] +
            "\", \"document\": " + j(c.document);
     if (!c.table.empty())
       out += ", \"table\": " + j(c.table);
     if (c.row > 0)
       out += ", \"row\": " + std::to_string(c.row);
+    if (c.kind == ConfigChange::Kind::image_field)
+      out += ", \"field\": " + j(c.name) + ", \"offset\": " + j(c.caption) +
+             ", \"old\": " + j(c.old_value) + ", \"new\": " + j(c.new_value);
     if (c.kind == ConfigChange::Kind::value)
       out += ", \"name\": " + j(c.name) + ", \"caption\": " + j(c.caption) +
              ", \"old\": " + j(c.old_value) + ", \"new\": " + j(c.new_value);

@@ -20,7 +20,10 @@ struct ConfigCell {
 };
 
 struct ConfigChange {
-  enum class Kind { value, row_added, row_removed, only_old, only_new };
+  // image_field: no document value differs in meaning, but the image builder
+  // reads the documents differently, and this field of an image differs
+  // (document "bank1.bin" or "bank2.bin", name the field, caption its offset).
+  enum class Kind { value, row_added, row_removed, only_old, only_new, image_field };
   Kind kind = Kind::value;
   std::string document; // "ParGen.xml", "MQTT_Set_Topic.xml", "SNMP_Manager.xml", "Certificates"
   std::string table;    // "MQTT_Publish", "MQTT_Subscribe", "MQTT_Options" or empty
@@ -44,7 +47,11 @@ struct ConfigDiffOutcome {
   ConfigDiff diff;
 };
 
-// Compares the documents of two configuration folders.
+// Compares the documents of two configuration folders. When no document
+// value differs in meaning, both folders are built as the device would get
+// them and every image field that differs is listed, so two folders whose
+// images differ are never called the same; a folder that cannot be built is
+// a warning.
 ConfigDiffOutcome diff_configurations(const std::filesystem::path &old_dir,
                                       const std::filesystem::path &new_dir, const TextTable &texts);
 

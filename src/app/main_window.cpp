@@ -17,10 +17,14 @@
 #include "app/version_check.h"
 #include "common/paths.h"
 #include "common/product.h"
+#include "grid/grid_table_widget.h"
 #include "i18n/language_folders.h"
+#include "map/data_map_review_dialog.h"
+#include "map/data_map_window.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
 #include "params/par_gen_window.h"
+#include "snmp/request_document.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "update/boot_dialog.h"
 #include "update/last_update.h"
@@ -116,6 +120,8 @@ void TFTessitoreFirmWare::FormCreate() {
   Btn_MQTT_Set_Topic = step_button("Btn_MQTT_Set_Topic", 80, 112 + 2 * step_pitch);
   Btn_SNMP_Manager_Access = step_button("Btn_SNMP_Manager_Access", 80, 112 + 3 * step_pitch);
   Btn_CreateBin = step_button("Btn_CreateBin", 80, 112 + 4 * step_pitch);
+  // Not a step: a look at how the tables of steps 3 and 4 meet, beside them.
+  Btn_Data_Map = step_button("Btn_Data_Map", 258, 112 + 3 * step_pitch);
   L_Veltrix = make_label(this, "L_Veltrix", 565, 128 + 4 * step_pitch, false);
   L_Veltrix->setText(QString("<a href=\"#\">%1</a>").arg(maker_site));
   L_Veltrix->adjustSize();
@@ -178,6 +184,8 @@ void TFTessitoreFirmWare::create_windows() {
   topics_ = new TFMQTT_Set_Topic(ws_, messages_, this);
   boot_ = new TFBoot(ws_, messages_, this);
   requests_ = new TFSNMPManagerAccess(ws_, messages_, this);
+  data_map_ = new TFDataMap(ws_, messages_, this);
+  data_map_->Open_Row = [this](const MapRow &row) { open_row(row); };
 }
 
 void TFTessitoreFirmWare::set_elided_name(const QString &text) {
@@ -218,6 +226,7 @@ void TFTessitoreFirmWare::Set_Lang() {
       {Btn_MQTT_Set_Topic, 21, 25},
       {Btn_SNMP_Manager_Access, 64, 65},
       {Btn_CreateBin, 17, 26},
+      {Btn_Data_Map, 1300, 1301},
   };
   for (const auto &s : steps) {
     s.button->setText(qtext(t, s.caption));
@@ -238,6 +247,7 @@ void TFTessitoreFirmWare::Change_Language() {
   topics_->Set_Lang();
   topics_->template_editor()->Set_Lang();
   requests_->Set_Lang();
+  data_map_->Set_Lang();
   if (!LL_Update->isHidden())
     show_update_link();
 }
@@ -266,6 +276,22 @@ void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
     requests_->exec();
   } else if (button == Btn_CreateBin) {
     Update_Device();
+  } else if (button == Btn_Data_Map) {
+    data_map_->exec();
+  }
+}
+
+void TFTessitoreFirmWare::open_row(const MapRow &row) {
+  // The editor loads its document when shown; the row is selected once it
+  // is on screen.
+  if (row.table == MapTable::requests) {
+    QTimer::singleShot(0, requests_,
+                       [this, r = row.row] { requests_->table()->reveal_cell(r, rq_position); });
+    requests_->exec();
+  } else {
+    QTimer::singleShot(
+        0, topics_, [this, row] { topics_->show_row(row.table == MapTable::subscribe, row.row); });
+    topics_->exec();
   }
 }
 
@@ -297,6 +323,10 @@ void TFTessitoreFirmWare::Update_Device() {
     if (review.exec() != QDialog::Accepted)
       return;
   }
+  // The data map's findings are advice the device accepts; they are shown
+  // here so they are seen before it is updated.
+  if (!review_data_map_before_update(this, ws_.Text_Table, ws_.Project_Dir))
+    return;
   // The update dialog checks that the device answers, writes the operations
   // file and starts the updater. Once the updater has sent the
   // configuration, these images are what the next review compares against.

@@ -25,6 +25,8 @@ class TFParGen;
 class TFMQTT_Set_Topic;
 class TFSNMPManagerAccess;
 class TFBoot;
+class TFDataMap;
+struct MapRow;
 
 // The main window: the five numbered steps of this converter model. It owns
 // the workspace and creates every other window once.
@@ -55,6 +57,9 @@ public:
   TFMQTT_Set_Topic *topic_window() const { return topics_; }
   TFSNMPManagerAccess *request_window() const { return requests_; }
   TFBoot *boot_dialog() const { return boot_; }
+  TFDataMap *data_map_window() const { return data_map_; }
+  // Opens the topic or request window on one row of its table.
+  void open_row(const MapRow &row);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -92,6 +97,7 @@ private:
   QPushButton *Btn_MQTT_Set_Topic = nullptr;
   QPushButton *Btn_SNMP_Manager_Access = nullptr;
   QPushButton *Btn_CreateBin = nullptr;
+  QPushButton *Btn_Data_Map = nullptr;
   QTimer *Timer_Update = nullptr;
 
   TFParGen *par_gen_ = nullptr;
@@ -102,6 +108,7 @@ private:
   TFAbout *about_ = nullptr;
   TFSoftOptions *options_ = nullptr;
   TFBoot *boot_ = nullptr;
+  TFDataMap *data_map_ = nullptr;
 };
 
 } // namespace tessitor

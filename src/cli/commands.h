@@ -21,5 +21,6 @@ Run add_update_command(CLI::App &app);
 Run add_diff_command(CLI::App &app);
 Run add_export_table_command(CLI::App &app);
 Run add_import_table_command(CLI::App &app);
+Run add_map_command(CLI::App &app);
 
 } // namespace tessitor::cli

@@ -42,9 +42,10 @@ TopicTable topic_table(const std::string &name) {
 // Loads the table's document; false (with the reason told) when it cannot
 // be read whole, as a table written back from part of it would lose rows.
 bool load_topics(const std::filesystem::path &dir, TopicDocument &document) {
-  DocumentLoad<TopicDocument> load = load_topic_document(dir / topic_file);
-  for (const auto &w : load.warnings)
-    std::cerr << topic_file << ": " << w << '\n';
+  // Every row is read: the window's limit of rows is no warning here.
+  DocumentLoad<TopicDocument> load = load_topic_document(dir / topic_file, true);
+  for (const auto &e : load.errors)
+    std::cerr << topic_file << ": " << e << '\n';
   if (load.status == LoadStatus::malformed) {
     std::cerr << topic_file << ": " << load.error << '\n';
     return false;
@@ -54,9 +55,7 @@ bool load_topics(const std::filesystem::path &dir, TopicDocument &document) {
 }
 
 bool load_requests(const std::filesystem::path &dir, RequestDocument &document) {
-  DocumentLoad<RequestDocument> load = load_request_document(dir / request_file);
-  for (const auto &w : load.warnings)
-    std::cerr << request_file << ": " << w << '\n';
+  DocumentLoad<RequestDocument> load = load_request_document(dir / request_file, true);
   if (load.status == LoadStatus::malformed) {
     std::cerr << request_file << ": " << load.error << '\n';
     return false;
@@ -119,22 +118,31 @@ Run add_import_table_command(CLI::App &app) {
       return 2;
     }
     TableImport result;
+    std::optional<std::string> refusal;
     std::optional<std::string> save_error;
     if (args->table == "requests") {
       RequestDocument document;
       if (!load_requests(dir, document))
         return 2;
-      result = import_request_csv(*read.bytes, args->append, document.requests, texts);
-      if (result.faults.empty())
+      refusal = request_import_refusal(document.requests, texts);
+      if (!refusal)
+        result = import_request_csv(*read.bytes, args->append, document.requests, texts);
+      if (!refusal && result.faults.empty())
         save_error = save_request_document(document, dir / request_file);
     } else {
       TopicDocument document;
       if (!load_topics(dir, document))
         return 2;
-      result =
-          import_topic_csv(*read.bytes, args->append, document, topic_table(args->table), texts);
-      if (result.faults.empty())
+      refusal = topic_import_refusal(document, texts);
+      if (!refusal)
+        result =
+            import_topic_csv(*read.bytes, args->append, document, topic_table(args->table), texts);
+      if (!refusal && result.faults.empty())
         save_error = save_topic_document(document, dir / topic_file);
+    }
+    if (refusal) {
+      std::cout << *refusal << '\n';
+      return 1;
     }
     if (!result.faults.empty()) {
       std::cout << texts[text_import_refused] << '\n';
@@ -146,7 +154,7 @@ Run add_import_table_command(CLI::App &app) {
       std::cerr << *save_error << '\n';
       return 1;
     }
-    std::cerr << texts[text_import_done] << result.rows << '\n';
+    std::cerr << import_done_text(result, texts) << '\n';
     return 0;
   };
 }

@@ -87,9 +87,10 @@ Run add_update_command(CLI::App &app) {
     }
     OperationsRequest request = operations_request(ws, args->device, option, read_back);
     const EarlierOperationsFile earlier = note_earlier_operations_file(ws.updater_dir());
+    // A file that cannot be written is refused, like a bank file.
     if (auto error = Compile_XML_Parameter_New_Boot(request, ws.updater_dir())) {
       std::cerr << t[1042] << *error << '\n';
-      return 2;
+      return 1;
     }
     std::cout << t[1049] << utf8_from_path(ws.updater_dir() / Operations_File_Name) << '\n';
 

@@ -9,11 +9,12 @@
 namespace tessitor {
 
 struct CheckFault {
-  int text = -1;             // text-table number of the rule that failed
-  std::string message;       // exactly as shown to the engineer
-  std::optional<int> row;    // grid row at fault (1-based), when the rule is about a row
-  std::optional<int> column; // grid column at fault (1-based), when known
-  int table = 0;             // which grid of the window: 0 the first, 1 the second
+  int text = -1;                // text-table number of the rule that failed
+  std::string message;          // exactly as shown to the engineer
+  std::optional<int> row;       // grid row at fault (1-based), when the rule is about a row
+  std::optional<int> column;    // grid column at fault (1-based), when known
+  int table = 0;                // which grid of the window: 0 the first, 1 the second
+  std::optional<int> other_row; // an earlier row the message names beside `row`
 };
 
 // nullopt: every check passed.

@@ -1,5 +1,9 @@
 #include "common/csv.h"
 
+#include <algorithm>
+
+#include "common/text.h"
+
 namespace tessitor {
 
 std::string csv_field(std::string_view value, char separator) {
@@ -131,6 +135,86 @@ CsvText read_csv(std::string_view text) {
       result.records.push_back(std::move(record));
   }
   return result;
+}
+
+namespace {
+
+// 1-based line of byte `at` of UTF-8 text.
+int line_at(std::string_view text, std::size_t at) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+// Offset of the first byte that does not begin a valid UTF-8 sequence.
+std::size_t first_invalid_utf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (!is_valid_utf8(bytes.substr(i, len)))
+      return i;
+    i += len;
+  }
+  return i;
+}
+
+CsvBytes decode_utf16(std::string_view bytes, bool little_endian) {
+  CsvBytes out;
+  out.encoding = CsvEncoding::utf16;
+  std::string &text = out.text;
+  text.reserve(bytes.size());
+  auto unit = [&](std::size_t i) {
+    auto a = static_cast<unsigned char>(bytes[i]);
+    auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(little_endian ? (a | (b << 8)) : ((a << 8) | b));
+  };
+  auto fail = [&] {
+    out.bad_line = line_at(text, text.size());
+    text.clear();
+    return out;
+  };
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    char32_t cp = unit(i);
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (i + 3 >= bytes.size() || unit(i + 2) < 0xDC00 || unit(i + 2) > 0xDFFF)
+        return fail();
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      return fail();
+    }
+    append_utf8(text, cp);
+  }
+  if (i < bytes.size()) // half a code unit at the end
+    return fail();
+  return out;
+}
+
+} // namespace
+
+CsvBytes decode_csv_bytes(std::string_view bytes) {
+  auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  if (starts("\xFF\xFE"))
+    return decode_utf16(bytes.substr(2), true);
+  if (starts("\xFE\xFF"))
+    return decode_utf16(bytes.substr(2), false);
+  CsvBytes out;
+  if (starts(utf8_bom)) {
+    std::string_view rest = bytes.substr(utf8_bom.size());
+    if (!is_valid_utf8(rest)) {
+      out.bad_line = line_at(rest, first_invalid_utf8(rest));
+      return out;
+    }
+    out.text = std::string(rest);
+    return out;
+  }
+  if (is_valid_utf8(bytes)) {
+    out.text = std::string(bytes);
+    return out;
+  }
+  out.encoding = CsvEncoding::windows_1252;
+  out.text = cp1252_to_utf8(bytes);
+  return out;
 }
 
 } // namespace tessitor

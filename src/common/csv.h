@@ -39,4 +39,24 @@ struct CsvText {
 
 CsvText read_csv(std::string_view text);
 
+// How a file's bytes were read as text.
+enum class CsvEncoding {
+  utf8,         // valid UTF-8, with or without a byte-order mark
+  utf16,        // after a UTF-16 byte-order mark, either byte order
+  windows_1252, // no mark and not valid UTF-8: a spreadsheet's plain "CSV"
+};
+
+struct CsvBytes {
+  std::string text; // UTF-8, the byte-order mark removed
+  CsvEncoding encoding = CsvEncoding::utf8;
+  // A mark promised UTF-8 or UTF-16 and the bytes are not: the line (1-based)
+  // where the first faulty byte or code unit stands, and `text` is empty.
+  int bad_line = 0;
+};
+
+// Reads a file's bytes as text. A UTF-8 or UTF-16 mark is taken at its word
+// (and the bytes must keep it); without a mark, bytes that are valid UTF-8
+// are UTF-8 and anything else is Windows-1252, which every byte is.
+CsvBytes decode_csv_bytes(std::string_view bytes);
+
 } // namespace tessitor

@@ -24,4 +24,19 @@ SplitAddress Split_IP_Address(std::string_view text) {
   return out;
 }
 
+std::optional<std::array<std::uint8_t, 4>> ipv4_octets(std::string_view text) {
+  SplitAddress split = Split_IP_Address(text);
+  if (!split.valid)
+    return std::nullopt;
+  std::array<std::uint8_t, 4> out{};
+  for (std::size_t i = 0; i < 4; ++i)
+    out[i] = static_cast<std::uint8_t>(to_int_or(split.parts[i], 0));
+  return out;
+}
+
+std::string dotted_address(const std::array<std::uint8_t, 4> &octets) {
+  return std::to_string(octets[0]) + "." + std::to_string(octets[1]) + "." +
+         std::to_string(octets[2]) + "." + std::to_string(octets[3]);
+}
+
 } // namespace tessitor

@@ -7,13 +7,41 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessitor {
 
 enum class Answer { yes, no, cancel };
 
+// One fault of a list: where (a file's line or a grid's row), in which
+// column, and what; `text` is the same on one line.
+struct FaultLine {
+  std::string place;  // empty when the fault is about no one line or row
+  std::string column; // empty when it is about no one column
+  std::string message;
+  std::string text;
+};
+
+// Faults that can be many (an import, a paste), with the texts of the window
+// that lists them, already in the language in use.
+struct FaultList {
+  std::string heading; // what happened, above the list
+  std::string window_title, place_title, column_title, message_title;
+  std::string copy_button, copy_hint, close_button;
+  std::vector<FaultLine> lines;
+
+  // The heading and each fault's text, one a line.
+  std::string joined() const {
+    std::string out = heading;
+    for (const FaultLine &line : lines)
+      out += "\n" + line.text;
+    return out;
+  }
+};
+
 // What a file prompt shows: its caption, the folder it opens in (empty: the
-// dialog's own choice) and the file types offered, as "CSV files (*.csv)".
+// dialog's own choice; a file path offers that file's name in its folder)
+// and the file types offered, as "CSV files (*.csv)".
 struct FilePrompt {
   std::string title;
   std::filesystem::path folder;
@@ -36,6 +64,9 @@ public:
   // cancels (an empty line is an answer).
   virtual std::optional<std::string> ask_text(const std::string &title,
                                               const std::string &label) = 0;
+  // A list of faults; the program shows it in a window that scrolls, so a
+  // long list never outgrows the screen. By default, one error message.
+  virtual void fault_list(const FaultList &list) { error(list.joined()); }
 };
 
 } // namespace tessitor

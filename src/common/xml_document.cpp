@@ -19,6 +19,7 @@
 #include <unistd.h>
 #endif
 
+#include "common/paths.h"
 #include "common/text.h"
 
 namespace tessitor {
@@ -492,7 +493,14 @@ std::optional<std::string> save_document_atomic(const pugi::xml_document &doc,
                                                 const char *indent) {
   std::ostringstream ss;
   doc.save(ss, indent, flags, pugi::encoding_utf8);
-  return write_file_atomic(path, ss.str());
+  // pugixml writes the bytes of a value as they are; a document with text
+  // that is not UTF-8 would be refused by every later read, so it is not
+  // written at all and the file on disk stays as it was.
+  const std::string bytes = ss.str();
+  if (!is_valid_utf8(bytes))
+    return utf8_from_path(path) +
+           ": the document holds text that is not UTF-8; nothing was written.";
+  return write_file_atomic(path, bytes);
 }
 
 } // namespace tessitor

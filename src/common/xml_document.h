@@ -58,7 +58,9 @@ pugi::xml_node child_element(pugi::xml_node parent, const char *name);
 std::optional<std::string> write_file_atomic(const std::filesystem::path &path,
                                              std::string_view bytes);
 
-// Serialises the document with pugixml and writes it atomically.
+// Serialises the document with pugixml and writes it atomically. Text that
+// is not valid UTF-8 anywhere in it refuses the save (with the message why)
+// and leaves the file as it was.
 std::optional<std::string>
 save_document_atomic(const pugi::xml_document &doc, const std::filesystem::path &path,
                      unsigned flags = pugi::format_default | pugi::format_no_declaration,

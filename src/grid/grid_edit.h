@@ -13,15 +13,19 @@
 #include <string_view>
 #include <vector>
 
+#include "common/messages.h"
 #include "grid/grid.h"
 #include "i18n/text_table.h"
 
 namespace tessitor {
 
 // Text-table numbers of the paste's refusals.
-constexpr int text_paste_block_too_large = 1163;
+constexpr int text_paste_block_too_large = 1442; // 1163 counted "1 rows"
 constexpr int text_paste_check_box = 1164;
 constexpr int text_paste_list = 1165;
+constexpr int text_cell_check_box = 1427;
+constexpr int text_cell_list = 1426;
+constexpr int text_paste_refused = 1437;
 
 struct CellChange {
   int row = 0;
@@ -48,6 +52,26 @@ std::string copy_grid_block(const Grid &grid, const std::vector<int> &rows,
 // hold tabs and line breaks.
 std::vector<std::vector<std::string>> parse_tab_block(std::string_view text);
 
+// What a cell of `column` holds for `value`, the one rule for typing, paste
+// and import alike; nullopt when the column cannot hold it. A check box takes
+// Y or N (any case, blanks around ignored), a drop-down list one of its items
+// (matched without regard to case or blanks around, stored in the list's own
+// spelling); either takes nothing (an empty cell). Text and editable lists
+// take any text as it is.
+std::optional<std::string> accepted_cell_value(const GridColumn &column, std::string_view value);
+
+// Why a cell refuses `value` (accepted_cell_value gave nullopt): names the
+// column by `title` and the value.
+std::string refused_cell_text(const GridColumn &column, const std::string &title,
+                              std::string_view value, const TextTable &texts);
+
+// One cell of a block that does not fit.
+struct PasteFault {
+  int row = 0;        // data row
+  std::string column; // its title
+  std::string message;
+};
+
 // Writes `block` into the cells from the first of `rows` and `columns`
 // onwards (the rows and columns the view shows from its current cell, in
 // order). A check-box column takes "Y" or "N" (any case, blanks around
@@ -59,6 +83,20 @@ std::optional<std::string> paste_grid_block(Grid &grid, const std::vector<int> &
                                             const std::vector<int> &columns,
                                             const std::vector<std::vector<std::string>> &block,
                                             const TextTable &texts);
+
+// The same, listing every cell that does not fit (a block too large is one
+// fault without a row); empty once every cell is written.
+std::vector<PasteFault> paste_grid_block_faults(Grid &grid, const std::vector<int> &rows,
+                                                const std::vector<int> &columns,
+                                                const std::vector<std::vector<std::string>> &block,
+                                                const TextTable &texts);
+
+// An empty fault list with the list window's texts; `place_title` is the
+// text number of its first column's title ("Line" or "Row").
+FaultList fault_list_frame(std::string heading, int place_title, const TextTable &texts);
+
+// The faults of a refused paste as a list.
+FaultList paste_fault_list(const std::vector<PasteFault> &faults, const TextTable &texts);
 
 // The title of a column as its grid shows it.
 std::string column_title(const GridColumn &column, const TextTable &texts);

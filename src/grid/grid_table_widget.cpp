@@ -273,8 +273,16 @@ void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
   }
   // Only what the user changed is written: opening and leaving an editor
   // keeps the cell's exact text (a multi-line template, a value from a file).
-  if (value != index.data(Qt::EditRole).toString())
+  if (value == index.data(Qt::EditRole).toString())
+    return;
+  // What is typed goes through the same rule as a paste or an import.
+  const GridColumn *col = column_of(index);
+  if (!col) {
     model->setData(index, value, Qt::EditRole);
+    return;
+  }
+  if (std::optional<std::string> accepted = accepted_cell_value(*col, value.toStdString()))
+    model->setData(index, qs(*accepted), Qt::EditRole);
 }
 
 // ----------------------------------------------------------------- view
@@ -422,27 +430,37 @@ void GridTableView::paste_cells() {
   const auto block = parse_tab_block(QGuiApplication::clipboard()->text().toStdString());
   if (block.empty())
     return;
-  // The rows and columns shown from the current cell on.
+  // As in a spreadsheet, the block fills consecutive rows of the table from
+  // the current one, whether or not the search shows them, and the shown
+  // columns from the current one.
+  const int first_row = grid_row(current);
+  const int first_column = model_->grid_column(current.column());
   std::vector<int> rows, columns;
-  for (int r = current.row(); r < proxy_->rowCount(); ++r)
-    rows.push_back(grid_row(proxy_->index(r, 0)));
+  for (int r = first_row; r <= model_->grid().row_count(); ++r)
+    rows.push_back(r);
   for (int c = current.column(); c < model_->shown_columns(); ++c)
     columns.push_back(model_->grid_column(c));
-  std::optional<std::string> refusal;
+  std::vector<PasteFault> faults;
   model_->change(
-      [&](Grid &grid) { refusal = paste_grid_block(grid, rows, columns, block, texts_); });
-  if (refusal) {
-    if (messages_)
-      messages_->error(*refusal);
+      [&](Grid &grid) { faults = paste_grid_block_faults(grid, rows, columns, block, texts_); });
+  if (!faults.empty()) {
+    if (messages_ && faults.size() == 1)
+      messages_->error(faults.front().message);
+    else if (messages_)
+      messages_->fault_list(paste_fault_list(faults, texts_));
     return;
   }
-  // The pasted block is selected.
+  // The search is cleared so the whole block shows, and it is selected.
+  clear_filter();
   std::size_t width = 0;
   for (const auto &line : block)
     width = std::max(width, line.size());
-  QModelIndex last = proxy_->index(current.row() + static_cast<int>(block.size()) - 1,
-                                   current.column() + static_cast<int>(width) - 1);
-  selectionModel()->select(QItemSelection(current, last), QItemSelectionModel::ClearAndSelect);
+  const QModelIndex top = view_index(first_row, first_column);
+  const QModelIndex last = proxy_->index(top.row() + static_cast<int>(block.size()) - 1,
+                                         top.column() + static_cast<int>(width) - 1);
+  setCurrentIndex(top);
+  selectionModel()->select(QItemSelection(top, last), QItemSelectionModel::ClearAndSelect);
+  scrollTo(top);
 }
 
 bool GridTableView::jump_on_enter() {

@@ -161,6 +161,7 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
       r.Credential = pool.intern(value(rq_community));
     }
     table[k++] = r;
+    result.rows.push_back(row_number);
   }
   result.count = k;
   return result;

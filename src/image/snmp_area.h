@@ -85,6 +85,9 @@ std::uint32_t IP_To_Octets(std::string_view text);
 struct SNMPReadResult {
   std::size_t count = 0;
   std::optional<std::string> error; // the build must stop
+  // The document row (from 1) each filled entry came from, in table order;
+  // disabled rows fill none, so entry k is not always row k + 1.
+  std::vector<std::size_t> rows;
 };
 
 // The SNMP request pass over the root element of a loaded SNMP_Manager.xml

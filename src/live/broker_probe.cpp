@@ -16,6 +16,7 @@
 
 #include "common/text.h"
 #include "image/param_block.h"
+#include "params/par_gen_validation.h"
 
 namespace tessitor {
 
@@ -34,6 +35,21 @@ std::optional<std::string> broker_model(const ParGenDocument &document,
   return broker_model(doc.document_element(), certificates_dir, mqtt);
 }
 
+CheckResult broker_keys_check(const ParGenDocument &document, const TextTable &texts) {
+  // Every other key at the default of a new configuration, or where that is
+  // left empty for the engineer to fill, at the device's own value: such a
+  // document passes, so only a fault of the keys used can stop the test.
+  ParGenDocument used = ParGenDocument::new_configuration();
+  const auto &keys = par_gen_keys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].name.starts_with("MQTT_") || keys[i].name.starts_with("TLS_"))
+      used.values()[i] = document.values()[i];
+    else if (used.values()[i].empty())
+      used.values()[i] = keys[i].builder_missing;
+  }
+  return Controllo_Dati(used, texts);
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -47,6 +63,24 @@ void init_library() {
 // The handshake runs inside mosquitto_loop on the calling thread, so the
 // verification callback can leave its finding here.
 thread_local int verify_error = 0;
+
+// The last alert the broker sent during the connection (its description
+// code), or -1.
+thread_local int alert_received = -1;
+
+// The broker asked for a client certificate during the handshake and none
+// was configured.
+thread_local bool certificate_asked = false;
+
+int on_certificate_asked(SSL *, X509 **, EVP_PKEY **) {
+  certificate_asked = true;
+  return 0; // none to give
+}
+
+void on_info(const SSL *, int where, int ret) {
+  if (where & SSL_CB_READ_ALERT)
+    alert_received = ret & 0xFF;
+}
 
 int on_verify(int ok, X509_STORE_CTX *store) {
   if (!ok && verify_error == 0)
@@ -129,6 +163,9 @@ Context make_context(const TMQTT &m, std::string &error) {
   } else {
     SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_NONE, nullptr);
   }
+  SSL_CTX_set_info_callback(ctx.get(), on_info);
+  if (!client_auth)
+    SSL_CTX_set_client_cert_cb(ctx.get(), on_certificate_asked);
   if (client_auth) {
     if (!use_certificate_chain(ctx.get(), m.TLS_Client_Cert)) {
       error = "the client certificate holds no PEM certificate";
@@ -194,12 +231,33 @@ BrokerCheck failed(BrokerCheck::Outcome outcome, std::string detail = {}) {
   return r;
 }
 
-BrokerCheck classify_loop_error(int rc, int err, const Session &s, bool tls) {
+bool contains(const std::string &text, const char *part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A handshake that failed without a finding about the broker's certificate:
+// a broker that wants a client certificate, or a port that speaks no TLS.
+BrokerCheck classify_handshake(const Session &s, bool client_auth) {
+  const std::string &e = s.last_error;
+  // A handshake failure alone can have other causes; only a request for a
+  // certificate we did not send, or the broker's own words, name it.
+  constexpr int certificate_required = 116;
+  if (alert_received == certificate_required || (!client_auth && certificate_asked) ||
+      contains(e, "certificate required"))
+    return failed(BrokerCheck::Outcome::client_cert_required, e);
+  if (contains(e, "wrong version number") || contains(e, "packet length too long") ||
+      contains(e, "unexpected eof") || contains(e, "record layer failure") || e.empty())
+    return failed(BrokerCheck::Outcome::tls_on_plain, e);
+  return failed(BrokerCheck::Outcome::tls_failed, e);
+}
+
+BrokerCheck classify_loop_error(int rc, int err, const Session &s, bool tls, bool client_auth) {
   if (rc == MOSQ_ERR_TLS || (tls && verify_error != 0)) {
+    if (verify_error == 0)
+      return classify_handshake(s, client_auth);
     BrokerCheck r = failed(BrokerCheck::Outcome::tls_failed, s.last_error);
     r.certificate_error = verify_error;
-    if (verify_error != 0)
-      r.detail = X509_verify_cert_error_string(verify_error);
+    r.detail = X509_verify_cert_error_string(verify_error);
     return r;
   }
   if (rc == MOSQ_ERR_CONN_REFUSED || (rc == MOSQ_ERR_ERRNO && err == ECONNREFUSED))
@@ -207,16 +265,29 @@ BrokerCheck classify_loop_error(int rc, int err, const Session &s, bool tls) {
   if (rc == MOSQ_ERR_ERRNO && (err == ETIMEDOUT || err == EHOSTUNREACH || err == ENETUNREACH))
     return failed(BrokerCheck::Outcome::no_answer, std::strerror(err));
   std::string detail = rc == MOSQ_ERR_ERRNO ? std::strerror(err) : mosquitto_strerror(rc);
-  if (tls && !s.last_error.empty())
-    return failed(BrokerCheck::Outcome::tls_failed, s.last_error);
+  // The connection was taken and then ended during or right after the
+  // handshake.
+  if (tls)
+    return classify_handshake(s, client_auth);
+  // A TLS port answers a plain CONNECT by closing the connection (or with
+  // bytes that are no MQTT answer).
+  if (rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_PROTOCOL || rc == MOSQ_ERR_MALFORMED_PACKET ||
+      (rc == MOSQ_ERR_ERRNO && (err == ECONNRESET || err == EPIPE)))
+    return failed(BrokerCheck::Outcome::plain_on_tls, detail);
   return failed(BrokerCheck::Outcome::failed, detail);
 }
 
 } // namespace
 
-BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<bool> *cancel) {
+BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<bool> *cancel,
+                         bool as_device) {
   init_library();
   const auto &cd = m.Connect_Data;
+  // An empty Client ID stays empty: the broker gives each such client its
+  // own, so no converter can be thrown off.
+  const std::string client_id = as_device || cd.ClientID.CString.empty()
+                                    ? cd.ClientID.CString
+                                    : cd.ClientID.CString + test_client_id_suffix;
   if (m.Server_Address.empty())
     return failed(BrokerCheck::Outcome::failed, "no Server URL");
   // An empty identifier is only allowed with a clean session; the broker
@@ -228,8 +299,7 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
   }
   Session s;
   std::unique_ptr<mosquitto, decltype(&mosquitto_destroy)> mosq(
-      mosquitto_new(cd.ClientID.CString.empty() ? nullptr : cd.ClientID.CString.c_str(),
-                    cd.CleanSession != 0, &s),
+      mosquitto_new(client_id.empty() ? nullptr : client_id.c_str(), cd.CleanSession != 0, &s),
       &mosquitto_destroy);
   if (!mosq)
     return failed(BrokerCheck::Outcome::failed, std::strerror(errno));
@@ -251,6 +321,7 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
       return failed(BrokerCheck::Outcome::failed, std::string("will: ") + mosquitto_strerror(rc));
   }
   const bool tls = m.TLS_Flag != 0;
+  const bool client_auth = tls && m.TLS_Client_Authentication != 0;
   if (tls) {
     std::string error;
     Context ctx = make_context(m, error);
@@ -267,12 +338,14 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
   if (keepalive > 0 && keepalive < 5)
     keepalive = 5;
   verify_error = 0;
+  alert_received = -1;
+  certificate_asked = false;
   errno = 0;
   int rc = mosquitto_connect_async(mosq.get(), m.Server_Address.c_str(), m.Server_Port, keepalive);
   if (rc == MOSQ_ERR_EAI)
     return failed(BrokerCheck::Outcome::not_resolved);
   if (rc != MOSQ_ERR_SUCCESS)
-    return classify_loop_error(rc, errno, s, tls);
+    return classify_loop_error(rc, errno, s, tls, client_auth);
 
   const auto deadline = Clock::now() + std::chrono::seconds(timeout_seconds);
   while (!s.connack) {
@@ -283,10 +356,12 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
     errno = 0;
     rc = mosquitto_loop(mosq.get(), 100, 1);
     if (rc != MOSQ_ERR_SUCCESS && !s.connack)
-      return classify_loop_error(rc, errno, s, tls);
+      return classify_loop_error(rc, errno, s, tls, client_auth);
   }
 
   BrokerCheck r;
+  r.as_device = as_device;
+  r.client_id = client_id;
   if (s.connack_rc != 0) {
     r.outcome = BrokerCheck::Outcome::refused;
     r.refusal_code = s.connack_rc;
@@ -296,7 +371,7 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
   r.session_present = (s.connack_flags & 1) != 0;
 
   const auto finish_by = Clock::now() + std::chrono::seconds(2);
-  if (m.onconnectFlag != 0) {
+  if (as_device && m.onconnectFlag != 0) {
     const std::string &payload = m.onconnect.conn_message.CString;
     rc = mosquitto_publish(mosq.get(), &s.publish_mid, m.onconnect.topicName.CString.c_str(),
                            static_cast<int>(payload.size()), payload.data(), 0,
@@ -322,7 +397,9 @@ std::string broker_check_text(const BrokerCheck &c, const TMQTT &m, const TextTa
   switch (c.outcome) {
   case O::connected: {
     std::string text = fill_text(t[1182], {host, port}) + "\n" + t[c.session_present ? 1183 : 1184];
-    if (c.published)
+    if (!c.as_device)
+      text += "\n" + fill_text(t[m.onconnectFlag != 0 ? 1456 : 1455], {c.client_id});
+    else if (c.published)
       text += "\n" + fill_text(t[1185], {m.onconnect.topicName.CString});
     else if (m.onconnectFlag != 0)
       text += "\n" + fill_text(t[1201], {c.detail});
@@ -337,9 +414,9 @@ std::string broker_check_text(const BrokerCheck &c, const TMQTT &m, const TextTa
     case 3:
       return t[1190];
     case 4:
-      return t[1186];
+      return t[1450];
     case 5:
-      return t[1187];
+      return t[1451];
     default:
       return fill_text(t[1191], {std::to_string(c.refusal_code)});
     }
@@ -364,6 +441,12 @@ std::string broker_check_text(const BrokerCheck &c, const TMQTT &m, const TextTa
     }
   case O::tls_files:
     return fill_text(t[1200], {c.detail});
+  case O::tls_on_plain:
+    return fill_text(t[1452], {host, port});
+  case O::plain_on_tls:
+    return fill_text(t[1453], {host, port});
+  case O::client_cert_required:
+    return t[1454];
   case O::no_answer:
     return fill_text(t[1196], {host, port, std::to_string(timeout_seconds)});
   case O::not_resolved:

@@ -9,7 +9,12 @@
 #include <limits>
 #include <mutex>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
 #include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
@@ -17,6 +22,7 @@
 #include "common/text.h"
 #include "image/string_pool.h"
 #include "snmp/request_document.h"
+#include "snmp/request_validation.h"
 
 namespace tessitor {
 
@@ -61,9 +67,70 @@ std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row, std::stri
   return request_spec(node, error);
 }
 
+CheckResult request_row_check(const Grid &grid, int row, const TextTable &texts) {
+  if (row < 1 || row > grid.row_count())
+    return std::nullopt;
+  Grid alone(grid.columns(), 1);
+  for (int c = 1; c <= grid.column_count(); ++c)
+    alone.cell(1, c) = grid.cell(row, c);
+  alone.cell(1, rq_enable) = "Y";
+  CheckResult fault = Controllo_dati(alone, texts);
+  if (fault && fault->row) {
+    // "Error row 1..." of the row alone becomes the row's own number.
+    const std::string alone_prefix = texts[4037] + "1";
+    if (fault->message.starts_with(alone_prefix))
+      fault->message =
+          texts[4037] + std::to_string(row) + fault->message.substr(alone_prefix.size());
+    fault->row = row;
+  }
+  return fault;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// True when `address` (network order) is one of this machine's own.
+bool own_address(in_addr address) {
+  if ((ntohl(address.s_addr) >> 24) == 127)
+    return true;
+  ifaddrs *list = nullptr;
+  if (getifaddrs(&list) != 0)
+    return false;
+  bool found = false;
+  for (ifaddrs *i = list; i && !found; i = i->ifa_next)
+    found = i->ifa_addr && i->ifa_addr->sa_family == AF_INET &&
+            reinterpret_cast<const sockaddr_in *>(i->ifa_addr)->sin_addr.s_addr == address.s_addr;
+  freeifaddrs(list);
+  return found;
+}
+
+// After a time-out from an address of this machine: true when nothing uses
+// the UDP port there, which we learn by taking the port ourselves for a
+// moment (nothing is sent). A port in use, or one we may not take, tells
+// nothing.
+bool nothing_listens_here(const std::string &agent, int port) {
+  in_addr address{};
+  if (inet_pton(AF_INET, agent.c_str(), &address) != 1 || !own_address(address))
+    return false;
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr = address;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool free = bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0;
+  close(fd);
+  return free;
+}
+
+// The SET value of an Int row: a whole number an INTEGER holds.
+bool int_set_value(const std::string &value) {
+  auto n = parse_int64(trim(value));
+  return n && *n >= std::numeric_limits<std::int32_t>::min() &&
+         *n <= std::numeric_limits<std::int32_t>::max();
+}
 
 void init_library() {
   static std::once_flag once;
@@ -234,17 +301,26 @@ RequestCheck error(RequestCheck::Outcome outcome, std::string detail) {
   return r;
 }
 
-} // namespace
+// A SET value refused here: the value and the type it cannot be sent as.
+RequestCheck refused_value(const std::string &value, const char *type) {
+  RequestCheck r = error(RequestCheck::Outcome::value_refused, type);
+  r.value.text = value;
+  return r;
+}
 
-RequestCheck check_request(const SnmpRequestSpec &target,
-                           const std::optional<std::string> &set_value, int port,
-                           int timeout_seconds, const std::atomic<bool> *cancel) {
+RequestCheck send_request(const SnmpRequestSpec &target,
+                          const std::optional<std::string> &set_value, int port,
+                          int timeout_seconds, const std::atomic<bool> *cancel) {
   using O = RequestCheck::Outcome;
   init_library();
   oid name[MAX_OID_LEN];
   std::size_t name_len = 0;
   if (!parse_oid(target.oid, name, name_len))
     return error(O::snmp_error, "the OID \"" + target.oid + "\" is not a dotted number");
+
+  // A value the row cannot send is ours to refuse, before the agent is asked.
+  if (set_value && target.is_int() && !int_set_value(*set_value))
+    return refused_value(*set_value, "INTEGER");
 
   // One check at a time: the library keeps its version 3 users process-wide.
   static std::mutex one_at_a_time;
@@ -327,10 +403,10 @@ RequestCheck check_request(const SnmpRequestSpec &target,
   x.set = set_value.has_value();
   netsnmp_pdu *pdu = snmp_pdu_create(x.set ? SNMP_MSG_SET : SNMP_MSG_GET);
   if (x.set) {
-    if (snmp_add_var(pdu, name, name_len, target.is_int() ? 'i' : 's', set_value->c_str()) != 0) {
+    const std::string value = target.is_int() ? trim(*set_value) : *set_value;
+    if (snmp_add_var(pdu, name, name_len, target.is_int() ? 'i' : 's', value.c_str()) != 0) {
       snmp_free_pdu(pdu);
-      return error(O::snmp_error, "\"" + *set_value + "\" cannot be sent as " +
-                                      (target.is_int() ? "INTEGER" : "OCTET STRING"));
+      return refused_value(*set_value, target.is_int() ? "INTEGER" : "OCTET STRING");
     }
   } else {
     snmp_add_null_var(pdu, name, name_len);
@@ -342,6 +418,11 @@ RequestCheck check_request(const SnmpRequestSpec &target,
     snmp_sess_error(sess, &liberr, &syserr, &text);
     std::string detail = text ? text : "";
     SNMP_FREE(text);
+    // A version 3 request first asks the agent for its engine identifier;
+    // no answer to that is no answer at all (the library leaves its finding
+    // in snmp_errno; the lock above keeps it ours).
+    if (liberr == SNMPERR_TIMEOUT || (liberr == 0 && snmp_errno == SNMPERR_TIMEOUT))
+      return error(O::no_answer, "");
     return error(O::snmp_error, detail);
   }
 
@@ -367,6 +448,21 @@ RequestCheck check_request(const SnmpRequestSpec &target,
       snmp_sess_timeout(sess);
   }
   return x.result;
+}
+
+} // namespace
+
+RequestCheck check_request(const SnmpRequestSpec &target,
+                           const std::optional<std::string> &set_value, int port,
+                           int timeout_seconds, const std::atomic<bool> *cancel) {
+  RequestCheck r = send_request(target, set_value, port, timeout_seconds, cancel);
+  r.port = port;
+  using O = RequestCheck::Outcome;
+  if (r.outcome == O::answered && stored_value(r.value, target).not_number)
+    r.outcome = O::not_stored;
+  if (r.outcome == O::no_answer && nothing_listens_here(target.agent(), port))
+    r.outcome = O::port_closed;
+  return r;
 }
 
 StoredValue stored_value(const SnmpValue &value, const SnmpRequestSpec &target) {
@@ -425,6 +521,7 @@ std::string request_check_text(const RequestCheck &c, const SnmpRequestSpec &tar
   const std::string agent = target.agent();
   switch (c.outcome) {
   case O::answered:
+  case O::not_stored:
   case O::set_done: {
     std::string text = fill_text(t[1207], {agent, target.oid, c.value.text, c.value.type});
     if (c.outcome == O::set_done)
@@ -444,8 +541,19 @@ std::string request_check_text(const RequestCheck &c, const SnmpRequestSpec &tar
       text += "\n" + fill_text(t[1209], {std::to_string(target.record.Number_Bytes)});
     return text;
   }
-  case O::no_answer:
-    return fill_text(t[1210], {agent, std::to_string(timeout_seconds)});
+  case O::no_answer: {
+    // With privacy, a wrong privacy password makes the agent drop the
+    // request unanswered, as a wrong address would.
+    const std::uint32_t f = target.record.Flags;
+    const bool privacy =
+        (f & snmp_flag::Version_3) && (f & snmp_flag::Auth) && (f & snmp_flag::Priv);
+    return fill_text(t[privacy ? 1460 : 1210], {agent, std::to_string(timeout_seconds)});
+  }
+  case O::port_closed:
+    return fill_text(t[1459], {std::to_string(c.port), agent});
+  case O::value_refused:
+    return c.detail == "INTEGER" ? fill_text(t[1461], {c.value.text})
+                                 : fill_text(t[1462], {c.value.text, c.detail});
   case O::no_such_object:
     return fill_text(t[1211], {agent, target.oid});
   case O::auth_failed:

@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include "common/check_result.h"
 #include "grid/grid.h"
 #include "i18n/text_table.h"
 #include "image/snmp_area.h"
@@ -37,6 +38,12 @@ std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, std::string *err
 std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row,
                                             std::string *error = nullptr);
 
+// The request window's OK checks of row `row` (1-based) of the request grid,
+// taken as enabled and on its own (a duplicate of another row is no fault
+// of the request itself). The fault names the row as the grid numbers it.
+// The test sends nothing that OK would refuse.
+CheckResult request_row_check(const Grid &grid, int row, const TextTable &texts);
+
 struct SnmpValue {
   std::string type;   // "INTEGER", "OCTET STRING", "Counter32", ...
   std::string text;   // the value as shown
@@ -54,15 +61,22 @@ struct RequestCheck {
     set_refused,    // the agent answered the SET with an error
     snmp_error,     // any other error, in detail
     cancelled,
+    not_stored,    // GET: a value came back that the converter cannot store for the row
+    value_refused, // SET: the value cannot be sent for the row's type; nothing was sent
+    port_closed,   // time-out from an address of this machine where nothing uses the port
   };
   Outcome outcome = Outcome::snmp_error;
   SnmpValue value;
   std::string detail;
+  int port = snmp_agent_port; // the agent's UDP port the request went to
   bool ok() const { return outcome == Outcome::answered || outcome == Outcome::set_done; }
 };
 
 // Sends the GET, or the SET of `set_value` when given, to the request's
-// agent on `port`.
+// agent on `port`. A SET value an Int row cannot send (not a whole number
+// that fits an INTEGER) is refused before anything is sent. A GET whose answer
+// the converter cannot store for the row (text for an Int or converted row)
+// is no success.
 RequestCheck check_request(const SnmpRequestSpec &target,
                            const std::optional<std::string> &set_value = std::nullopt,
                            int port = snmp_agent_port,

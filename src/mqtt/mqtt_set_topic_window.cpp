@@ -82,7 +82,8 @@ void TFMQTT_Set_Topic::FormCreate() {
            TableImport result = import_topic_csv(csv, append, work, table, ws_.Text_Table);
            cells = std::move(table == TopicTable::subscribe ? work.subscribe : work.publish);
            return result;
-         }});
+         },
+         table == TopicTable::subscribe ? "subscribe" : "publish"});
     grid->set_messages(messages_);
     grid->grid_model()->set_undo_stack(undo_stack());
     grid->on_cell_double_click = [this, grid](int row, int column) {
@@ -219,6 +220,13 @@ TopicDocument TFMQTT_Set_Topic::document() const {
 std::string TFMQTT_Set_Topic::snapshot() const {
   return ACG_Pub->grid_model()->grid().snapshot() + ACG_Sub->grid_model()->grid().snapshot() +
          (CB_Allow_CR_LF->isChecked() ? "Y" : "N");
+}
+
+void TFMQTT_Set_Topic::show_row(bool subscribe, int row) {
+  GridTableView *grid = subscribe ? ACG_Sub : ACG_Pub;
+  PageControl1->setCurrentIndex(subscribe ? 1 : 0);
+  grid->reveal_cell(row, subscribe ? int{sub_position} : int{pub_position});
+  grid->setFocus();
 }
 
 void TFMQTT_Set_Topic::Btn_OKClick() {

@@ -34,6 +34,8 @@ public:
   // Edits one cell in the template editor; true when it was changed.
   bool Show_Form_Topic(GridTableView *grid, int row, int column);
 
+  // Shows a row (from 1) of the publish or subscribe table at its Position.
+  void show_row(bool subscribe, int row);
   // The tables as the grids hold them.
   TopicDocument document() const;
   TFTopicTemplate *template_editor() const { return FTopicTemplate; }

@@ -1,5 +1,6 @@
 #include "mqtt/topic_csv.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "mqtt/topic_validation.h"
@@ -15,6 +16,17 @@ Grid &table_grid(TopicDocument &document, TopicTable table) {
 }
 
 } // namespace
+
+std::optional<std::string> topic_import_refusal(const TopicDocument &document,
+                                                const TextTable &texts) {
+  for (const auto &[grid, title] :
+       {std::pair{&document.publish, 733}, std::pair{&document.subscribe, 734}})
+    if (grid->row_count() > topic_row_count)
+      return fill_text(
+          texts[text_import_document_too_long],
+          {std::to_string(grid->row_count()), texts[title], std::to_string(topic_row_count)});
+  return std::nullopt;
+}
 
 std::string export_topic_csv(const TopicDocument &document, TopicTable table) {
   const Grid &grid = table == TopicTable::publish ? document.publish : document.subscribe;

@@ -1,6 +1,8 @@
 // The publish and subscribe tables of MQTT_Set_Topic.xml as CSV.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,12 @@
 namespace tessitor {
 
 enum class TopicTable { publish, subscribe };
+
+// An import rewrites the whole document, which the window's 1024 rows per
+// table would cut: a document loaded longer than that refuses it, with the
+// message why.
+std::optional<std::string> topic_import_refusal(const TopicDocument &document,
+                                                const TextTable &texts);
 
 // The table's rows down to its first blank Topic; an empty table gives the
 // heading alone, the template to fill in.

@@ -1,5 +1,7 @@
 #include "mqtt/topic_document.h"
 
+#include <iterator>
+
 #include "common/text.h"
 
 namespace tessitor {
@@ -124,7 +126,7 @@ int topic_table_length(const Grid &grid) {
   return r;
 }
 
-DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded) {
+DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded, bool every_row) {
   DocumentLoad<TopicDocument> out = document_load_of(loaded, TopicDocument{});
   // Of a document the parser gave up on part-way, the rows before the fault
   // are still shown; a table the parser never reached is not reported
@@ -151,6 +153,12 @@ DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded) 
                            " element; its table is empty.");
       continue;
     }
+    if (every_row) {
+      const auto rows = static_cast<int>(
+          std::distance(table.children("row").begin(), table.children("row").end()));
+      if (rows > t.grid.row_count())
+        t.grid = Grid(t.grid.columns(), rows);
+    }
     fill_table(table, t.grid, t.label, out.warnings);
   }
   pugi::xml_node option = child_element(child_element(root, "MQTT_Options"), "Option_Allow_CR_LF");
@@ -158,8 +166,8 @@ DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded) 
   return out;
 }
 
-DocumentLoad<TopicDocument> load_topic_document(const std::filesystem::path &path) {
-  return decode_topic_document(load_document(path));
+DocumentLoad<TopicDocument> load_topic_document(const std::filesystem::path &path, bool every_row) {
+  return decode_topic_document(load_document(path), every_row);
 }
 
 pugi::xml_document encode_topic_document(const TopicDocument &document) {

@@ -79,8 +79,13 @@ int topic_table_length(const Grid &grid);
 
 // Clears the document and fills it from a loaded file. Of a malformed file
 // only the rows the parser read before the fault are filled.
-DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded);
-DocumentLoad<TopicDocument> load_topic_document(const std::filesystem::path &path);
+// With `every_row` the tables grow to hold every row of the file (the
+// window shows 1024 of each), so the table commands neither drop rows nor
+// write back fewer.
+DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded,
+                                                  bool every_row = false);
+DocumentLoad<TopicDocument> load_topic_document(const std::filesystem::path &path,
+                                                bool every_row = false);
 
 // The document of both tables, each value exactly as in its cell.
 pugi::xml_document encode_topic_document(const TopicDocument &document);

@@ -100,6 +100,7 @@ private:
   QPushButton *Btn_OK = nullptr;
   QPushButton *Btn_Cancel = nullptr;
   QPushButton *Btn_MQTT_Test = nullptr;
+  QCheckBox *CB_MQTT_Test_As_Device = nullptr; // off at every showing
   QScrollArea *CPG = nullptr;
   QWidget *CPG_content = nullptr;
   std::vector<PanelControls> panels_;

@@ -1,13 +1,20 @@
 // The request table of SNMP_Manager.xml as CSV.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "grid/grid.h"
 #include "grid/grid_csv.h"
+#include "snmp/request_document.h"
 
 namespace tessitor {
+
+// An import rewrites the whole document, which the window's 512 rows would
+// cut: a grid loaded longer than that refuses it, with the message why.
+std::optional<std::string> request_import_refusal(const Grid &grid, const TextTable &texts);
 
 // The table's rows down to the first without an IP address; an empty table
 // gives the heading alone, the template to fill in.

@@ -1,6 +1,7 @@
 #include "snmp/request_document.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "common/text.h"
 
@@ -92,7 +93,8 @@ int request_table_length(const Grid &grid) {
   return r;
 }
 
-DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &loaded) {
+DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &loaded,
+                                                      bool every_row) {
   DocumentLoad<RequestDocument> out = document_load_of(loaded, RequestDocument{});
   // Of a document the parser gave up on part-way, the rows before the fault
   // are still shown.
@@ -100,6 +102,12 @@ DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &load
     return out;
   Grid &grid = out.document.requests;
   const auto &columns = request_columns();
+  if (every_row) {
+    const auto rows = static_cast<int>(
+        std::distance(loaded.root().children("row").begin(), loaded.root().children("row").end()));
+    if (rows > grid.row_count())
+      grid = Grid(columns, rows);
+  }
   int row = 0;
   int total = 0;
   for (pugi::xml_node n : loaded.root().children("row")) {
@@ -119,8 +127,9 @@ DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &load
   return out;
 }
 
-DocumentLoad<RequestDocument> load_request_document(const std::filesystem::path &path) {
-  return decode_request_document(load_document(path));
+DocumentLoad<RequestDocument> load_request_document(const std::filesystem::path &path,
+                                                    bool every_row) {
+  return decode_request_document(load_document(path), every_row);
 }
 
 pugi::xml_document encode_request_document(const RequestDocument &document) {

@@ -78,8 +78,12 @@ struct RequestDocument {
 
 // Fills the document from a loaded file's rows. Of a malformed document only
 // the rows the parser read before the fault are filled.
-DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &loaded);
-DocumentLoad<RequestDocument> load_request_document(const std::filesystem::path &path);
+// With `every_row` the table grows to hold every row of the file (the window
+// shows 512), so the table commands neither drop rows nor write back fewer.
+DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &loaded,
+                                                      bool every_row = false);
+DocumentLoad<RequestDocument> load_request_document(const std::filesystem::path &path,
+                                                    bool every_row = false);
 
 // The document of the table's rows, each value exactly as in its cell.
 pugi::xml_document encode_request_document(const RequestDocument &document);

@@ -215,6 +215,7 @@ CheckResult Controllo_dati(const Grid &grid, const TextTable &texts) {
         f.text = 4088;
         // The later of the two is the one the engineer added and must change.
         f.row = e;
+        f.other_row = b;
         f.column = rq_ip_address;
         f.message = texts[4086] + std::to_string(b) + texts[4087] + std::to_string(e) + texts[4088];
         return f;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -88,7 +89,8 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   panel_->add_table({ACG_SNMP, [this] { return export_request_csv(grid()); },
                      [this](std::string_view csv, bool append, Grid &cells) {
                        return import_request_csv(csv, append, cells, ws_.Text_Table);
-                     }});
+                     },
+                     "requests"});
   // The search field sits at the right of the header, over nothing.
   QLineEdit *search = panel_->make_search_field(ACG_SNMP, header, "E_Search");
   auto *header_row = new QHBoxLayout(header);
@@ -111,6 +113,18 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Workspace &ws, Messages &messages, QWid
   row->addSpacing(16);
   row->addWidget(p.Btn_ExportCSV);
   row->addWidget(p.Btn_ImportCSV);
+  // The agent's port for Test Request (lab agents rarely listen on 161); it
+  // is no part of the document.
+  L_Agent_Port = new QLabel(buttons);
+  L_Agent_Port->setObjectName("L_Agent_Port");
+  E_Agent_Port = new QSpinBox(buttons);
+  E_Agent_Port->setObjectName("E_Agent_Port");
+  E_Agent_Port->setRange(1, 65535);
+  E_Agent_Port->setValue(snmp_agent_port);
+  L_Agent_Port->setBuddy(E_Agent_Port);
+  row->addSpacing(16);
+  row->addWidget(L_Agent_Port);
+  row->addWidget(E_Agent_Port);
   row->addStretch(1);
   row->addWidget(Btn_OK);
   row->addWidget(Btn_Cancel);
@@ -156,6 +170,9 @@ void TFSNMPManagerAccess::Set_Lang() {
     b->setToolTip(qtext(t, texts.second));
   }
   panel_->retranslate();
+  L_Agent_Port->setText(qtext(t, 1463));
+  L_Agent_Port->setToolTip(qtext(t, 1464));
+  E_Agent_Port->setToolTip(qtext(t, 1464));
   Hint_SNMP.clear();
   for (const GridColumn &c : grid().columns())
     Hint_SNMP.push_back(t[c.hint_text]);
@@ -225,6 +242,13 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
     messages_.error(error.empty() ? fill_text(t[1215], {std::to_string(row)}) : error);
     return;
   }
+  // Nothing is sent that OK would refuse for this row.
+  if (auto fault = request_row_check(grid(), row, t)) {
+    messages_.error(fault->message);
+    ACG_SNMP->reveal_cell(row, fault->column.value_or(rq_ip_address));
+    back_to_grid(ACG_SNMP, row, fault->column.value_or(rq_ip_address));
+    return;
+  }
   std::optional<std::string> value;
   if (target->record.Mode == 1) {
     std::optional<std::string> typed =
@@ -233,7 +257,7 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
       return;
     value = std::move(typed);
   }
-  const int port = Agent_Port;
+  const int port = E_Agent_Port->value();
   LiveCheckDialog wait(
       t,
       [&](const std::atomic<bool> &cancel) {

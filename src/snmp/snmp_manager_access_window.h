@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace tessitor {
 
@@ -44,9 +45,6 @@ public:
   // Messages::ask_text.
   void Btn_TestRequestClick();
 
-  // The agents' UDP port; tests point it at their own agent.
-  int Agent_Port = 161;
-
 protected:
   std::string snapshot() const override;
 
@@ -64,6 +62,8 @@ private:
   QPushButton *Btn_Cancel;
   QPushButton *Btn_TestRequest;
   GridEditorPanel *panel_;
+  QLabel *L_Agent_Port;
+  QSpinBox *E_Agent_Port; // the agents' UDP port for Test Request
 };
 
 } // namespace tessitor

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "common/ipv4.h"
+
 #ifdef _WIN32
 // winsock2.h before windows.h; iphlpapi.h before icmpapi.h.
 #include <winsock2.h>
@@ -32,15 +34,14 @@ namespace {
 
 constexpr std::size_t data_size = 24;
 
+// The address is taken as four decimal values and never handed to a
+// resolver: a resolver reads "0127.0.0.1" as octal and would ping 87.0.0.1.
 std::optional<in_addr> resolve(const std::string &host) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_DGRAM;
-  addrinfo *found = nullptr;
-  if (host.empty() || getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
+  auto octets = ipv4_octets(host);
+  if (!octets)
     return std::nullopt;
-  in_addr address = reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr;
-  freeaddrinfo(found);
+  in_addr address{};
+  std::memcpy(&address, octets->data(), 4); // already in network order
   return address;
 }
 

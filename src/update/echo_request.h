@@ -19,7 +19,8 @@ constexpr const char *Echo_Data = "abcdefghijklmnopqrstuvwa";
 constexpr std::chrono::milliseconds Echo_Timeout{400};
 
 // Sends one echo request (sequence number 0, Echo_Data as its data) to `host`
-// (a dotted IPv4 address or a name) and waits up to `timeout` for the reply.
+// (four decimal numbers as Split_IP_Address reads them; a name or any other
+// text is an error, nothing is resolved) and waits up to `timeout` for the reply.
 // On Linux it uses an unprivileged ICMP datagram socket where the system
 // allows one (net.ipv4.ping_group_range), else a raw socket (root or
 // CAP_NET_RAW); on Windows the system's ICMP service.

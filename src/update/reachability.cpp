@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "common/text.h"
+#include "common/ipv4.h"
 
 namespace tessitor {
 
@@ -21,9 +21,14 @@ PingOutcome Send_Ping(const std::string &host, const PingHooks &hooks) {
   PingOutcome out;
   const auto start = hooks.now();
   int count = 0;
-  // The network layer takes "192.168.2.205 " as well as "192.168.2.205";
-  // the blanks stay in what is written for the updater.
-  const std::string target = trim(host);
+  // The address is read as the dialog shows it, four decimal numbers
+  // ("0127.0.0.1" is 127.0.0.1); what is not one is an address that cannot
+  // be used, and nothing is sent. Blanks around the parts stay in what is
+  // written for the updater.
+  const auto octets = ipv4_octets(host);
+  if (!octets)
+    return out;
+  const std::string target = dotted_address(*octets);
   do {
     const auto attempt = hooks.now();
     switch (hooks.echo(target)) {

@@ -32,9 +32,11 @@ struct PingOutcome {
 };
 
 // Sends echo requests to `host` until two have been answered with data, or
-// until more than 5000 ms have passed since the start. An error (a host that
-// cannot be resolved) ends the check at once, unanswered; ping_res keeps its
-// last value.
+// until more than 5000 ms have passed since the start. `host` is read as
+// Split_IP_Address reads it and the echo goes to those four values, written
+// without leading zeros; a text that is not such an address sends nothing and
+// is unanswered with ping_res 0. An error ends the check at once, unanswered;
+// ping_res keeps its last value.
 PingOutcome Send_Ping(const std::string &host, const PingHooks &hooks);
 
 struct PingMessage {

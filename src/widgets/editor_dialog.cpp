@@ -85,9 +85,10 @@ void EditorDialog::remember_csv_folder(const std::filesystem::path &file) {
   csv_folder_ = (ec ? file : absolute).parent_path();
 }
 
-void EditorDialog::export_csv(const std::string &csv) {
-  std::optional<std::filesystem::path> file =
-      messages_.ask_save_file({texts_[text_export_title], csv_folder_, texts_[text_csv_filter]});
+void EditorDialog::export_csv(const std::string &csv, const std::filesystem::path &suggested) {
+  std::optional<std::filesystem::path> file = messages_.ask_save_file(
+      {texts_[text_export_title], suggested.empty() ? csv_folder_ : suggested,
+       texts_[text_csv_filter]});
   if (!file || file->empty())
     return;
   if (!file->has_extension())
@@ -113,14 +114,10 @@ void EditorDialog::import_csv(
   if (answer == Answer::cancel)
     return;
   TableImport result = import(*read.bytes, answer == Answer::no);
-  if (result.faults.empty()) {
-    messages_.information(texts_[text_import_done] + std::to_string(result.rows));
-    return;
-  }
-  std::string text = texts_[text_import_refused];
-  for (const ImportFault &fault : result.faults)
-    text += "\n" + import_fault_text(fault, texts_);
-  messages_.error(text);
+  if (result.faults.empty())
+    messages_.information(import_done_text(result, texts_));
+  else
+    messages_.fault_list(import_fault_list(result, texts_));
 }
 
 void EditorDialog::back_to_grid(GridTableView *grid, int row, int grid_column) {

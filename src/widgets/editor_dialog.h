@@ -63,12 +63,14 @@ public:
   // After a row button: the grid has the keyboard again, on that cell.
   static void back_to_grid(GridTableView *grid, int row, int grid_column);
 
-  // Asks for a file (through Messages) and writes `csv` into it, telling a
-  // failure; a name without an extension gets ".csv".
-  void export_csv(const std::string &csv);
+  // Asks for a file (through Messages), offering `suggested`
+  // (csv_file_suggestion), and writes `csv` into it, telling a failure; a
+  // name without an extension gets ".csv".
+  void export_csv(const std::string &csv, const std::filesystem::path &suggested);
   // Asks for a file, then whether its rows replace the table or follow its
-  // last row, and runs `import` on its text; every fault is listed, or the
-  // number of rows taken is told.
+  // last row, and runs `import` on its bytes (the core's import, which the
+  // command line runs too); every fault is listed in a window of its own, or
+  // the number of rows taken is told.
   void import_csv(const std::function<TableImport(std::string_view csv, bool append)> &import);
 
 protected:

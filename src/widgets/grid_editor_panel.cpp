@@ -141,7 +141,7 @@ void GridEditorPanel::Btn_PasteRowClick() {
 void GridEditorPanel::Btn_ExportCSVClick() {
   const Table &table = tables_.at(active_table());
   table.grid->commit_open_editor();
-  dialog_.export_csv(table.export_csv());
+  dialog_.export_csv(table.export_csv(), csv_file_suggestion(ws_.Project_Dir, table.csv_name));
 }
 
 // The file's rows go into the grid as one undoable step (an import may be

@@ -55,6 +55,9 @@ public:
     GridTableView *grid;
     std::function<std::string()> export_csv;
     std::function<TableImport(std::string_view csv, bool append, Grid &table)> import_csv;
+    // The table's name in the file the export offers:
+    // <configuration>-<name>.csv in the configuration's folder.
+    std::string csv_name;
   };
 
   // `new_rows_ticked`: an inserted row starts with its first column "Y" (a

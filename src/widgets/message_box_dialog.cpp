@@ -10,6 +10,7 @@
 
 #include "common/paths.h"
 #include "i18n/text_table.h"
+#include "widgets/fault_list_dialog.h"
 
 namespace tessitor {
 
@@ -82,6 +83,11 @@ std::optional<std::string> MessageBoxDialog::ask_text(const std::string &title,
   if (!ok)
     return std::nullopt;
   return typed.toStdString();
+}
+
+void MessageBoxDialog::fault_list(const FaultList &list) {
+  FaultListDialog dialog(list, owner());
+  dialog.exec();
 }
 
 void use_qt_translation(const std::string &language) {

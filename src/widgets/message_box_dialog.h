@@ -21,6 +21,7 @@ public:
   std::optional<std::filesystem::path> ask_open_file(const FilePrompt &prompt) override;
   std::optional<std::filesystem::path> ask_save_file(const FilePrompt &prompt) override;
   std::optional<std::string> ask_text(const std::string &title, const std::string &label) override;
+  void fault_list(const FaultList &list) override;
   void set_parent(QWidget *parent) { parent_ = parent; }
 
 private:

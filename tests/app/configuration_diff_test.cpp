@@ -113,6 +113,31 @@ TEST_F(ConfigDiffTest, WritingDifferentlyIsNotAChange) {
   EXPECT_TRUE(d.diff.same()) << format_config_diff_text(d.diff, a, b, texts);
 }
 
+// The window reads "x" in a list key as its first item, the builder as its
+// own default: the documents agree in the window's eyes, the images do not,
+// and diff says so with the image fields that differ.
+TEST_F(ConfigDiffTest, ImagesThatDifferAreNeverTheSame) {
+  edit("ParGen.xml", "<WiFi_Max_Client>0<", "<WiFi_Max_Client>x<");
+  ConfigDiffOutcome d = diff_configurations(a, b, texts);
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_FALSE(d.diff.same());
+  EXPECT_EQ(format_config_diff_text(d.diff, a, b, texts),
+            "The documents read alike in the windows, but the image builder reads them "
+            "differently; these fields of the images differ:\n"
+            "bank1.bin: 0x004F8  AP_Max_Clients: \"1\" -> \"10\"\n"
+            "bank1.bin: 0x007FC  Checksum: \"12146\" -> \"12155\"\n");
+  EXPECT_NE(format_config_diff_json(d.diff).find(
+                "{\"change\": \"image_field\", \"document\": \"bank1.bin\", \"field\": "
+                "\"AP_Max_Clients\", \"offset\": \"0x004F8\", \"old\": \"1\", \"new\": "
+                "\"10\"}"),
+            std::string::npos)
+      << format_config_diff_json(d.diff);
+  if (cli_path()) {
+    CliRun r = run_cli("diff " + shell_quote(a) + " " + shell_quote(b));
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+  }
+}
+
 TEST_F(ConfigDiffTest, RowsRemovedAtTheEndAndDocumentsOnOneSide) {
   edit("MQTT_Set_Topic.xml",
        "<row Topic=\"demo/switch/cmd/contact\" Retained=\"\" QoS=\"1\" DataType=\"String\" "

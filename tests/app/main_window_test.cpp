@@ -47,6 +47,8 @@ const ButtonText button_texts[] = {
     {"Btn_SNMP_Manager_Access", 80, "SNMP Manager", "Set the SNMP Manager Access Rules"},
     {"Btn_CreateBin", 80, "Update Device UDP",
      "Update the actual Firmware and/or Configuration in the device"},
+    {"Btn_Data_Map", 258, "Data Map",
+     "Show which bytes of the converter's data array the topics and requests write and read"},
 };
 
 // Each step button opens its window.
@@ -57,11 +59,12 @@ const StepWindow step_windows[] = {
     {"Btn_Prm_Gen", "TFParGen"},
     {"Btn_MQTT_Set_Topic", "TFMQTT_Set_Topic"},
     {"Btn_SNMP_Manager_Access", "TFSNMPManagerAccess"},
+    {"Btn_Data_Map", "TFDataMap"},
 };
 
 // The steps that need an active configuration.
 const char *const step_buttons[] = {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access",
-                                    "Btn_CreateBin"};
+                                    "Btn_CreateBin", "Btn_Data_Map"};
 
 // The buttons that show only an icon.
 const char *const icon_buttons[] = {"Btn_Info", "Btn_Opz", "Btn_Close"};

@@ -211,3 +211,20 @@ TEST(XmlDocument, FailedAtomicWriteSaysWhyAndLeavesNoTemporaryFile) {
     ++files;
   EXPECT_EQ(files, 1);
 }
+
+TEST(XmlDocument, ASaveNeverWritesTextThatIsNotUtf8) {
+  test::TempDir dir;
+  const auto path = dir / "doc.xml";
+  test::write_file(path, "<r a=\"old\"/>");
+  for (const char *value : {"caf\xE9", "\xC3", "\xED\xA0\x80", "\xF8\x88\x80\x80\x80"}) {
+    pugi::xml_document doc;
+    doc.append_child("r").append_attribute("a").set_value(value);
+    auto error = save_document_atomic(doc, path);
+    ASSERT_TRUE(error.has_value()) << value;
+    EXPECT_NE(error->find("not UTF-8"), std::string::npos) << *error;
+    EXPECT_EQ(test::read_file_bytes(path), "<r a=\"old\"/>");
+  }
+  pugi::xml_document doc;
+  doc.append_child("r").append_attribute("a").set_value("caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(save_document_atomic(doc, path), std::nullopt);
+}

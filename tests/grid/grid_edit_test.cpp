@@ -92,18 +92,18 @@ TEST_F(GridPaste, TakesWhatFitsAndRefusesTheRestWhole) {
       {"t\tY\tInt\nu\tX\tInt",
        {2, 3},
        "Nothing was pasted: row 3, column \"On\" takes only Y or N, not \"X\"."},
-      {"t\tY\tint",
+      {"t\tY\tDouble",
        {2, 3},
        "Nothing was pasted: row 2, column \"Kind\" takes only one of its list entries, not "
-       "\"int\"."},
+       "\"Double\"."},
       {"a\nb\nc",
        {3, 4},
-       "Nothing was pasted: the block has 3 rows and 1 columns, but from the current cell there "
+       "Nothing was pasted: the block has 3 rows and 1 column, but from the current cell there "
        "is room for 2 rows and 3 columns."},
       {"a\tY\tInt\tmore",
        {1},
-       "Nothing was pasted: the block has 1 rows and 4 columns, but from the current cell there "
-       "is room for 1 rows and 3 columns."},
+       "Nothing was pasted: the block has 1 row and 4 columns, but from the current cell there "
+       "is room for 1 row and 3 columns."},
   };
   for (const auto &c : cases) {
     Grid g = four_rows();
@@ -118,4 +118,54 @@ TEST_F(GridPaste, TakesWhatFitsAndRefusesTheRestWhole) {
       EXPECT_EQ(g.cell(2, 3), c.rows.size() == 2 ? "Y" : "N");
     }
   }
+}
+
+// Typing, paste and import take a cell's value through one rule.
+TEST(AcceptedCellValue, ListsTakeTheirItemsInAnyCaseInTheirOwnSpelling) {
+  const GridColumn box = shown_column("On", ColumnKind::check_box, -1, -1);
+  const GridColumn list =
+      shown_column("Kind", ColumnKind::drop_down, -1, -1, {"Int", "Float * 10"});
+  const GridColumn combo = shown_column("T", ColumnKind::edit_combo, -1, -1, {"$VALUE$"});
+  const GridColumn text = shown_column("Topic", ColumnKind::text, -1, -1);
+  const struct {
+    const GridColumn &column;
+    const char *value;
+    std::optional<std::string> stored;
+  } cases[] = {
+      {box, " y ", "Y"},
+      {box, "n", "N"},
+      {box, "", ""},
+      {box, "maybe", std::nullopt},
+      {box, "1", std::nullopt},
+      {list, "int", "Int"},
+      {list, " INT ", "Int"},
+      {list, "float * 10", "Float * 10"},
+      {list, "", ""},
+      {list, "Double", std::nullopt},
+      {list, "In", std::nullopt},
+      {combo, "$value$", "$value$"},
+      {text, " as typed ", " as typed "},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(accepted_cell_value(c.column, c.value), c.stored) << c.column.name << " " << c.value;
+}
+
+TEST(GridPasteFaults, EveryCellThatDoesNotFitIsListedAndNothingIsWritten) {
+  TextTable texts;
+  Fill_English_Texts(texts);
+  Grid g = four_rows();
+  const std::string before = g.snapshot();
+  auto faults = paste_grid_block_faults(g, {2, 3, 4}, shown,
+                                        parse_tab_block("a\tX\tInt\nb\tY\tX\nc\tZ\tW"), texts);
+  ASSERT_EQ(faults.size(), 4u);
+  EXPECT_EQ(faults[0].row, 2);
+  EXPECT_EQ(faults[0].column, "On");
+  EXPECT_EQ(faults[1].row, 3);
+  EXPECT_EQ(faults[1].column, "Kind");
+  EXPECT_EQ(faults[3].row, 4);
+  EXPECT_EQ(g.snapshot(), before);
+  const FaultList list = paste_fault_list(faults, texts);
+  EXPECT_EQ(list.heading, "Nothing was pasted; these cells do not fit:");
+  EXPECT_EQ(list.place_title, "Row");
+  EXPECT_EQ(list.lines[1].place, "3");
 }

@@ -409,7 +409,7 @@ private slots:
     QCOMPARE(messages.shown.size(), std::size_t(2));
   }
 
-  void filtered_rows_keep_their_numbers_and_paste_goes_into_shown_rows() {
+  void filtered_rows_keep_their_numbers_and_paste_fills_consecutive_rows() {
     Grid g = make_grid();
     for (int r = 1; r <= 5; ++r)
       g.cell(r, 1) = r % 2 ? "odd" : "even";
@@ -425,15 +425,69 @@ private slots:
     QCOMPARE(w.view->current_row(), 4);
     w.view->set_current_cell(3, 1); // hidden: the next shown row
     QCOMPARE(w.view->current_row(), 4);
-    QGuiApplication::clipboard()->setText("even 2\neven 4");
+    // Copy takes the rows shown.
+    w.view->set_current_cell(2, 1);
+    w.view->selectionModel()->select(QItemSelection(shown->index(0, 0), shown->index(1, 0)),
+                                     QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(w.view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("even\r\neven\r\n"));
+    // Paste fills rows 2 and 3 as a spreadsheet would, though the search
+    // hides row 3; then the search is cleared and the block selected.
+    QGuiApplication::clipboard()->setText("new 2\nnew 3");
     w.view->set_current_cell(2, 1);
     QTest::keyClick(w.view, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(grid.cell(2, 1), std::string("even 2"));
-    QCOMPARE(grid.cell(3, 1), std::string("odd"));
-    QCOMPARE(grid.cell(4, 1), std::string("even 4"));
+    QCOMPARE(grid.cell(2, 1), std::string("new 2"));
+    QCOMPARE(grid.cell(3, 1), std::string("new 3"));
+    QCOMPARE(grid.cell(4, 1), std::string("even"));
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(shown->rowCount(), 5);
+    QCOMPARE(w.view->current_row(), 2);
+    const QModelIndexList selected = w.view->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 2);
+    for (const QModelIndex &i : selected)
+      QVERIFY(i.row() == 1 || i.row() == 2);
+    search->setText("odd");
     w.view->reveal_cell(3, 1);
     QCOMPARE(search->text(), QString());
     QCOMPARE(w.view->current_row(), 3);
+  }
+
+  void more_than_one_refused_cell_is_listed() {
+    Grid g = make_grid();
+    Fill_English_Texts(ws.Text_Table);
+    Window w(std::move(g), ws);
+    ScriptedMessages messages;
+    w.view->set_messages(messages);
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    const std::string before = w.view->grid_model()->grid().snapshot();
+    QGuiApplication::clipboard()->setText("x\tmaybe\tA\ny\tY\tC");
+    w.view->set_current_cell(1, 1);
+    QTest::keyClick(w.view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.view->grid_model()->grid().snapshot(), before);
+    QCOMPARE(messages.fault_lists.size(), std::size_t(1));
+    const FaultList &list = messages.fault_lists.front();
+    QCOMPARE(list.lines.size(), std::size_t(2));
+    QCOMPARE(list.lines[0].place, std::string("1"));
+    QCOMPARE(list.lines[0].column, std::string("On"));
+    QCOMPARE(list.lines[1].place, std::string("2"));
+    QCOMPARE(list.lines[1].column, std::string("Kind"));
+  }
+
+  void a_list_cell_takes_what_is_typed_through_the_same_rule() {
+    Grid g = make_grid();
+    Window w(std::move(g), ws);
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    // The delegate's editor of a fixed list writes through the rule: a
+    // value in another case becomes the list's spelling.
+    QAbstractItemModel *shown = w.view->model();
+    GridCellDelegate delegate;
+    QLineEdit editor;
+    editor.setText("b");
+    delegate.setModelData(&editor, shown, shown->index(0, 2));
+    QCOMPARE(w.view->grid_model()->grid().cell(1, 4), std::string("B"));
+    editor.setText("nothing");
+    delegate.setModelData(&editor, shown, shown->index(0, 2));
+    QCOMPARE(w.view->grid_model()->grid().cell(1, 4), std::string("B"));
   }
 };
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <mosquitto.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +15,7 @@
 #include "i18n/text_table.h"
 #include "live/broker_probe.h"
 #include "params/par_gen_document.h"
+#include "params/par_gen_validation.h"
 #include "support/cli_runner.h"
 #include "support/live_servers.h"
 
@@ -45,10 +51,11 @@ protected:
     d.set("TLS_Server_Auth_Certificate", trusted);
     return d;
   }
-  std::pair<BrokerCheck, std::string> check(const ParGenDocument &d, int timeout = 10) {
+  std::pair<BrokerCheck, std::string> check(const ParGenDocument &d, int timeout = 10,
+                                            bool as_device = false) {
     TMQTT mqtt;
     EXPECT_FALSE(broker_model(d, broker_->dir.path(), mqtt));
-    BrokerCheck c = check_broker(mqtt, timeout);
+    BrokerCheck c = check_broker(mqtt, timeout, nullptr, as_device);
     return {c, broker_check_text(c, mqtt, texts_, timeout)};
   }
 
@@ -65,7 +72,7 @@ TEST_F(BrokerCheckTest, ConnectsWithTheConfiguredUserAndPublishesTheConnectionMe
   d.set_flag("MQTT_PublishTopicConnection", true);
   d.set("MQTT_Connection_Topic_Name", "converter/status");
   d.set("MQTT_Connection_Message", "online");
-  auto [c, text] = check(d);
+  auto [c, text] = check(d, 10, true);
   EXPECT_EQ(c.outcome, BrokerCheck::Outcome::connected) << text;
   EXPECT_TRUE(c.published);
   EXPECT_FALSE(c.session_present);
@@ -88,8 +95,9 @@ TEST_F(BrokerCheckTest, AKeptSessionIsReportedOnTheSecondConnection) {
 TEST_F(BrokerCheckTest, AWrongPasswordIsRefusedByTheBroker) {
   auto [c, text] = check(configuration(broker_->plain_port, "wrong"));
   EXPECT_EQ(c.outcome, BrokerCheck::Outcome::refused);
-  EXPECT_TRUE(text == "The broker refused the connection: not authorised." ||
-              text == "The broker refused the connection: bad user name or password.")
+  EXPECT_TRUE(text == "The broker refused the connection: not authorised. Check the user name and "
+                      "password." ||
+              text == "The broker refused the login: check the user name and password.")
       << text;
 }
 
@@ -158,14 +166,137 @@ TEST_F(BrokerCheckTest, TheClientCertificateGoesAlongWithItsKeyPassword) {
   EXPECT_EQ(bad_text, "The TLS files cannot be used: the client key cannot be read (wrong key or "
                       "key password)");
 
-  // Without its certificate the broker ends the handshake.
+  // Without its certificate the broker ends the handshake, and says why.
   d.set_flag("TLS_En_Client_Auth", false);
   auto [none, none_text] = check(d);
-  EXPECT_FALSE(none.ok()) << none_text;
+  EXPECT_EQ(none.outcome, BrokerCheck::Outcome::client_cert_required)
+      << none_text << " / " << none.detail;
+  EXPECT_EQ(none_text, "The broker asks for a client certificate: switch client authentication "
+                       "on with a certificate and key the broker accepts.");
+}
+
+TEST_F(BrokerCheckTest, TlsAndPortThatDoNotMatchAreNamed) {
+  ParGenDocument tls_on_plain = tls_configuration("ca.crt");
+  tls_on_plain.set("MQTT_Server_Port", std::to_string(broker_->plain_port));
+  auto [c1, t1] = check(tls_on_plain, 3);
+  EXPECT_EQ(c1.outcome, BrokerCheck::Outcome::tls_on_plain) << t1 << " / " << c1.detail;
+  EXPECT_EQ(t1, "TLS is switched on, but 127.0.0.1 on port " + std::to_string(broker_->plain_port) +
+                    " did not answer with TLS: the port may be one without TLS (usually 1883). "
+                    "Check the port, or switch TLS off.");
+
+  auto [c2, t2] = check(configuration(broker_->tls_port), 3);
+  EXPECT_EQ(c2.outcome, BrokerCheck::Outcome::plain_on_tls) << t2 << " / " << c2.detail;
+  EXPECT_EQ(t2, "127.0.0.1 on port " + std::to_string(broker_->tls_port) +
+                    " closed the connection without an answer: the port may expect TLS (usually "
+                    "8883). Switch TLS on, or check the port.");
+}
+
+// The keys the test uses pass the window's own checks before anything is
+// sent; a fault elsewhere in the window does not stop the test.
+TEST_F(BrokerCheckTest, NothingOkWouldRefuseIsSent) {
+  ParGenDocument d = configuration(broker_->plain_port);
+  d.set("NTP_Poll_Time", "");
+  EXPECT_TRUE(Controllo_Dati(d, texts_));
+  EXPECT_FALSE(broker_keys_check(d, texts_));
+  for (const char *port : {"99999", "0", "x", ""}) {
+    d.set("MQTT_Server_Port", port);
+    CheckResult fault = broker_keys_check(d, texts_);
+    ASSERT_TRUE(fault) << port;
+    d.set("NTP_Poll_Time", "60");
+    EXPECT_EQ(fault->message, Controllo_Dati(d, texts_)->message) << port;
+    d.set("NTP_Poll_Time", "");
+  }
+}
+
+// A converter connected under its own Client ID, with a retained connection
+// message on its status topic.
+class StandInConverter {
+public:
+  StandInConverter(int port, const char *id) {
+    mosquitto_lib_init();
+    m_ = mosquitto_new(id, true, this);
+    mosquitto_username_pw_set(m_, test::TestBroker::user, test::TestBroker::password);
+    mosquitto_connect_callback_set(m_, [](mosquitto *, void *self, int rc) {
+      if (rc == 0)
+        static_cast<StandInConverter *>(self)->connected_ = true;
+    });
+    mosquitto_disconnect_callback_set(m_, [](mosquitto *, void *self, int) {
+      static_cast<StandInConverter *>(self)->dropped_ = true;
+    });
+    mosquitto_connect(m_, "127.0.0.1", port, 60);
+    mosquitto_loop_start(m_);
+    for (int i = 0; i < 500 && !connected_; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~StandInConverter() {
+    mosquitto_disconnect(m_);
+    mosquitto_loop_stop(m_, false);
+    mosquitto_destroy(m_);
+  }
+  bool connected() const { return connected_; }
+  bool dropped() const { return dropped_; }
+  void publish_retained(const char *topic, const std::string &payload) {
+    int mid = 0;
+    mosquitto_publish(m_, &mid, topic, static_cast<int>(payload.size()), payload.data(), 1, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+
+private:
+  mosquitto *m_ = nullptr;
+  std::atomic<bool> connected_{false}, dropped_{false};
+};
+
+// The retained message of a topic (one must be there).
+std::string retained(int port, const char *topic) {
+  mosquitto_message *msg = nullptr;
+  if (mosquitto_subscribe_simple(&msg, 1, true, topic, 0, "127.0.0.1", port, "retained-reader", 10,
+                                 true, test::TestBroker::user, test::TestBroker::password, nullptr,
+                                 nullptr) != MOSQ_ERR_SUCCESS ||
+      !msg)
+    return "<none>";
+  std::string payload(static_cast<const char *>(msg->payload),
+                      static_cast<std::size_t>(msg->payloadlen));
+  mosquitto_message_free(&msg);
+  return payload;
+}
+
+TEST_F(BrokerCheckTest, ALiveConverterIsLeftAloneUnlessTheTestIsAsTheConverter) {
+  ParGenDocument d = configuration(broker_->plain_port);
+  d.set("MQTT_Client_ID", "converter-7");
+  d.set_flag("MQTT_PublishTopicConnection", true);
+  d.set("MQTT_Connection_Topic_Name", "converter-7/status");
+  d.set("MQTT_Connection_Message", "online (test)");
+  d.set_flag("MQTT_Connection_Retained", true);
+  StandInConverter converter(broker_->plain_port, "converter-7");
+  ASSERT_TRUE(converter.connected());
+  converter.publish_retained("converter-7/status", "online since 06:00");
+
+  auto [c, text] = check(d);
+  EXPECT_TRUE(c.ok()) << text;
+  EXPECT_EQ(c.client_id, "converter-7-test");
+  EXPECT_FALSE(c.published);
+  EXPECT_NE(text.find("The test connected with the Client ID converter-7-test, so a converter "
+                      "connected under its own ID stays connected; the connection message was "
+                      "not published."),
+            std::string::npos)
+      << text;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(converter.dropped());
+  EXPECT_EQ(retained(broker_->plain_port, "converter-7/status"), "online since 06:00");
+
+  // As the converter: the broker drops the converter, the retained message
+  // is the test's.
+  auto [dc, dtext] = check(d, 10, true);
+  EXPECT_TRUE(dc.ok()) << dtext;
+  EXPECT_TRUE(dc.published);
+  for (int i = 0; i < 100 && !converter.dropped(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(converter.dropped());
+  EXPECT_EQ(retained(broker_->plain_port, "converter-7/status"), "online (test)");
 }
 
 // What the configuration of a case points at.
-enum class BrokerTarget { test_broker, nothing_listening, no_configuration };
+enum class BrokerTarget { test_broker, nothing_listening, no_configuration, port_out_of_range };
 struct CliCase {
   BrokerTarget target;
   int status;
@@ -175,12 +306,20 @@ const CliCase cli_cases[] = {
     {BrokerTarget::test_broker, 0, "Connected to the MQTT broker 127.0.0.1"},
     {BrokerTarget::nothing_listening, 1, "Nothing accepts connections"},
     {BrokerTarget::no_configuration, 2, ""},
+    {BrokerTarget::port_out_of_range, 1, ""},
 };
 std::string cli_case_name(const testing::TestParamInfo<CliCase> &info) {
-  const char *const names[] = {"test_broker", "nothing_listening", "no_configuration"};
+  const char *const names[] = {"test_broker", "nothing_listening", "no_configuration",
+                               "port_out_of_range"};
   return names[static_cast<int>(info.param.target)];
 }
-class BrokerCheckCli : public BrokerCheckTest, public testing::WithParamInterface<CliCase> {};
+class BrokerCheckCli : public BrokerCheckTest, public testing::WithParamInterface<CliCase> {
+protected:
+  std::optional<std::string> english_fault(const ParGenDocument &d) const {
+    CheckResult f = Controllo_Dati(d, texts_);
+    return f ? std::optional(f->message) : std::nullopt;
+  }
+};
 
 TEST_P(BrokerCheckCli, CliExitsByOutcome) {
   SKIP_WITHOUT_CLI();
@@ -194,9 +333,21 @@ TEST_P(BrokerCheckCli, CliExitsByOutcome) {
     write_config(configuration(broker_->plain_port));
   if (c.target == BrokerTarget::nothing_listening)
     write_config(configuration(test::free_port(false)));
+  if (c.target == BrokerTarget::port_out_of_range) {
+    // Port 99999 would go out as 34463: the check's own message, nothing sent.
+    ParGenDocument d = configuration(broker_->plain_port);
+    d.set("MQTT_Server_Port", "99999");
+    write_config(d);
+  }
   test::CliRun r = test::run_cli("test-broker " + dir + " --timeout 5");
   EXPECT_EQ(r.status, c.status) << r.out << r.err;
   EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+  if (c.target == BrokerTarget::port_out_of_range) {
+    ParGenDocument d = configuration(99999);
+    d.set("NTP_Poll_Time", "60");
+    EXPECT_EQ(r.err, *english_fault(d) + "\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, BrokerCheckCli, testing::ValuesIn(cli_cases), cli_case_name);
 

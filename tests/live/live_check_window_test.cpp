@@ -1,6 +1,9 @@
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -100,7 +103,30 @@ private slots:
     QCOMPARE(c.messages.shown.size(), std::size_t(2));
     QCOMPARE(c.messages.shown[1].kind, ScriptedMessages::Kind::information);
     QVERIFY(c.messages.last_text().starts_with("Connected to the MQTT broker 127.0.0.1"));
+    QVERIFY(c.messages.last_text().find("Client ID window-check-test") != std::string::npos);
     QCOMPARE(test::read_file_bytes(c.ws.ParGen_File), saved);
+
+    // As the converter, when asked for: its own Client ID.
+    auto *as_device = window.findChild<QCheckBox *>("CB_MQTT_Test_As_Device");
+    QVERIFY(as_device && as_device->isVisible() && !as_device->isChecked());
+    QCOMPARE(as_device->y(), button->y());
+    QVERIFY(as_device->x() + as_device->width() <= button->x());
+    QCOMPARE(as_device->text(), QString("Test as the converter"));
+    QVERIFY(as_device->toolTip().contains("will be disconnected"));
+    as_device->setChecked(true);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(c.messages.shown.back().kind, ScriptedMessages::Kind::information);
+    QVERIFY(c.messages.last_text().find("-test") == std::string::npos);
+    // Off again at the next showing.
+    QVERIFY(window.FormShow());
+    QVERIFY(!as_device->isChecked());
+
+    // What OK refuses is not sent: the check's own message.
+    window.findChild<QLineEdit *>("E_MQTT_Server_Port")->setText("99999");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(c.messages.shown.back().kind, ScriptedMessages::Kind::error);
+    QCOMPARE(c.messages.last_text(),
+             std::string("Error MQTT!! Server Port must be between 1 and 65535"));
   }
 
   void a_broker_that_never_answers_can_be_cancelled() {
@@ -131,6 +157,10 @@ private slots:
       g.cell(r, rq_num_bytes) = "1";
       g.cell(r, rq_conversion) = "None";
     }
+    for (int r : {1, 2, 3}) {
+      g.cell(r, rq_position) = "0";
+      g.cell(r, rq_time) = "1000";
+    }
     g.cell(1, rq_oid) = "1.3.6.1.2.1.1.7.0";
     g.cell(1, rq_type) = "Int";
     g.cell(1, rq_mode) = "Get";
@@ -141,7 +171,11 @@ private slots:
     const std::string saved = test::read_file_bytes(c.ws.SNMP_Manager_File);
 
     TFSNMPManagerAccess window(c.ws, c.messages);
-    window.Agent_Port = agent.port;
+    auto *port = window.findChild<QSpinBox *>("E_Agent_Port");
+    QVERIFY(port);
+    QCOMPARE(port->value(), 161);
+    QCOMPARE(window.findChild<QLabel *>("L_Agent_Port")->text(), QString("Agent port"));
+    port->setValue(agent.port);
     c.messages.texts = {std::string("Lab 2"), std::string("Lab 2")};
     QVERIFY(window.FormShow());
     window.show();
@@ -170,6 +204,16 @@ private slots:
     QCOMPARE(c.messages.shown.back().kind, ScriptedMessages::Kind::warning);
     QVERIFY(c.messages.last_text().starts_with("The agent 127.0.0.1 refused the SET"));
     QCOMPARE(test::read_file_bytes(c.ws.SNMP_Manager_File), saved);
+
+    // A row OK refuses is not sent: the check's message, the cell selected.
+    window.table()->set_current_cell(1, rq_oid);
+    window.table()->grid_model()->change(
+        [](Grid &grid) { grid.cell(1, rq_ip_address) = "127.0.0.1:16161"; });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(c.messages.shown.back().kind, ScriptedMessages::Kind::error);
+    QVERIFY(c.messages.last_text().starts_with("Error row 1"));
+    QCOMPARE(window.table()->current_row(), 1);
+    QCOMPARE(window.table()->current_grid_column(), rq_ip_address);
   }
 
   void a_row_without_a_request_is_refused_with_its_number() {

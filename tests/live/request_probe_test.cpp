@@ -2,9 +2,15 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "i18n/text_table.h"
 #include "live/request_probe.h"
 #include "snmp/request_document.h"
+#include "snmp/request_validation.h"
 #include "support/case_names.h"
 #include "support/cli_runner.h"
 #include "support/live_servers.h"
@@ -190,6 +196,101 @@ TEST_F(RequestCheckTest, ASetTheAgentRefusesIsReported) {
   EXPECT_EQ(text.rfind("The agent 127.0.0.1 refused the SET: ", 0), 0u) << text;
 }
 
+// What OK would refuse is never sent: the row's own checks run first, and
+// their message names the row as the grid does.
+TEST_F(RequestCheckTest, TheRowChecksOfOkComeFirst) {
+  Grid g = make_request_grid();
+  for (int r = 1; r <= 3; ++r) {
+    Grid one = grid_with({});
+    for (int c = 1; c <= g.column_count(); ++c)
+      g.cell(r, c) = one.cell(1, c);
+  }
+  g.cell(1, rq_oid) = "1.3..6";          // a fault of another row takes no part
+  g.cell(2, rq_enable) = "N";            // the row is tested even when disabled
+  g.cell(3, rq_oid) = g.cell(2, rq_oid); // nor does a duplicate of another row
+  EXPECT_FALSE(request_row_check(g, 2, texts_));
+  EXPECT_FALSE(request_row_check(g, 3, texts_));
+
+  g.cell(3, rq_ip_address) = "127.0.0.1:16161"; // the converter would send to 127.0.0.0
+  CheckResult fault = request_row_check(g, 3, texts_);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->row, 3);
+  // The same rule and words as OK on a table holding only this row at row 3.
+  Grid window = make_request_grid();
+  for (int c = 1; c <= g.column_count(); ++c)
+    window.cell(3, c) = g.cell(3, c);
+  for (int r = 1; r <= 2; ++r)
+    window.cell(r, rq_ip_address) = "127.0.0.1", window.cell(r, rq_enable) = "N";
+  CheckResult ok_fault = Controllo_dati(window, texts_);
+  ASSERT_TRUE(ok_fault);
+  EXPECT_EQ(fault->message, ok_fault->message);
+  EXPECT_EQ(fault->message.rfind("Error row 3", 0), 0u) << fault->message;
+}
+
+// The answer must be one the converter can store; a SET value the row cannot
+// send is ours to refuse, and is never blamed on the agent.
+TEST_F(RequestCheckTest, WhatTheRowCannotStoreOrSendIsNoSuccess) {
+  auto [text_for_int, t1] = check({.oid = sys_location, .bytes = "4"});
+  EXPECT_EQ(text_for_int.outcome, RequestCheck::Outcome::not_stored) << t1;
+  EXPECT_FALSE(text_for_int.ok());
+  EXPECT_NE(t1.find("The answer cannot be converted: \"Test bench\" is not a number."),
+            std::string::npos)
+      << t1;
+
+  for (const char *value : {"abc", "", "12x", "2147483648", "1.5"}) {
+    auto [refused, t2] = check({.mode = "Set"}, value);
+    EXPECT_EQ(refused.outcome, RequestCheck::Outcome::value_refused) << value << t2;
+    EXPECT_EQ(t2, "\"" + std::string(value) +
+                      "\" is not a number for an Int row (a whole number from -2147483648 to "
+                      "2147483647): nothing was sent.");
+  }
+}
+
+// A UDP socket on 127.0.0.1 that takes requests and never answers.
+struct SilentAgent {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0), port = 0;
+  SilentAgent() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~SilentAgent() { close(fd); }
+};
+
+TEST_F(RequestCheckTest, ATimeOutSaysWhatIsLikelyWrong) {
+  auto run = [&](const Row &row, int port) {
+    auto target = request_spec(grid_with(row), 1);
+    RequestCheck c = check_request(*target, std::nullopt, port, 1);
+    return std::make_pair(c.outcome, request_check_text(c, *target, texts_, 1));
+  };
+  // Nothing uses the port on this machine.
+  const int closed = test::free_port(true);
+  auto [o1, t1] = run({}, closed);
+  EXPECT_EQ(o1, RequestCheck::Outcome::port_closed) << t1;
+  EXPECT_EQ(t1, "Nothing answers on port " + std::to_string(closed) +
+                    " of 127.0.0.1: no agent listens on that port of this machine.");
+  // Something takes the port and stays silent: an ordinary time-out, and
+  // with privacy the privacy password is among the suspects.
+  SilentAgent silent;
+  auto [o2, t2] = run({}, silent.port);
+  EXPECT_EQ(o2, RequestCheck::Outcome::no_answer) << t2;
+  EXPECT_EQ(t2.find("privacy password"), std::string::npos) << t2;
+  const Row privacy{.version = "3",
+                    .user = "shauser",
+                    .auth = "shaauth01",
+                    .priv = "shapriv01",
+                    .level = "Auth Priv",
+                    .auth_mode = "SHA",
+                    .priv_mode = "AES"};
+  auto [o3, t3] = run(privacy, silent.port);
+  EXPECT_EQ(o3, RequestCheck::Outcome::no_answer) << "[" << t3 << "]";
+  EXPECT_NE(t3.find("the privacy password"), std::string::npos) << t3;
+}
+
 struct CliCase {
   std::string arguments;
   int status;
@@ -199,7 +300,10 @@ const CliCase cli_cases[] = {
     {" --row 1", 0, "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.7.0 = 72 (INTEGER)"},
     {" --row 2", 1, "The agent 127.0.0.1 has no object"},
     {" --row 1 --set 5", 1, "The agent 127.0.0.1 refused the SET"},
-    {" --row 3", 2, ""},
+    {" --row 1 --set abc", 1, "\"abc\" is not a number for an Int row"},
+    {" --row 3", 1, "Answer of the agent 127.0.0.1: 1.3.6.1.2.1.1.6.0 = \"Test bench\""},
+    {" --row 4", 1, ""},
+    {" --row 5", 2, ""},
     {"", 2, ""},
 };
 class RequestCheckCli : public RequestCheckTest, public testing::WithParamInterface<CliCase> {};
@@ -209,10 +313,17 @@ TEST_P(RequestCheckCli, CliExitsByOutcome) {
   SKIP_WITHOUT_CLI();
   test::TempDir config;
   Grid g = grid_with({});
-  g.cell(2, rq_ip_address) = "127.0.0.1";
-  g.cell(2, rq_version) = "2";
-  g.cell(2, rq_community) = "public";
+  for (int c = 1; c <= g.column_count(); ++c)
+    g.cell(2, c) = g.cell(1, c);
   g.cell(2, rq_oid) = "1.3.6.1.2.1.1.99.0";
+  // An Int row reading a string.
+  for (int c = 1; c <= g.column_count(); ++c)
+    g.cell(3, c) = g.cell(1, c);
+  g.cell(3, rq_oid) = sys_location;
+  // An address OK refuses: nothing is sent.
+  for (int c = 1; c <= g.column_count(); ++c)
+    g.cell(4, c) = g.cell(1, c);
+  g.cell(4, rq_ip_address) = "127.0.0.1:16161";
   ASSERT_FALSE(save_request_document({g}, config / "SNMP_Manager.xml"));
   const std::string call = "test-request " + test::shell_quote(config.path()) + " --port " +
                            std::to_string(agent_->port);
@@ -220,6 +331,9 @@ TEST_P(RequestCheckCli, CliExitsByOutcome) {
   test::CliRun r = test::run_cli(call + c.arguments);
   EXPECT_EQ(r.status, c.status) << c.arguments << r.out << r.err;
   EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+  if (c.arguments == " --row 4") {
+    EXPECT_EQ(r.err.rfind("Error row 4", 0), 0u) << r.err;
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, RequestCheckCli, testing::ValuesIn(cli_cases),
                          test::numbered_by(&CliCase::arguments));

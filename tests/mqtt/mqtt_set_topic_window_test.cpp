@@ -12,6 +12,8 @@
 #include "grid/grid_table_widget.h"
 #include "mqtt/mqtt_set_topic_window.h"
 #include "mqtt/topic_template_dialog.h"
+#include "support/cli_runner.h"
+#include "support/csv_samples.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
@@ -373,7 +375,7 @@ private slots:
     test::write_file(file, exported);
     messages.answers = {Answer::yes};
     click("Btn_ImportCSV");
-    QCOMPARE(messages.last_text(), std::string("Rows imported: 2"));
+    QCOMPARE(messages.last_text(), std::string("2 rows imported."));
     QCOMPARE(topic(1), std::string("p1"));
     QCOMPARE(topic(2), std::string("p2"));
     QTest::keyClick(child<GridTableView>("ACG_Pub"), Qt::Key_Z, Qt::ControlModifier);
@@ -386,6 +388,96 @@ private slots:
     QCOMPARE(topic(3), std::string("p2"));
     // Nothing was written: the document is saved on OK only.
     QCOMPARE(saved(), std::string(two_rows));
+  }
+
+  // Imports `bytes` into the publish table (replacing it) through the
+  // window's button.
+  void import_publish(const std::string &bytes) {
+    const auto file = dir->path() / "import.csv";
+    test::write_file(file, bytes);
+    messages.file = file;
+    messages.answers = {Answer::yes};
+    click("Btn_ImportCSV");
+  }
+
+  // Each real-world file gives in the window exactly the document the
+  // command line writes from it.
+  void spreadsheet_files_give_the_document_the_command_line_gives_data() {
+    QTest::addColumn<int>("sample");
+    const auto samples = test::csv_samples();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      QTest::newRow(samples[i].name) << static_cast<int>(i);
+  }
+  void spreadsheet_files_give_the_document_the_command_line_gives() {
+    if (!test::cli_path())
+      QSKIP("TESSITOR_CLI is not set");
+    QFETCH(int, sample);
+    const test::CsvSample c = test::csv_samples()[static_cast<std::size_t>(sample)];
+    // The command line, on a folder of its own holding the same document.
+    const auto cli_dir = dir->path() / "cli";
+    test::write_file(cli_dir / "MQTT_Set_Topic.xml", two_rows);
+    test::write_file(dir->path() / "sample.csv", c.bytes);
+    const auto run = test::run_cli("import-table " + test::shell_quote(cli_dir) + " publish " +
+                                   test::shell_quote(dir->path() / "sample.csv"));
+    QCOMPARE(run.status, 0);
+
+    open(two_rows);
+    import_publish(c.bytes);
+    QCOMPARE(messages.shown.back().kind, ScriptedMessages::Kind::information);
+    QCOMPARE(messages.last_text().find("read as Windows-1252") != std::string::npos,
+             c.windows_1252);
+    click("Btn_OK");
+    QVERIFY(!w->isVisible());
+    QCOMPARE(saved(), test::read_file_bytes(cli_dir / "MQTT_Set_Topic.xml"));
+    const TopicDocument doc = load_topic_document(ws->MQTT_Set_Topic_File).document;
+    QCOMPARE(doc.publish.cell(1, pub_mnemonic), test::sample_rows()[0][6]);
+    QCOMPARE(doc.publish.cell(2, pub_data_type), std::string("Float"));
+  }
+
+  void headings_may_be_the_titles_of_the_language_in_use() {
+    QVERIFY(Load_Language_File(ws->Text_Table,
+                               std::filesystem::path(TESSITOR_LANGUAGE_DATA) / "Deutsch.lng"));
+    open(two_rows);
+    import_publish("Topic;Retained;QoS;Datentyp;Gr\xC3\xB6\xC3\x9F"
+                   "e;Position;Kurzname\r\n"
+                   "q;Y;2;float;4;8;m\r\n");
+    QCOMPARE(messages.shown.back().kind, ScriptedMessages::Kind::information);
+    const Grid &g = w->document().publish;
+    QCOMPARE(g.cell(1, pub_data_type), std::string("Float"));
+    QCOMPARE(g.cell(1, pub_dimension), std::string("4"));
+    QCOMPARE(g.cell(1, pub_mnemonic), std::string("m"));
+  }
+
+  // Values outside a list are refused in the window as on the command line,
+  // and a long list of faults goes to the fault list window, not a box.
+  void list_columns_take_only_their_items_and_every_fault_is_listed() {
+    open(two_rows);
+    const std::string before = w->document().publish.snapshot();
+    std::string file = "Topic,QoS,Retained,DataType,Dimension,Position\r\n";
+    for (int i = 0; i < 1024; ++i)
+      file += "t/" + std::to_string(i) + ",7,Y,Int,1," + std::to_string(i) + "\r\n";
+    import_publish(file);
+    QCOMPARE(w->document().publish.snapshot(), before);
+    QCOMPARE(messages.fault_lists.size(), std::size_t(1));
+    const FaultList &list = messages.fault_lists.back();
+    QCOMPARE(list.lines.size(), std::size_t(1024));
+    QCOMPARE(list.lines[0].place, std::string("2"));
+    QCOMPARE(list.lines[0].column, std::string("QoS"));
+    QCOMPARE(list.lines[0].message,
+             std::string("Column \"QoS\" takes only one of 0, 1, 2, not \"7\""));
+    QCOMPARE(list.place_title, std::string("Line"));
+  }
+
+  void export_offers_the_configuration_and_table_as_file_name() {
+    open(two_rows);
+    ws->Project_Dir = dir->path() / "Plant A";
+    std::filesystem::create_directories(ws->Project_Dir);
+    messages.file.reset();
+    click("Btn_ExportCSV");
+    QCOMPARE(messages.asked.back().folder, ws->Project_Dir / "Plant A-publish.csv");
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    click("Btn_ExportCSV");
+    QCOMPARE(messages.asked.back().folder, ws->Project_Dir / "Plant A-subscribe.csv");
   }
 };
 

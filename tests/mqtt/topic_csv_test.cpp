@@ -95,17 +95,19 @@ TEST(TopicCsv, EveryFaultyRowIsListedAndNothingChanges) {
   const std::string before = d.publish.snapshot();
   const TableImport result = import_topic_csv("Topic,DataType,Dimension,Position\r\n" // line 1
                                               "a,Int,1,0\r\n"                         // row 1
-                                              "b\"x,Int,1,1\r\n"                      // malformed
-                                              "c,Int,1,2\r\n"                         // row 2
-                                              "d,Int,3,3\r\n"          // row 3: Int of 3 bytes
-                                              "\"e\r\nf\",Int,1,4\r\n" // row 4, over lines 6 and 7
+                                              "b\"x,Int,1,1\r\n"       // row 2, malformed
+                                              "c,Int,1,2\r\n"          // row 3
+                                              "d,Int,3,3\r\n"          // row 4: Int of 3 bytes
+                                              "\"e\r\nf\",Int,1,4\r\n" // row 5, over lines 6 and 7
                                               ",Int,1,5\r\n",          // no Topic
                                               false, d, TopicTable::publish, texts);
   ASSERT_EQ(result.faults.size(), 3u);
   EXPECT_EQ(result.faults[0].line, 3);
   EXPECT_EQ(result.faults[0].message, texts[text_import_quote_in_field]);
   EXPECT_EQ(result.faults[1].line, 5);
-  EXPECT_EQ(result.faults[1].message, texts[751] + "3" + texts[753]);
+  // Rows are named as the table would number them had every line been
+  // taken, so the malformed line before does not shift the number.
+  EXPECT_EQ(result.faults[1].message, texts[751] + "4" + texts[753]);
   EXPECT_EQ(result.faults[2].line, 8);
   EXPECT_EQ(result.faults[2].message, texts[text_import_no_topic]);
   EXPECT_EQ(import_fault_text(result.faults[0], texts), "Line 3: " + texts[1145]);

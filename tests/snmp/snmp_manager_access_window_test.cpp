@@ -312,7 +312,7 @@ private slots:
     f.click("Btn_ImportCSV");
     QCOMPARE(f.messages.asked.back().kind, Prompt::open_file);
     QCOMPARE(f.messages.asked.back().folder, f.dir.path()); // where the last CSV file was
-    QCOMPARE(f.messages.last_text(), std::string("Rows imported: 3"));
+    QCOMPARE(f.messages.last_text(), std::string("3 rows imported."));
     QCOMPARE(f.cell(1, rq_mnemonic), std::string("m1"));
     QTest::keyClick(f.window->table(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.cell(1, rq_mnemonic), std::string("m2"));

@@ -51,6 +51,12 @@ public:
     asked.push_back({PromptKind::text, title, {}, {}, label});
     return next(texts);
   }
+  // Kept whole, and shown as the error its joined text makes.
+  void fault_list(const FaultList &list) override {
+    fault_lists.push_back(list);
+    Messages::fault_list(list);
+  }
+  std::vector<FaultList> fault_lists;
 
   // Answers given to the next questions, in order; when the script runs out
   // every further question is answered with `fallback`.

@@ -43,4 +43,19 @@ std::string read_file_bytes(const std::filesystem::path &path) {
   return ss.str();
 }
 
+std::map<std::string, std::uint64_t> folder_hashes(const std::filesystem::path &dir) {
+  std::map<std::string, std::uint64_t> hashes;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file())
+      continue;
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : read_file_bytes(entry.path())) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    hashes[entry.path().lexically_relative(dir).generic_string()] = h;
+  }
+  return hashes;
+}
+
 } // namespace tessitor::test

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
 #include "app/settings.h"
 #include "support/case_rows.h"
 #include "support/scripted_messages.h"
@@ -255,7 +258,7 @@ private slots:
     auto clock = std::make_shared<milliseconds>(0);
     dlg.ping_hooks = device(c.reply, clock);
     dlg.show();
-    ip(&dlg, 4)->setText("x");
+    ip(&dlg, 4)->setText("7");
     child<QComboBox>(&dlg, "CB_Update_Options")->setCurrentIndex(2);
     QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
@@ -268,6 +271,36 @@ private slots:
     QCOMPARE(f.ws.Last_Update_Option, 0);
     QVERIFY(!std::filesystem::exists(f.dir / "NetFlasher.xml"));
     QVERIFY(dlg.isVisible());
+    dlg.reject();
+  }
+
+  // The address is read as the fields show it: "0127" is 127, never octal,
+  // and a field that holds no number sends nothing at all.
+  void the_echo_goes_to_the_four_decimal_numbers() {
+    Fixture f;
+    TFBoot dlg(f.ws, f.messages);
+    auto clock = std::make_shared<milliseconds>(0);
+    auto hosts = std::make_shared<std::vector<std::string>>();
+    dlg.ping_hooks = device(EchoReply::no_data, clock);
+    dlg.ping_hooks.echo = [clock, hosts](const std::string &host) {
+      hosts->push_back(host);
+      *clock += milliseconds(400);
+      return EchoReply::no_data;
+    };
+    dlg.show();
+    const QStringList typed{"0127", "0", "0", "01"};
+    for (int i = 1; i <= 4; ++i)
+      ip(&dlg, i)->setText(typed[i - 1]);
+    QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(!hosts->empty());
+    QCOMPARE(hosts->front(), std::string("127.0.0.1"));
+    QCOMPARE(f.messages.last_text(), std::string("Device Not Found!"));
+
+    hosts->clear();
+    ip(&dlg, 4)->setText("x");
+    QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
+    QVERIFY(hosts->empty());
+    QCOMPARE(f.messages.last_text(), std::string("Error!!! Check the Ip Address"));
     dlg.reject();
   }
 

@@ -115,6 +115,29 @@ TEST(SendPing, HostIsTheFieldsJoinedWithBlanksAroundLeftOut) {
   EXPECT_EQ(join_ip_fields("x", "", "2", "205"), "x..2.205");
 }
 
+// The address is four decimal numbers as the dialog shows them: leading zeros
+// are no octal, and a text that is no such address sends nothing at all.
+TEST(SendPing, AddressIsReadAsFourDecimalNumbers) {
+  struct Row {
+    const char *typed, *sent;
+  };
+  for (Row r : {Row{"0127.0.0.1", "127.0.0.1"}, Row{" 010.0.0.010 ", "10.0.0.10"},
+                Row{"192.168.002.205", "192.168.2.205"}}) {
+    ScriptedDevice device({EchoReply::data});
+    EXPECT_TRUE(Send_Ping(r.typed, device.hooks()).answered) << r.typed;
+    ASSERT_FALSE(device.hosts.empty()) << r.typed;
+    EXPECT_EQ(device.hosts[0], r.sent) << r.typed;
+  }
+  for (const char *typed :
+       {"x..2.205", "localhost", "0x7f.0.0.1", "127.0.0.1:80", "256.0.0.1", "127.1", ""}) {
+    ScriptedDevice device({EchoReply::data});
+    PingOutcome out = Send_Ping(typed, device.hooks());
+    EXPECT_FALSE(out.answered) << typed;
+    EXPECT_TRUE(device.hosts.empty()) << typed;
+    EXPECT_EQ(ping_failure_message(out, english()).text, "Error!!! Check the Ip Address") << typed;
+  }
+}
+
 TEST(SendPing, RefusedBySystemIsNotBlamedOnTheAddress) {
   ScriptedDevice device({EchoReply::not_permitted});
   PingOutcome out = Send_Ping("127.0.0.1", device.hooks());
@@ -138,6 +161,7 @@ TEST(EchoRequest, LoopbackAnswers) {
   EXPECT_LT(steady_clock::now() - t0, milliseconds(2000));
 }
 
-TEST(EchoRequest, EmptyHostIsAnError) {
-  EXPECT_EQ(echo_request(""), EchoReply::error);
+TEST(EchoRequest, NoNameIsResolved) {
+  for (const char *host : {"", "localhost", "0x7f000001", "2130706433"})
+    EXPECT_EQ(echo_request(host), EchoReply::error) << host;
 }

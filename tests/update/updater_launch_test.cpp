@@ -203,6 +203,26 @@ TEST_F(UpdateCommandTest, RefusalsAndWrongCalls) {
     EXPECT_FALSE(fs::exists(dir / "app" / "NetFlasher.xml"));
   }
   stand_in();
+  if (ping) {
+    // The device address is four decimal numbers: "0127.0.0.1" pings
+    // 127.0.0.1 (a resolver would read octal and try 87.0.0.1, which never
+    // answers); the updater gets the address as typed.
+    CliRun r = update(shell_quote(config) + " --device 0127.0.0.1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    LoadedDocument seen = load_document(dir / "app" / "seen.xml");
+    ASSERT_TRUE(seen.ok()) << "the stand-in did not run";
+    EXPECT_STREQ(seen.root().child("IP_Address_Dev").text().get(), "0127.0.0.1");
+    // An operations file that cannot be written is refused (1), and the
+    // updater is not started.
+    fs::remove(dir / "app" / "seen.xml");
+    fs::remove(dir / "app" / "NetFlasher.xml");
+    fs::create_directory(dir / "app" / "NetFlasher.xml");
+    r = update(shell_quote(config) + " --device 127.0.0.1");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("NetFlasher.xml"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "app" / "seen.xml"));
+    fs::remove(dir / "app" / "NetFlasher.xml");
+  }
   // A document its check refuses stops before anything else: 1; one that
   // cannot be read at all: 2. Neither writes an image or an operations file.
   fs::remove_all(config / "bin");
