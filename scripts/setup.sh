@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libpugixml-dev libcli11-dev
   libgtest-dev libbenchmark-dev

@@ -9,8 +9,10 @@
 
 namespace tessitor {
 
-std::vector<DocumentCheckResult> check_configuration_documents(const std::filesystem::path &dir,
-                                                               const TextTable &texts) {
+namespace {
+
+std::vector<DocumentCheckResult> check_documents(const std::filesystem::path &dir,
+                                                 const TextTable &texts) {
   using Checker = DocumentCheck (*)(const std::filesystem::path &, const TextTable &);
   const std::pair<const char *, Checker> documents[] = {
       {Par_Gen_File_Name, check_par_gen_document},
@@ -30,11 +32,45 @@ std::vector<DocumentCheckResult> check_configuration_documents(const std::filesy
   return out;
 }
 
-std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::path &dir,
-                                                       const TextTable &texts) {
-  for (const DocumentCheckResult &r : check_configuration_documents(dir, texts))
+bool all_passed(const std::vector<DocumentCheckResult> &results) {
+  for (const DocumentCheckResult &r : results)
+    if (r.check.status != DocumentCheck::Status::passed)
+      return false;
+  return true;
+}
+
+// The builder's refusal as a check result; nullopt when it builds.
+std::optional<DocumentCheckResult> builder_refusal(const BuildOutcome &built) {
+  if (built.ok)
+    return std::nullopt;
+  DocumentCheckResult r;
+  r.check.status =
+      built.unreadable ? DocumentCheck::Status::unreadable : DocumentCheck::Status::failed;
+  r.check.message = built.message;
+  return r;
+}
+
+} // namespace
+
+std::vector<DocumentCheckResult> check_configuration_documents(const std::filesystem::path &dir,
+                                                               const TextTable &texts) {
+  std::vector<DocumentCheckResult> out = check_documents(dir, texts);
+  if (all_passed(out))
+    if (auto refusal = builder_refusal(Build_Images(dir)))
+      out.push_back(std::move(*refusal));
+  return out;
+}
+
+std::optional<ConfigurationRefusal>
+check_before_build(const std::filesystem::path &dir, const TextTable &texts, BuildOutcome *built) {
+  for (const DocumentCheckResult &r : check_documents(dir, texts))
     if (r.check.status != DocumentCheck::Status::passed)
       return ConfigurationRefusal{r.check.status, r.file + ": " + r.check.message};
+  BuildOutcome images = Build_Images(dir);
+  if (auto refusal = builder_refusal(images))
+    return ConfigurationRefusal{refusal->check.status, refusal->check.message};
+  if (built)
+    *built = std::move(images);
   return std::nullopt;
 }
 

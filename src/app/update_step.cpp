@@ -21,14 +21,18 @@ UpdateStepOutcome refused(int status, std::string message) {
 UpdateStepOutcome build_and_write_images(const UpdateStepRequest &request, const TextTable &texts) {
   // The images carry only what the editors would accept: a document that
   // fails its check stops here with the check's message.
-  if (request.check)
-    if (auto refusal = check_before_build(request.config_dir, texts))
+  // The check ends with the builder's own refusals and hands over the images
+  // it built; the builder reads the documents on disk, not what an editor
+  // shows.
+  BuildOutcome built;
+  if (request.check) {
+    if (auto refusal = check_before_build(request.config_dir, texts, &built))
       return refused(refusal->status == DocumentCheck::Status::unreadable ? Step_Unreadable
                                                                           : Step_Refused,
                      std::move(refusal->message));
-
-  // The builder reads the documents on disk, not what an editor shows.
-  BuildOutcome built = Build_Images(request.config_dir);
+  } else {
+    built = Build_Images(request.config_dir);
+  }
   if (!built.ok)
     return refused(built.unreadable ? Step_Unreadable : Step_Refused, std::move(built.message));
 

@@ -6,8 +6,13 @@
 namespace tessitor {
 
 DocumentCheck check_topic_document(const std::filesystem::path &path, const TextTable &texts) {
-  return check_document(load_topic_document(path),
-                        [&](const TopicDocument &d) { return Controllo_dati(d, texts); });
+  const DocumentLoad<TopicDocument> load = load_topic_document(path);
+  return check_document(load, [&](const TopicDocument &d) {
+    auto fault = Controllo_dati(d, texts);
+    if (!fault)
+      fault = Check_Topic_Table_Sizes(load.rows_in_file[0], load.rows_in_file[1], texts);
+    return fault;
+  });
 }
 
 } // namespace tessitor

@@ -474,11 +474,7 @@ void TFParGen::Btn_MQTT_TestClick() {
         return LiveCheckResult{c.ok(), broker_check_text(c, mqtt, t)};
       },
       this);
-  LiveCheckResult r = wait.run();
-  if (r.ok)
-    messages_.information(r.text);
-  else
-    messages_.warning(r.text);
+  wait.run_and_tell(messages_);
 }
 
 // ---------------------------------------------------------------- re-layout

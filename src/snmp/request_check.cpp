@@ -6,8 +6,12 @@
 namespace tessitor {
 
 DocumentCheck check_request_document(const std::filesystem::path &path, const TextTable &texts) {
-  return check_document(load_request_document(path), [&](const RequestDocument &d) {
-    return Controllo_dati(d.requests, texts);
+  const DocumentLoad<RequestDocument> load = load_request_document(path);
+  return check_document(load, [&](const RequestDocument &d) {
+    auto fault = Controllo_dati(d.requests, texts);
+    if (!fault)
+      fault = Check_Request_Table_Size(load.rows_in_file[0], texts);
+    return fault;
   });
 }
 

@@ -266,11 +266,7 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
         return LiveCheckResult{c.ok(), request_check_text(c, *target, t)};
       },
       this);
-  LiveCheckResult r = wait.run();
-  if (r.ok)
-    messages_.information(r.text);
-  else
-    messages_.warning(r.text);
+  wait.run_and_tell(messages_);
 }
 
 } // namespace tessitor
