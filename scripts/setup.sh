@@ -17,6 +17,8 @@ packages=(
 )
 # The Debian package and its checks (scripts/package.sh).
 packages+=(dpkg-dev desktop-file-utils appstream lintian)
+# The README's screenshots (scripts/screenshots.sh).
+packages+=(xdotool imagemagick)
 # The syntax check of the Windows-only code (scripts/windows-syntax.sh).
 packages+=(g++-mingw-w64-x86-64)
 

@@ -478,6 +478,9 @@ constexpr Builtin_Text builtin_texts[] = {
     {1465, "The documents read alike in the windows, but the image builder reads them differently; "
            "these fields of the images differ:"},
     {1466, "The images were not compared: the configuration %1 cannot be built: %2"},
+    {1470, "The earlier operations file could not be put back: "},
+    {1471, "Checking..."},
+    {1472, "No web browser could be started to open this page: "},
     {1700, "Set Topic"},
     {1701, "Set Template"},
     {1702, "Set Topic"},
