@@ -19,7 +19,7 @@
 #include "snmp/request_csv.h"
 #include "snmp/request_document.h"
 #include "snmp/request_validation.h"
-#include "widgets/grid_editor_panel.h"
+#include "widgets/grid_editor_panel_widget.h"
 #include "widgets/live_check_dialog.h"
 #include "widgets/window_header_widget.h"
 #include "workspace/workspace.h"

@@ -16,7 +16,7 @@
 #include "support/case_rows.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
-#include "widgets/grid_editor_panel.h"
+#include "widgets/grid_editor_panel_widget.h"
 #include "workspace/workspace.h"
 
 using namespace tessitor;
