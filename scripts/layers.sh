@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Lowest first. docs/ARCHITECTURE.md describes each floor.
-order=(common i18n grid workspace widgets mqtt params snmp image map live update app cli)
+order=(common i18n grid workspace widgets mqtt params snmp image map live twin update app cli)
 
 awk -v order="${order[*]}" '
   BEGIN {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The static checks: clang-format over every C++ file (no file may differ
 # from its formatted self) and clang-tidy with .clang-tidy over src/, using
-# the compile commands of a build folder (default build-clang/, which
-# `scripts/test.sh --clang` makes). Both treat every finding as an error.
+# the compile commands of a clang build folder (TIDY_BUILD_DIR, default the
+# sanitizer build build-asan-clang/ that `scripts/test.sh --sanitize` makes;
+# configured here through ccache when it is missing). Both treat every finding
+# as an error.
 #   scripts/lint.sh [format|tidy]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +16,15 @@ for step in "${steps[@]}"; do
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
     ;;
   tidy)
-    build=${TIDY_BUILD_DIR:-build-clang}
-    [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 2; }
+    build=${TIDY_BUILD_DIR:-build-asan-clang}
+    source scripts/ccache-env.sh
+    [ -f "$build/compile_commands.json" ] || cmake --preset asan-clang -B "$build" >/dev/null
+    # The compile commands read the precompiled headers and the generated moc
+    # files; build those (only) when they are missing or stale.
+    build_abs=$(realpath "$build")
+    mapfile -t generated < <(grep -o -- '-include-pch -Xclang [^ ]*' "$build/compile_commands.json" |
+      awk '{print $3}' | sort -u | sed "s|^$build_abs/||")
+    cmake --build "$build" --target tessitor_ui_autogen tessitor_autogen "${generated[@]}" >/dev/null
     # Generated moc files are not ours; every file of src/ is checked.
     run-clang-tidy -p "$build" -j "${TIDY_JOBS:-2}" -quiet "$(pwd)/src/" >"$build/clang-tidy.log" 2>&1 ||
       { grep -E "error:|warning:" -A3 "$build/clang-tidy.log" | head -n 200; exit 1; }

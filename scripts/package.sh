@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Tessitor into build-package/ (a Release build of
-# the two programs only), or from the build folder named by BUILD_DIR as it is
-# configured (CI packages its test build; CPack strips the programs), and checks it: desktop-file-validate on the menu
+# the two programs only, preset package, through ccache), or from the build
+# folder named by BUILD_DIR as it is configured (CI packages its test build;
+# CPack strips the programs), and checks it: desktop-file-validate on the menu
 # entry, appstreamcli on the metainfo, lintian on the .deb. Prints the
 # package's path, size and Depends line. Any error fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/ccache-env.sh
 build_dir=${BUILD_DIR:-build-package}
 if [ -z "${BUILD_DIR:-}" ]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Debian's hardening flags, as a package built by its tools would have them.
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSITOR_TESTS=OFF \
-    "${launcher[@]}" >/dev/null
+    cmake --preset package -B "$build_dir" >/dev/null
 fi
 cmake --build "$build_dir" --target tessitor tessitor-cli tessitor_docs
 

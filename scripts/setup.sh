@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libpugixml-dev libcli11-dev
   libgtest-dev libbenchmark-dev
@@ -17,6 +17,8 @@ packages=(
 )
 # The Debian package and its checks (scripts/package.sh).
 packages+=(dpkg-dev desktop-file-utils appstream lintian)
+# The README's screenshots (scripts/screenshots.sh).
+packages+=(xdotool imagemagick)
 # The syntax check of the Windows-only code (scripts/windows-syntax.sh).
 packages+=(g++-mingw-w64-x86-64)
 

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. With --sanitize the same tests run in
-# an address and undefined-behaviour sanitizer build (build-asan/); with
-# --clang in a build by clang with the same warnings (build-clang/).
+# Sets up, builds and runs every test (GCC, RelWithDebInfo, build/). With
+# --sanitize the same tests run in a clang Debug build with the address and
+# undefined-behaviour sanitizers and warnings as errors (build-asan-clang/,
+# preset asan-clang), whose compile commands `scripts/lint.sh tidy` reads;
+# --clang is the same build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ "${1:-}" = "--sanitize" ]; then
-  export BUILD_DIR=build-asan BUILD_TYPE=Debug
-  bash scripts/build.sh -DTESSITOR_SANITIZE=ON
-elif [ "${1:-}" = "--clang" ]; then
-  export BUILD_DIR=build-clang
-  bash scripts/build.sh -DCMAKE_CXX_COMPILER=clang++
-else
-  bash scripts/build.sh
-fi
+case "${1:-}" in
+--sanitize | --clang)
+  export PRESET=asan-clang BUILD_DIR=build-asan-clang
+  ;;
+"") ;;
+*)
+  echo "usage: scripts/test.sh [--sanitize | --clang]" >&2
+  exit 2
+  ;;
+esac
+bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j2

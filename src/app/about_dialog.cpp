@@ -19,7 +19,9 @@ static void register_resources() {
 
 namespace tessitor {
 
-TFAbout::TFAbout(QWidget *parent) : QDialog(parent) {
+TFAbout::TFAbout(const TextTable &texts, Messages &messages, QWidget *parent)
+    : QDialog(parent), texts_(texts), messages_(messages) {
+  open_url = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
   register_resources();
   setObjectName("TFAbout");
   setWindowTitle("About...");
@@ -87,8 +89,10 @@ bool TFAbout::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TFAbout::Label4Click() {
-  QDesktopServices::openUrl(
-      QUrl(QString::fromStdString(home_page_url(configured_version_server()))));
+  const std::string url = home_page_url(configured_version_server());
+  // A click that does nothing would leave the engineer guessing.
+  if (!open_url(QUrl(QString::fromStdString(url))))
+    messages_.error(texts_[1472] + url);
 }
 
 } // namespace tessitor

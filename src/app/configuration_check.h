@@ -21,7 +21,10 @@ struct DocumentCheckResult {
   DocumentCheck check;
 };
 
-// Every present document, checked, in order.
+// Every present document, checked, in order. When every one passes, the
+// image builder's own refusals follow (the images are built, not written):
+// a refusal is one more result with an empty file name, whose message is the
+// builder's, so a configuration the check passes always builds.
 std::vector<DocumentCheckResult> check_configuration_documents(const std::filesystem::path &dir,
                                                                const TextTable &texts);
 
@@ -31,11 +34,16 @@ struct ConfigurationRefusal {
   DocumentCheck::Status status = DocumentCheck::Status::failed;
   std::string message; // "<file>: <message>"
 };
+// `built`, when given, receives the images the check built, so step 5 need
+// not build them again.
 std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::path &dir,
-                                                       const TextTable &texts);
-// The same, over documents already loaded for the build, so each is parsed
-// once; an absent document is skipped as above.
-std::optional<ConfigurationRefusal> check_before_build(const ConfigurationDocuments &documents,
-                                                       const TextTable &texts);
+                                                       const TextTable &texts,
+                                                       BuildOutcome *built = nullptr);
+// The same over the folder's documents already loaded from config_dir, so
+// each is parsed once for the checks and the build.
+std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::path &config_dir,
+                                                       const ConfigurationDocuments &documents,
+                                                       const TextTable &texts,
+                                                       BuildOutcome *built = nullptr);
 
 } // namespace tessitor

@@ -178,7 +178,7 @@ void TFTessitoreFirmWare::create_windows() {
   par_gen_ = new TFParGen(ws_, messages_, this);
   new_project_ = new TFNew_Project(ws_, messages_, this);
   open_conf_ = new TFOpenConf(ws_, this);
-  about_ = new TFAbout(this);
+  about_ = new TFAbout(ws_.Text_Table, messages_, this);
   options_ = new TFSoftOptions(
       ws_, messages_, [this] { Change_Language(); }, this);
   topics_ = new TFMQTT_Set_Topic(ws_, messages_, this);

@@ -87,6 +87,8 @@ TFSoftOptions::TFSoftOptions(Workspace &ws, Messages &messages,
   CB_Update->setObjectName("CB_Update");
   CB_Update->move(40, 44);
   Btn_Check_Update = make_button(TS_Con_Options, "Btn_Check_Update", 16, 82, 220, 30);
+  L_Checking = make_label(TS_Con_Options, "L_Checking", 0, 89, false);
+  L_Checking->hide();
   LL_Check_Update = make_label(TS_Con_Options, "LL_Check_Update", 16, 124, false);
   LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
                                            Qt::LinksAccessibleByKeyboard);
@@ -151,6 +153,7 @@ void TFSoftOptions::Set_Lang() {
     cb->adjustSize();
   // The check button grows with a longer caption; the others have room.
   Btn_Check_Update->resize(std::max(220, Btn_Check_Update->sizeHint().width() + 16), 30);
+  show_check_state();
   Update_Lang_Page();
 }
 
@@ -159,7 +162,8 @@ void TFSoftOptions::showEvent(QShowEvent *event) {
   language_in_use_ = ws_.Language;
   Create_Lang_List();
   Update_CheckBox();
-  LL_Check_Update->hide();
+  check_state_ = CheckState::none;
+  show_check_state();
   tabs->setCurrentWidget(TS_Language);
   CB_En_Con->setChecked(ws_.Enable_Internet);
   CB_Update->setChecked(ws_.Enable_Update);
@@ -259,11 +263,27 @@ void TFSoftOptions::show_link(QLabel *label, int text) {
            QString::fromStdString(download_page_url(version_server_.toStdString())));
 }
 
+void TFSoftOptions::show_check_state() {
+  const TextTable &t = ws_.Text_Table;
+  L_Checking->setVisible(check_state_ == CheckState::checking);
+  if (check_state_ == CheckState::checking) {
+    set_label_text(L_Checking, qtext(t, 1471));
+    L_Checking->move(Btn_Check_Update->geometry().right() + 10, L_Checking->y());
+  }
+  LL_Check_Update->setVisible(check_state_ == CheckState::newer ||
+                              check_state_ == CheckState::not_newer);
+  if (check_state_ == CheckState::newer)
+    show_link(LL_Check_Update, 314);
+  else if (check_state_ == CheckState::not_newer)
+    set_label_text(LL_Check_Update, qtext(t, 315));
+}
+
 void TFSoftOptions::Btn_Check_UpdateClick() {
-  // The button stays off and the cursor busy until the answer is in, at most
-  // ten seconds; the window keeps working meanwhile.
+  // The button stays off, "Checking..." beside it and the cursor busy until
+  // the answer is in, at most ten seconds; the window keeps working meanwhile.
   Btn_Check_Update->setEnabled(false);
-  LL_Check_Update->hide();
+  check_state_ = CheckState::checking;
+  show_check_state();
   setCursor(Qt::BusyCursor);
   const unsigned showing = showing_;
   Check_Version([this, showing](bool newer) {
@@ -271,11 +291,8 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
     Update_CheckBox();
     if (showing != showing_)
       return;
-    if (newer)
-      show_link(LL_Check_Update, 314);
-    else
-      set_label_text(LL_Check_Update, qtext(ws_.Text_Table, 315));
-    LL_Check_Update->show();
+    check_state_ = newer ? CheckState::newer : CheckState::not_newer;
+    show_check_state();
   });
 }
 

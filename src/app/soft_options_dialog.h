@@ -54,6 +54,8 @@ protected:
 private:
   void Create_Lang_List();
   void show_link(QLabel *label, int text);
+  // Shows the manual check's state in the language in use.
+  void show_check_state();
 
   Workspace &ws_;
   Messages &messages_;
@@ -64,6 +66,9 @@ private:
   QString version_server_;
   QNetworkAccessManager *http_ = nullptr;
   unsigned showing_ = 0; // numbers the showings, so a late answer is not shown in a new one
+  // The manual check: not asked in this showing, under way, or its answer.
+  enum class CheckState { none, checking, newer, not_newer };
+  CheckState check_state_ = CheckState::none;
 
   QLabel *L_SW_Code;
   QLabel *L_SW_Desc;
@@ -80,6 +85,7 @@ private:
   QCheckBox *CB_En_Con;
   QCheckBox *CB_Update;
   QPushButton *Btn_Check_Update;
+  QLabel *L_Checking; // beside the button while the check runs
   QLabel *LL_Check_Update;
   QCheckBox *CB_Soft_Set_Jump_Table;
   QCheckBox *CB_DoubleClick_Auto_Size;

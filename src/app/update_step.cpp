@@ -24,14 +24,17 @@ UpdateStepOutcome build_and_write_images(const UpdateStepRequest &request, const
   const ConfigurationDocuments documents = load_configuration_documents(request.config_dir);
 
   // The images carry only what the editors would accept: a document that
-  // fails its check stops here with the check's message.
-  if (request.check)
-    if (auto refusal = check_before_build(documents, texts))
+  // fails its check stops here with the check's message. The check ends
+  // with the builder's own refusals and hands over the images it built.
+  BuildOutcome built;
+  if (request.check) {
+    if (auto refusal = check_before_build(request.config_dir, documents, texts, &built))
       return refused(refusal->status == DocumentCheck::Status::unreadable ? Step_Unreadable
                                                                           : Step_Refused,
                      std::move(refusal->message));
-
-  BuildOutcome built = Build_Images(request.config_dir, documents);
+  } else {
+    built = Build_Images(request.config_dir, documents);
+  }
   if (!built.ok)
     return refused(built.unreadable ? Step_Unreadable : Step_Refused, std::move(built.message));
 

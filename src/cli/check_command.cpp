@@ -18,19 +18,21 @@ Run add_check_command(CLI::App &app) {
     TextTable texts;
     Fill_English_Texts(texts);
     int status = 0;
-    for (const auto &[name, result] :
+    for (const auto &[file, result] :
          check_configuration_documents(std::filesystem::path(*dir), texts)) {
+      // The builder's refusal names its file in its own message.
+      const std::string name = file.empty() ? std::string() : file + ": ";
       for (const auto &w : result.warnings)
-        std::cerr << name << ": " << w << '\n';
+        std::cerr << name << w << '\n';
       switch (result.status) {
       case DocumentCheck::Status::passed:
         break;
       case DocumentCheck::Status::failed:
-        std::cout << name << ": " << result.message << '\n';
+        std::cout << name << result.message << '\n';
         status = std::max(status, 1);
         break;
       case DocumentCheck::Status::unreadable:
-        std::cerr << name << ": " << result.message << '\n';
+        std::cerr << name << result.message << '\n';
         status = 2;
         break;
       }

@@ -58,6 +58,8 @@ Run add_update_command(CLI::App &app) {
     // editors would accept, as with step 5 in the configurator.
     UpdateStepRequest step_request;
     step_request.config_dir = ws.Project_Dir;
+    // A firmware update sends no images: there is nothing to review.
+    step_request.review = option != Update_Firmware;
     UpdateStepOutcome step = build_and_write_images(step_request, t);
     if (!step.ok()) {
       std::cerr << step.message << '\n';
@@ -84,6 +86,7 @@ Run add_update_command(CLI::App &app) {
       return 2;
     }
     OperationsRequest request = operations_request(ws, args->device, option, read_back);
+    const EarlierOperationsFile earlier = note_earlier_operations_file(ws.updater_dir());
     // A file that cannot be written is refused, like a bank file.
     if (auto error = Compile_XML_Parameter_New_Boot(request, ws.updater_dir())) {
       std::cerr << t[1042] << *error << '\n';
@@ -97,16 +100,19 @@ Run add_update_command(CLI::App &app) {
     StartedProgram program = start_updater(updater, t, why);
     if (!program.started()) {
       std::cerr << why << '\n';
+      if (auto error = restore_operations_file(earlier))
+        std::cerr << t[1470] << *error << '\n';
       return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    if (wait_for_program(program, Program_Wait_Limit)) {
-      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-          std::chrono::steady_clock::now() - start);
-      std::cout << t[1051] << seconds.count() << '\n';
-    } else {
+    if (!wait_for_program(program, Program_Wait_Limit)) {
+      // The images kept as the last update are only those seen to arrive.
       std::cerr << t[1052] << '\n';
+      return 0;
     }
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    std::cout << t[1051] << seconds.count() << '\n';
     if (option != Update_Firmware)
       if (auto error = store_last_update(ws.Project_Dir, step.images))
         std::cerr << t[1244] << *error << '\n';

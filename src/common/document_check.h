@@ -24,6 +24,9 @@ template <class D> struct DocumentLoad {
   // absent, so its table is empty); the command line lists them as warnings.
   std::vector<std::string> errors;
   std::vector<std::string> warnings; // rows beyond those the window shows
+  // Row elements of each table in the file (publish and subscribe, or the
+  // requests), counted also beyond the rows the window shows.
+  std::vector<int> rows_in_file = std::vector<int>(2, 0);
   // Missing: the defaults. Malformed: what was read before the fault when
   // `partial`, else the defaults.
   D document;

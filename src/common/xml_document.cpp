@@ -366,6 +366,17 @@ pugi::xml_node child_element(pugi::xml_node parent, const char *name) {
   return parent.child(name);
 }
 
+std::optional<std::string> child_element_text(pugi::xml_node parent, const char *name) {
+  pugi::xml_node n = child_element(parent, name);
+  if (!n)
+    return std::nullopt;
+  std::string out;
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+      out += c.value();
+  return out;
+}
+
 BrokenCopy keep_broken_document(const std::filesystem::path &path, const std::tm &when) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900,

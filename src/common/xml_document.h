@@ -49,6 +49,10 @@ LoadedDocument parse_document(std::string_view bytes);
 // First child element with that name, or null (of two, the first counts).
 pugi::xml_node child_element(pugi::xml_node parent, const char *name);
 
+// The text of that child element (every text and CDATA part of it, joined),
+// or nothing when the element is missing.
+std::optional<std::string> child_element_text(pugi::xml_node parent, const char *name);
+
 // Writes bytes to a temporary file in the target's folder, flushes it to the
 // disk, renames it over the target and flushes the folder, so a crash or a
 // power cut at any moment leaves either the complete earlier file or the

@@ -578,6 +578,20 @@ void GridTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
     jump_on_enter();
     return;
   }
+  // Tab (or Shift+Tab) in an editor keeps what it holds and moves on to the
+  // next cell without opening that cell's editor: an arrow key pressed next
+  // moves on, it does not change the value of a list.
+  if (hint == QAbstractItemDelegate::EditNextItem ||
+      hint == QAbstractItemDelegate::EditPreviousItem) {
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QModelIndex next = moveCursor(
+        hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (next.isValid()) {
+      setCurrentIndex(next);
+      scrollTo(next);
+    }
+    return;
+  }
   QTableView::closeEditor(editor, hint);
 }
 

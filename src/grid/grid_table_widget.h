@@ -162,6 +162,8 @@ public:
   // closes it. Windows call it before OK and before a row button acts, so a
   // typed value is neither lost nor written into a row that has moved.
   void commit_open_editor();
+  // The cell editor that is open, or null.
+  QWidget *open_editor() const;
 
   // Called on a double click on a data cell with its data row and data
   // column; return true when the click was handled (no in-place editor).
@@ -179,8 +181,6 @@ protected:
 private:
   // Applies Grid_Key_Press for an Enter; true when the key was swallowed.
   bool jump_on_enter();
-  // The cell editor that is open, or null.
-  QWidget *open_editor() const;
   // The view's index of a data cell; invalid when the filter hides it.
   QModelIndex view_index(int row, int grid_column) const;
   // Data row (1-based) of a view index.

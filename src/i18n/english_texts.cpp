@@ -478,6 +478,9 @@ constexpr Builtin_Text builtin_texts[] = {
     {1465, "The documents read alike in the windows, but the image builder reads them differently; "
            "these fields of the images differ:"},
     {1466, "The images were not compared: the configuration %1 cannot be built: %2"},
+    {1470, "The earlier operations file could not be put back: "},
+    {1471, "Checking..."},
+    {1472, "No web browser could be started to open this page: "},
     {1700, "Set Topic"},
     {1701, "Set Template"},
     {1702, "Set Topic"},
@@ -642,6 +645,27 @@ constexpr Builtin_Text builtin_texts[] = {
     {4122, "Error GSM / GPRS!! APN 2 can contain only Latin-1 characters"},
     {4123, "Error GSM / GPRS!! User Name 2 can contain only Latin-1 characters"},
     {4124, "Error GSM / GPRS!! Password 2 can contain only Latin-1 characters"},
+    {4125, "Error %1!! The check box can hold only 0 or 1"},
+    {4126, "Error %1!! The check box can hold only a number equal to 0 or 1"},
+    {4127, "Error %1!! The value must not be negative"},
+    {4128, "!! [MQTT Publish] The document holds %1 rows, more than the 1024 the table shows: "
+           "delete the rows after row 1024"},
+    {4129, "!! [MQTT Subscribe] The document holds %1 rows, more than the 1024 the table shows: "
+           "delete the rows after row 1024"},
+    {4130, "!! The document holds %1 requests, more than the 512 the table shows: delete the rows "
+           "after row 512"},
+    {4131, "!! [MQTT Publish] Position + Dimension must be at most 1440"},
+    {4132, "!! [MQTT Subscribe] Position + Dimension must be at most 1440"},
+    {4133, "!! [MQTT Publish] QoS must be 0, 1 or 2"},
+    {4134, "!! [MQTT Subscribe] QoS must be 0, 1 or 2"},
+    {4135, "!! Number bytes must be at most 255"},
+    {4136, "!! Position + Number bytes must be at most 1440"},
+    {4137, "!! Type must be String or Int"},
+    {4138, "!! Mode must be Get, Set or Trap"},
+    {4139, "!! Conversion must be None, Float, Float * 10 or Float * 100"},
+    {4140, "Error %1!! The value must be one of the list's entries, written exactly as the list "
+           "shows it"},
+    {4141, "Error %1!! The text can hold at most %2 characters"},
     {4150, "GSM / GPRS / LTE"},
     {4151, "PIN"},
     {4152, "Insert the PIN (Personal Identification Number) of SIM"},

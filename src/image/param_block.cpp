@@ -51,14 +51,7 @@ public:
 
   // The element's text, or nothing when the element is missing.
   std::optional<std::string> text(const std::string &key) const {
-    pugi::xml_node n = child_element(root_, key.c_str());
-    if (!n)
-      return std::nullopt;
-    std::string out;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-        out += c.value();
-    return out;
+    return child_element_text(root_, key.c_str());
   }
 
   // The element's text, or the key's builder default when it is missing.
@@ -81,6 +74,10 @@ public:
     auto t = text(key);
     return t && *t == "1";
   }
+
+  // A check box the window reads as a number: on for any text reading 1
+  // ("01" too), as the window ticks it.
+  bool number_flag(const std::string &key) const { return integer(key) == 1; }
 
   // Four integer keys prefix1..prefix4, each kept to its low byte.
   std::array<std::uint8_t, 4> quad(const std::string &prefix) const {
@@ -244,12 +241,13 @@ std::optional<std::string> Read_Parameters(pugi::xml_node root,
   block.put_quad(param_field("WiFi_IP"), keys.quad("WiFi_IP"));
   block.put_quad(param_field("WiFi_Mask"), keys.quad("WiFi_SM"));
   block.put_quad(param_field("WiFi_Gateway"),
-                 keys.flag("WiFi_EN_Gateway") ? keys.quad("WiFi_GAT") : no_gateway);
+                 keys.number_flag("WiFi_EN_Gateway") ? keys.quad("WiFi_GAT") : no_gateway);
   if (wifi_mode == 1) {
     block.put_quad(param_field("WiFi_IP_2"), keys.quad("WiFi_IP2_IP"));
     block.put_quad(param_field("WiFi_Mask_2"), keys.quad("WiFi_IP2_SM"));
-    block.put_quad(param_field("WiFi_Gateway_2"),
-                   keys.flag("WiFi_IP2_EN_Gateway") ? keys.quad("WiFi_IP2_GAT") : no_gateway);
+    block.put_quad(param_field("WiFi_Gateway_2"), keys.number_flag("WiFi_IP2_EN_Gateway")
+                                                      ? keys.quad("WiFi_IP2_GAT")
+                                                      : no_gateway);
   } else {
     block.put_quad(param_field("WiFi_IP_2"), {0, 0, 0, 0});
     block.put_quad(param_field("WiFi_Mask_2"), {0, 0, 0, 0});

@@ -17,7 +17,7 @@
 #include "mqtt/topic_csv.h"
 #include "mqtt/topic_template_dialog.h"
 #include "mqtt/topic_validation.h"
-#include "widgets/grid_editor_panel.h"
+#include "widgets/grid_editor_panel_widget.h"
 #include "widgets/window_header_widget.h"
 
 namespace tessitor {

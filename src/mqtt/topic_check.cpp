@@ -10,8 +10,13 @@ DocumentCheck check_topic_document(const std::filesystem::path &path, const Text
 }
 
 DocumentCheck check_topic_document(const LoadedDocument &loaded, const TextTable &texts) {
-  return check_document(decode_topic_document(loaded),
-                        [&](const TopicDocument &d) { return Controllo_dati(d, texts); });
+  const DocumentLoad<TopicDocument> load = decode_topic_document(loaded);
+  return check_document(load, [&](const TopicDocument &d) {
+    auto fault = Controllo_dati(d, texts);
+    if (!fault)
+      fault = Check_Topic_Table_Sizes(load.rows_in_file[0], load.rows_in_file[1], texts);
+    return fault;
+  });
 }
 
 } // namespace tessitor

@@ -70,8 +70,9 @@ std::vector<GridColumn> make_subscribe_columns() {
   };
 }
 
-void fill_table(pugi::xml_node table, Grid &grid, const char *label,
-                std::vector<std::string> &warnings) {
+// Fills the grid and returns how many rows the table holds in the file.
+int fill_table(pugi::xml_node table, Grid &grid, const char *label,
+               std::vector<std::string> &warnings) {
   int row = 0;
   int total = 0;
   std::vector<const char *> values;
@@ -90,6 +91,7 @@ void fill_table(pugi::xml_node table, Grid &grid, const char *label,
     warnings.push_back(std::string(label) + ": the document holds " + std::to_string(total) +
                        " rows; only the first " + std::to_string(grid.row_count()) +
                        " are shown, and the others will be dropped when it is saved.");
+  return total;
 }
 
 void add_table(pugi::xml_node root, const char *name, const Grid &grid) {
@@ -162,7 +164,8 @@ DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded, 
       if (rows > t.grid.row_count())
         t.grid = Grid(t.grid.columns(), rows);
     }
-    fill_table(table, t.grid, t.label, out.warnings);
+    out.rows_in_file[&t.grid == &out.document.publish ? 0 : 1] =
+        fill_table(table, t.grid, t.label, out.warnings);
   }
   pugi::xml_node option = child_element(child_element(root, "MQTT_Options"), "Option_Allow_CR_LF");
   out.document.allow_cr_lf = option && std::string_view(option.text().get()) == "Y";

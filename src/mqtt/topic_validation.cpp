@@ -18,8 +18,8 @@ constexpr std::int64_t largest_dimension = 65535;
 // The text of each rule and the columns it reads, for one of the two tables.
 struct Rules {
   int data_type, dimension_int, dimension_float, dimension_other, dimension_width, position,
-      template_keywords, template_range, time, gap;
-  int c_data_type, c_dimension, c_position, c_template, c_on_timer, c_time; // 0: not checked
+      template_keywords, template_range, time, gap, data_end, qos;
+  int c_data_type, c_dimension, c_position, c_template, c_on_timer, c_time, c_qos; // 0: not checked
 };
 
 constexpr Rules publish_rules{
@@ -33,12 +33,15 @@ constexpr Rules publish_rules{
     .template_range = 0, // the builder takes a publish row's range from its own cells
     .time = 789,
     .gap = 4091,
+    .data_end = 4131,
+    .qos = 4133,
     .c_data_type = pub_data_type,
     .c_dimension = pub_dimension,
     .c_position = pub_position,
     .c_template = pub_template,
     .c_on_timer = pub_on_timer,
     .c_time = pub_time,
+    .c_qos = pub_qos,
 };
 constexpr Rules subscribe_rules{
     .data_type = 757,
@@ -51,12 +54,15 @@ constexpr Rules subscribe_rules{
     .template_range = 4094,
     .time = 0, // a subscribe row has no timer
     .gap = 4092,
+    .data_end = 4132,
+    .qos = 4134,
     .c_data_type = sub_data_type,
     .c_dimension = sub_dimension,
     .c_position = sub_position,
     .c_template = sub_template,
     .c_on_timer = 0,
     .c_time = 0,
+    .c_qos = sub_qos,
 };
 
 struct RowFault {
@@ -88,16 +94,27 @@ RowFault check_row(const Grid &g, int r, const Rules &k, int bound) {
     return {k.template_keywords, k.c_template};
   // The builder takes Position and Length of a subscribe row from its
   // template's references; a range outside the data array would wrap.
+  bool range_from_template = false;
   if (k.template_range) {
-    if (auto range = template_byte_bounds(g.cell(r, k.c_template)))
+    if (auto range = template_byte_bounds(g.cell(r, k.c_template))) {
       if (range->first < 0 || range->last >= topic_position_bound)
         return {k.template_range, k.c_template};
+      range_from_template = true;
+    }
   }
   if (k.c_on_timer && is_ticked(g.cell(r, k.c_on_timer))) {
     int time = to_int_or(g.cell(r, k.c_time), -1);
     if (time < 1 || time > 999999999)
       return {k.time, k.c_time};
   }
+  // The value's bytes lie inside the data array: the device reads Dimension
+  // bytes from Position on.
+  if (!range_from_template && std::int64_t{position} + dimension > topic_position_bound)
+    return {k.data_end, k.c_position};
+  // The image keeps QoS as a number; an empty or other cell could not be
+  // built, or would reach the device as a QoS the broker refuses.
+  if (auto qos = parse_int32(g.cell(r, k.c_qos)); !qos || *qos < 0 || *qos > 2)
+    return {k.qos, k.c_qos};
   return {};
 }
 
@@ -149,6 +166,22 @@ CheckResult Controllo_dati(const TopicDocument &document, const TextTable &texts
     if (int gap = gap_row(t.grid, rows))
       return fault(gap, t.rules.gap, 1);
   }
+  return std::nullopt;
+}
+
+CheckResult Check_Topic_Table_Sizes(int publish_rows, int subscribe_rows, const TextTable &texts) {
+  const struct {
+    int rows, text, table;
+  } tables[] = {{publish_rows, 4128, topic_publish_table},
+                {subscribe_rows, 4129, topic_subscribe_table}};
+  for (const auto &t : tables)
+    if (t.rows > topic_row_count) {
+      CheckFault f;
+      f.text = t.text;
+      f.table = t.table;
+      f.message = fill_text(texts[t.text], {std::to_string(t.rows)});
+      return f;
+    }
   return std::nullopt;
 }
 

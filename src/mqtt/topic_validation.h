@@ -40,4 +40,9 @@ constexpr int topic_subscribe_table = 1;
 CheckResult Controllo_dati(const TopicDocument &document, const TextTable &texts,
                            int byte_in = topic_position_bound, int byte_out = topic_position_bound);
 
+// A table of the file with more rows than the window shows: the rows after
+// the 1024th would reach the device without any check. `publish_rows` and
+// `subscribe_rows` count the row elements of the file.
+CheckResult Check_Topic_Table_Sizes(int publish_rows, int subscribe_rows, const TextTable &texts);
+
 } // namespace tessitor

@@ -148,7 +148,8 @@ std::vector<ParGenPanel> build_panels() {
                   edit("L_MQTT_Username", "E_MQTT_Username", 449, 450),
                   edit("L_MQTT_Password", "E_MQTT_Password", 451, 452),
                   check("CB_MQTT_Single_Subsribe_for_Topics", 4269, 4270),
-                  button("Btn_MQTT_Test", 1180, 1181),
+                  button("Btn_MQTT_Test", 1180, 1181)
+                      .with_check("CB_MQTT_Test_As_Device", 1457, 1458),
               },
           .kept_rows =
               {

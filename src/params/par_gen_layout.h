@@ -54,6 +54,12 @@ struct ParGenRow {
   // Titles of a Wi-Fi station block: which owner of the station addresses
   // (1 or 2) the window names after the title; 0 for none.
   int station_owner = 0;
+  // Button rows: the object name of a check box left of the button that moves,
+  // shows and is enabled with it (empty for none), its caption and its hint.
+  // It is no key: nothing saves it.
+  std::string side_check;
+  int side_check_text = -1;
+  int side_check_hint = -1;
 
   ParGenRow &shown_when(ParGenState s) { return shown = s, *this; }
   ParGenRow &enabled_when(ParGenState s) { return enabled = s, *this; }
@@ -68,6 +74,12 @@ struct ParGenRow {
   }
   ParGenRow &offset(int pixels) { return value_offset = pixels, *this; }
   ParGenRow &next_row_at(int pixels) { return step = pixels, *this; }
+  ParGenRow &with_check(const char *box, int caption, int hint) {
+    side_check = box;
+    side_check_text = caption;
+    side_check_hint = hint;
+    return *this;
+  }
 };
 
 struct ParGenPanel {
@@ -100,7 +112,16 @@ constexpr int certificate_width = 211;
 constexpr int certificate_button_left = 406; // the "..." button, square
 constexpr int certificate_button_size = 23;
 constexpr int bottom_margin = 12; // a panel ends this far below its lowest shown input
+constexpr int side_check_width = value_left - caption_left - 8; // a check box left of a button
 } // namespace par_gen_grid
+
+// The window's frame: its fixed width, the header strip above the panels and
+// the strip of OK and Cancel under them.
+namespace par_gen_frame {
+constexpr int client_width = 460;
+constexpr int header_strip = 69;
+constexpr int button_strip = 40;
+} // namespace par_gen_frame
 
 // Texts of the window's frame.
 struct ParGenFrameTexts {

@@ -1,9 +1,14 @@
 #include "params/par_gen_validation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "common/text.h"
+#include "common/xml_document.h"
+#include "params/par_gen_captions.h"
 
 namespace tessitor {
 
@@ -50,6 +55,13 @@ namespace {
 constexpr std::size_t mobile_settings_limit = 512;
 constexpr int text_mobile_settings_too_long = 4155;
 
+// Stored values the window and the image builder would read differently.
+constexpr int text_flag_not_0_or_1 = 4125;
+constexpr int text_flag_number_not_0_or_1 = 4126;
+constexpr int text_unsigned_negative = 4127;
+constexpr int text_not_a_list_entry = 4140;
+constexpr int text_too_long = 4141;
+
 class Checker {
 public:
   Checker(const ParGenDocument &d, const TextTable &t) : d_(d), t_(t) {}
@@ -91,12 +103,17 @@ public:
     if (!failed() && !is_latin1(d_.value(key)))
       fail(text);
   }
-  void fail(int text) {
+  void fail(int text) { fail_with(text, t_[text]); }
+  // A message naming the key as the window captions it.
+  void fail_on_key(int text, const std::string &key) {
+    fail_with(text, fill_text(t_[text], {par_gen_caption_text(key, t_)}));
+  }
+  void fail_with(int text, std::string message) {
     if (failed())
       return;
     result = CheckFault{};
     result->text = text;
-    result->message = t_[text];
+    result->message = std::move(message);
   }
 
   CheckResult result;
@@ -110,7 +127,8 @@ private:
 
 // Each check names its message by number beside the key it checks: a byte
 // check takes the first of four texts (one per byte), the others one text.
-CheckResult Controllo_Dati(const ParGenDocument &d, const TextTable &texts) {
+CheckResult Controllo_Dati(const ParGenDocument &d, const TextTable &texts,
+                           const StoredParGenText &stored) {
   Checker c(d, texts);
   ParGenStates states = par_gen_states(d);
 
@@ -205,7 +223,82 @@ CheckResult Controllo_Dati(const ParGenDocument &d, const TextTable &texts) {
     c.latin1("GSM_GPRS_PASSWORD_2", 4124);
   }
 
+  // The values as stored. A missing or empty element keeps its default,
+  // which both readers share.
+  auto stored_text = [&](const std::string &key) -> std::string {
+    std::optional<std::string> t = stored ? stored(key) : std::optional(d.value(key));
+    return t ? *t : std::string();
+  };
+  const bool access_point = !states.wifi_station;
+  // Check boxes the window ticks only for "1" while the image keeps the
+  // number itself: "257" would be stored as 1 under a clear box.
+  for (const char *key : {"MQTT_Clean_Session", "MQTT_WillFlag", "MQTT_Will_Retained",
+                          "MQTT_PublishTopicConnection", "MQTT_Connection_Retained"}) {
+    const std::string t = stored_text(key);
+    if (!c.failed() && !t.empty() && t != "0" && t != "1")
+      c.fail_on_key(text_flag_not_0_or_1, key);
+  }
+  // Check boxes read as a number ("01" is ticked); the image keeps the
+  // number, so it must be 0 or 1. Each counts where the image stores it.
+  const std::pair<const char *, bool> number_flags[] = {
+      {"WiFi_EN_Gateway", !access_point}, {"WiFi_IP2_EN_Gateway", !access_point},
+      {"WiFi_EN_DHCP", access_point},     {"TLS_Enable", true},
+      {"TLS_En_Server_Auth", true},       {"TLS_En_Client_Auth", true}};
+  for (const auto &[key, stored_in_image] : number_flags) {
+    const std::string t = stored_text(key);
+    if (c.failed() || !stored_in_image || t.empty())
+      continue;
+    auto n = parse_int64(t);
+    if (!n || (*n != 0 && *n != 1))
+      c.fail_on_key(text_flag_number_not_0_or_1, key);
+  }
+  // A list position that is not a number: the window shows its default
+  // entry while the image takes its own (10 clients for "x"), so it is
+  // refused like a position outside the list.
+  const std::tuple<const char *, bool, int> lists[] = {{"MQTT_Will_QoS", true, 4100},
+                                                       {"WiFi_Type", true, 4101},
+                                                       {"WiFi_Secure_Type", access_point, 4102},
+                                                       {"WiFi_Max_Client", access_point, 4103},
+                                                       {"WiFi_Channel", access_point, 4104}};
+  for (const auto &[key, stored_in_image, text] : lists) {
+    const std::string t = stored_text(key);
+    if (stored_in_image && !t.empty() && !parse_int64(t))
+      c.fail(text);
+  }
+  // Numbers the image keeps unsigned: -1 would become 4294967295.
+  const std::pair<const char *, bool> unsigned_numbers[] = {
+      {"MQTT_ASync_Send_Time", true}, {"WiFi_Lease_Time", access_point}, {"NTP_Poll_Time", true}};
+  for (const auto &[key, stored_in_image] : unsigned_numbers) {
+    auto n = parse_int64(stored_text(key));
+    if (!c.failed() && stored_in_image && n && *n < 0)
+      c.fail_on_key(text_unsigned_negative, key);
+  }
+
+  // The main SIM is stored as "SIM=2" only for the exact entry, while the
+  // window selects an entry in any letter case.
+  if (d.flag("GSM_GPRS_ENABLE_SECOND_SIM")) {
+    const std::string t = stored_text("GSM_GPRS_MAIN_SIM");
+    const auto &entries = main_sim_entries();
+    if (!t.empty() && std::find(entries.begin(), entries.end(), t) == entries.end())
+      c.fail_on_key(text_not_a_list_entry, "GSM_GPRS_MAIN_SIM");
+  }
+  // Texts longer than their field (or than the window's edit) would be cut
+  // on their way into the image.
+  const std::pair<const char *, std::size_t> limited_texts[] = {
+      {"Eth_Conn_Device_Name", 31},
+      {"SNMP_Manager_Name_of_Station", 15},
+      {"WiFi_SSID", 32},
+      {"WiFi_PWD", 64}};
+  for (const auto &[key, limit] : limited_texts)
+    if (!c.failed() && utf16_length(d.value(key)) > limit)
+      c.fail_with(text_too_long, fill_text(texts[text_too_long], {par_gen_caption_text(key, texts),
+                                                                  std::to_string(limit)}));
+
   return c.result;
+}
+
+StoredParGenText stored_par_gen_texts(pugi::xml_node root) {
+  return [root](const std::string &key) { return child_element_text(root, key.c_str()); };
 }
 
 } // namespace tessitor

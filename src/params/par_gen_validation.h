@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/check_result.h"
@@ -36,6 +37,19 @@ std::string mobile_settings_text(const ParGenDocument &document);
 // on its way into the image: numbers the image stores in fewer than 32 bits
 // must fit their field, and texts it stores one byte per character must hold
 // only characters up to U+00FF.
-CheckResult Controllo_Dati(const ParGenDocument &document, const TextTable &texts);
+//
+// Last come the values as the file stores them (`stored`; without it the
+// document's own values): a check box the image keeps as a number must hold
+// 0 or 1, a list position must be a decimal number, and a number the image
+// keeps unsigned must not be negative, so the window and the device read
+// every stored value alike.
+using StoredParGenText = std::function<std::optional<std::string>(const std::string &key)>;
+CheckResult Controllo_Dati(const ParGenDocument &document, const TextTable &texts,
+                           const StoredParGenText &stored = {});
+
+// The text of each key's element under a ParGen.xml root as the image builder
+// reads it; nullopt for a missing element. The root's document must outlive
+// the function.
+StoredParGenText stored_par_gen_texts(pugi::xml_node root);
 
 } // namespace tessitor

@@ -1,8 +1,5 @@
 #include "params/par_gen_window.h"
 
-#include "live/broker_probe.h"
-#include "widgets/live_check_dialog.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,18 +18,18 @@
 #include <utility>
 
 #include "common/paths.h"
+#include "live/broker_probe.h"
 #include "params/certificate_selection.h"
 #include "params/par_gen_validation.h"
 #include "widgets/collapsible_panel_widget.h"
+#include "widgets/live_check_dialog.h"
 #include "widgets/window_header_widget.h"
 
 namespace tessitor {
 
 namespace {
 
-constexpr int client_width = 460;
-constexpr int header_strip = 69;
-constexpr int button_strip = 40;
+using namespace par_gen_frame;
 
 // Holds typing to a row's limits without touching a text the program sets,
 // so a longer or non-numeric value read from the document is shown and saved
@@ -57,10 +54,6 @@ private:
 
 QString q(const std::string &s) {
   return QString::fromStdString(s);
-}
-
-QString from_path(const std::filesystem::path &p) {
-  return q(utf8_from_path(p));
 }
 
 } // namespace
@@ -170,6 +163,12 @@ TFParGen::RowControls TFParGen::add_row(QWidget *body, const ParGenRow &row) {
     r.values = {note(
         make_button(body, row.value.c_str(), g::value_left, 0, g::value_width, g::button_height),
         q(row.value), row.caption_text, row.hint_text)};
+    if (!row.side_check.empty()) { // left of the button, moving, shown and enabled with it
+      QCheckBox *b =
+          note(new QCheckBox(body), q(row.side_check), row.side_check_text, row.side_check_hint);
+      b->setGeometry(g::caption_left, 0, g::side_check_width, g::button_height);
+      r.values.push_back(b);
+    }
     break;
   }
   return r;
@@ -219,6 +218,15 @@ void TFParGen::FormCreate() {
   CPG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   CPG->verticalScrollBar()->setSingleStep(28);
   CPG->verticalScrollBar()->setTracking(true);
+  // The area itself is no stop of Tab: from Cancel it goes straight on to
+  // the first panel's header.
+  CPG->setFocusPolicy(Qt::NoFocus);
+  // Whichever way a control gets the keyboard (Shift+Tab from the top wraps
+  // round from OK to the last field), what is typed next must be seen.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    if (now && CPG_content->isAncestorOf(now))
+      CPG->ensureWidgetVisible(now, 8, 8);
+  });
   CPG_content = new QWidget;
   CPG_content->setObjectName("CPG_content");
   auto *stack = new QVBoxLayout(CPG_content);
@@ -261,10 +269,10 @@ void TFParGen::FormCreate() {
   CPG->setWidget(CPG_content);
 
   Btn_MQTT_Test = qobject_cast<QPushButton *>(built_.value("Btn_MQTT_Test"));
-  if (!Btn_MQTT_Test)
+  CB_MQTT_Test_As_Device = qobject_cast<QCheckBox *>(built_.value("CB_MQTT_Test_As_Device"));
+  if (!Btn_MQTT_Test || !CB_MQTT_Test_As_Device)
     qFatal("TFParGen: a control of the panel tables is missing");
   connect(Btn_MQTT_Test, &QPushButton::clicked, this, &TFParGen::Btn_MQTT_TestClick);
-  add_test_as_device();
   bind_keys();
   built_.clear();
 
@@ -274,8 +282,7 @@ void TFParGen::FormCreate() {
   for (QWidget *w : CPG_content->findChildren<QWidget *>())
     w->installEventFilter(this);
 
-  setMinimumWidth(client_width);
-  setMaximumWidth(client_width);
+  setFixedWidth(client_width);
   setMinimumHeight(header_strip + button_strip + 100);
   resize(client_width, 700);
 
@@ -324,13 +331,10 @@ void TFParGen::order_tabs() {
 
 void TFParGen::resizeEvent(QResizeEvent *event) {
   EditorDialog::resizeEvent(event);
-  // FormResize: the width stays at 460 (the minimum and maximum say so); the
-  // strips and the panel group follow the height.
+  // FormResize: the width is fixed; the strips and the panel group follow the height.
   int h = height();
   P_Header->setGeometry(0, 0, width(), header_strip);
   P_Buttons->setGeometry(0, h - button_strip, width(), button_strip);
-  Btn_OK->move(width() - 245, 6);
-  Btn_Cancel->move(width() - 127, 6);
   CPG->setGeometry(0, header_strip, width(), std::max(0, h - header_strip - button_strip));
 }
 
@@ -411,7 +415,7 @@ void TFParGen::load(const ParGenDocument &d) {
 bool TFParGen::FormShow() {
   DocumentLoad<ParGenDocument> loaded = load_par_gen_document(ws_.ParGen_File);
   if (loaded.status == LoadStatus::malformed) {
-    messages_.error(from_path(ws_.ParGen_File).toStdString() + ": " + loaded.error);
+    messages_.error(utf8_from_path(ws_.ParGen_File) + ": " + loaded.error);
     return false;
   }
   load(loaded.document);
@@ -470,27 +474,7 @@ void TFParGen::Btn_MQTT_TestClick() {
         return LiveCheckResult{c.ok(), broker_check_text(c, mqtt, t)};
       },
       this);
-  LiveCheckResult r = wait.run();
-  if (r.ok)
-    messages_.information(r.text);
-  else
-    messages_.warning(r.text);
-}
-
-// The choice to test as the converter sits left of the button on its row and
-// moves, shows and is enabled with it. It is no key: nothing saves it.
-void TFParGen::add_test_as_device() {
-  QWidget *body = Btn_MQTT_Test->parentWidget();
-  CB_MQTT_Test_As_Device = new QCheckBox(body);
-  CB_MQTT_Test_As_Device->setObjectName("CB_MQTT_Test_As_Device");
-  CB_MQTT_Test_As_Device->setGeometry(14, Btn_MQTT_Test->y(), par_gen_grid::value_left - 14 - 8,
-                                      Btn_MQTT_Test->height());
-  captions_.push_back({CB_MQTT_Test_As_Device, 1457});
-  hints_.push_back({CB_MQTT_Test_As_Device, 1458});
-  for (PanelControls &panel : panels_)
-    for (RowControls &row : panel.rows)
-      if (std::find(row.values.begin(), row.values.end(), Btn_MQTT_Test) != row.values.end())
-        row.values.push_back(CB_MQTT_Test_As_Device);
+  wait.run_and_tell(messages_);
 }
 
 // ---------------------------------------------------------------- re-layout
@@ -558,13 +542,10 @@ void TFParGen::Move_GroupBoxs() {
 // ---------------------------------------------------------------- triggers
 
 bool TFParGen::dot_jump(QWidget *field) {
+  // The focus handler scrolls the next byte into view.
   QWidget *next = next_byte_.value(field);
-  if (next && next->isVisible() && next->isEnabled()) {
+  if (next && next->isVisible() && next->isEnabled())
     next->setFocus(Qt::TabFocusReason);
-    // The next byte may lie below the panels' view: what is typed next must
-    // be seen.
-    CPG->ensureWidgetVisible(next, 8, 8);
-  }
   return true; // a "." never goes into a byte field
 }
 

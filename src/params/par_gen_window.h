@@ -80,7 +80,6 @@ private:
   // caption and hint for Set_Lang (-1: none).
   template <class W> W *note(W *control, const QString &name, int caption_text, int hint_text);
   void bind_keys();
-  void add_test_as_device();
 
   void place_row(const ParGenRow &row, RowControls &controls, int top, bool shown);
   // Places and shows a panel's rows for the states, enables their inputs and

@@ -10,8 +10,12 @@ DocumentCheck check_request_document(const std::filesystem::path &path, const Te
 }
 
 DocumentCheck check_request_document(const LoadedDocument &loaded, const TextTable &texts) {
-  return check_document(decode_request_document(loaded), [&](const RequestDocument &d) {
-    return Controllo_dati(d.requests, texts);
+  const DocumentLoad<RequestDocument> load = decode_request_document(loaded);
+  return check_document(load, [&](const RequestDocument &d) {
+    auto fault = Controllo_dati(d.requests, texts);
+    if (!fault)
+      fault = Check_Request_Table_Size(load.rows_in_file[0], texts);
+    return fault;
   });
 }
 

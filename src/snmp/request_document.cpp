@@ -123,6 +123,7 @@ DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &load
       grid.cell(row, c) = v ? v : request_missing_value(c);
     }
   }
+  out.rows_in_file = {total};
   if (total > grid.row_count())
     out.warnings.push_back("The document holds " + std::to_string(total) +
                            " requests; only the first " + std::to_string(grid.row_count()) +

@@ -77,6 +77,9 @@ int position_fault(const std::string &cell) {
   return position < 0 || position >= request_position_count ? 4090 : 0;
 }
 
+int version_3_fault_text(const Grid &grid, int r);
+int stored_value_fault_text(const Grid &grid, int r);
+
 // Text number of the first fault of an enabled row, or 0.
 int row_fault_text(const Grid &grid, int r) {
   auto cell = [&](int c) -> const std::string & { return grid.cell(r, c); };
@@ -110,9 +113,41 @@ int row_fault_text(const Grid &grid, int r) {
   if (int text = position_fault(cell(rq_position)))
     return text;
 
-  if (!sent_as_version_3(cell(rq_version)))
-    return 0;
+  if (sent_as_version_3(cell(rq_version))) {
+    if (int text = version_3_fault_text(grid, r))
+      return text;
+  }
+  return stored_value_fault_text(grid, r);
+}
 
+// Rules for the values the request record keeps in a narrow field or as a
+// code: each holds what the row shows, as the builder reads it.
+int stored_value_fault_text(const Grid &grid, int r) {
+  auto cell = [&](int c) -> const std::string & { return grid.cell(r, c); };
+  // The record keeps the byte count in one byte.
+  const int bytes = to_int_or(cell(rq_num_bytes), -1);
+  if (bytes > 255)
+    return 4135;
+  // The device copies the value's bytes from Position on into its data array.
+  if (to_int_or(trim(cell(rq_position)), 0) + bytes > request_position_count)
+    return 4136;
+  // Type and Mode are read without trimming: " Set" would be sent as a Trap.
+  const std::string type = to_upper_ascii(cell(rq_type));
+  if (type != "STRING" && type != "INT")
+    return 4137;
+  const std::string mode = to_upper_ascii(cell(rq_mode));
+  if (mode != "GET" && mode != "SET" && mode != "TRAP")
+    return 4138;
+  const std::string conversion = to_upper_ascii(trim(cell(rq_conversion)));
+  if (conversion != "NONE" && conversion != "FLOAT" && conversion != "FLOAT * 10" &&
+      conversion != "FLOAT * 100")
+    return 4139;
+  return 0;
+}
+
+// Text number of the first fault of a row sent as version 3, or 0.
+int version_3_fault_text(const Grid &grid, int r) {
+  auto cell = [&](int c) -> const std::string & { return grid.cell(r, c); };
   static constexpr int user_texts[] = {0, 4074, 4075, 4076};
   static constexpr int auth_texts[] = {0, 4077, 4078, 4079};
   static constexpr int priv_texts[] = {0, 4080, 4081, 4082};
@@ -148,7 +183,16 @@ int fault_column(int text) {
   case 4097:
     return rq_community;
   case 4090:
+  case 4136:
     return rq_position;
+  case 4135:
+    return rq_num_bytes;
+  case 4137:
+    return rq_type;
+  case 4138:
+    return rq_mode;
+  case 4139:
+    return rq_conversion;
   case 4083:
     return rq_security_level;
   case 4084:
@@ -178,6 +222,15 @@ CheckFault row_fault(const TextTable &texts, int row, int text) {
 }
 
 } // namespace
+
+CheckResult Check_Request_Table_Size(int document_rows, const TextTable &texts) {
+  if (document_rows <= request_row_count)
+    return std::nullopt;
+  CheckFault f;
+  f.text = 4130;
+  f.message = fill_text(texts[4130], {std::to_string(document_rows)});
+  return f;
+}
 
 CheckResult Controllo_dati(const Grid &grid, const TextTable &texts) {
   int rows = request_table_length(grid);

@@ -28,4 +28,8 @@ int Check_V3_Text(std::string_view text, bool is_user);
 // the first fault with its row and column.
 CheckResult Controllo_dati(const Grid &grid, const TextTable &texts);
 
+// A document with more request rows than the window shows: the rows after
+// the 512th would reach the device without any check.
+CheckResult Check_Request_Table_Size(int document_rows, const TextTable &texts);
+
 } // namespace tessitor

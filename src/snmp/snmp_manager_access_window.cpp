@@ -19,7 +19,7 @@
 #include "snmp/request_csv.h"
 #include "snmp/request_document.h"
 #include "snmp/request_validation.h"
-#include "widgets/grid_editor_panel.h"
+#include "widgets/grid_editor_panel_widget.h"
 #include "widgets/live_check_dialog.h"
 #include "widgets/window_header_widget.h"
 #include "workspace/workspace.h"
@@ -266,11 +266,7 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
         return LiveCheckResult{c.ok(), request_check_text(c, *target, t)};
       },
       this);
-  LiveCheckResult r = wait.run();
-  if (r.ok)
-    messages_.information(r.text);
-  else
-    messages_.warning(r.text);
+  wait.run_and_tell(messages_);
 }
 
 } // namespace tessitor

@@ -75,6 +75,11 @@ TFBoot::TFBoot(Workspace &ws, Messages &messages, QWidget *parent)
   Btn_Cancel = make_button(P_Buttons, "Btn_Cancel", 160, 6, 100, 28);
   Btn_Update = make_button(P_Buttons, "Btn_Update", 268, 6, 170, 28);
   connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
+  // Enter after typing the address runs the update, as the engineer expects;
+  // on a focused Cancel it cancels.
+  Btn_Cancel->setAutoDefault(true);
+  Btn_Update->setAutoDefault(true);
+  Btn_Update->setDefault(true);
   connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
 
   QWidget *order[] = {E_IP[0],    E_IP[1],           E_IP[2],
@@ -105,6 +110,12 @@ void TFBoot::Set_Lang() {
   Btn_Cancel->setToolTip(qtext(t, 1034));
   Btn_Update->setText(qtext(t, 1020));
   Btn_Update->setToolTip(qtext(t, 1035));
+  // A longer caption widens the button to the left, its right edge and the
+  // gap to Cancel staying where they are.
+  const int right = panel_width - 11;
+  const int width = std::max(170, Btn_Update->sizeHint().width());
+  Btn_Update->setGeometry(right - width, 6, width, 28);
+  Btn_Cancel->move(Btn_Update->x() - 8 - Btn_Cancel->width(), 6);
 }
 
 void TFBoot::showEvent(QShowEvent *event) {
@@ -225,6 +236,7 @@ void TFBoot::Btn_UpdateClick() {
   // The updater must never start on the operations of an earlier update.
   OperationsRequest request =
       operations_request(ws_, address, ws_.Last_Update_Option, ws_.Last_Read_Back);
+  const EarlierOperationsFile earlier = note_earlier_operations_file(ws_.updater_dir());
   if (auto error = Compile_XML_Parameter_New_Boot(request, ws_.updater_dir())) {
     messages_.error(t[1042] + *error);
     return;
@@ -232,14 +244,18 @@ void TFBoot::Btn_UpdateClick() {
   std::string why;
   StartedProgram program = start_updater(updater, t, why);
   if (!program.started()) {
+    // Nothing of an attempt that never reached the updater is left behind.
+    if (auto error = restore_operations_file(earlier))
+      why += "\n" + t[1470] + *error;
     messages_.error(why);
     return;
   }
   TFWaitUpdater wait(ws_, program, this);
   if (on_waiting)
     on_waiting(wait);
-  wait.exec();
-  if (on_updater_ran)
+  // Only an updater seen to end has sent the images; a wait given up says
+  // nothing about what the device received.
+  if (wait.exec() == QDialog::Accepted && on_updater_ran)
     on_updater_ran(request.option);
   // The dialog stays open; the engineer closes it with Cancel.
 }

@@ -39,8 +39,9 @@ public:
   // Called with the waiting window once it is set up, before it is shown
   // (tests use it to watch or end the wait).
   std::function<void(TFWaitUpdater &)> on_waiting;
-  // Called with the update option once the updater has run (or the wait for
-  // it ended), so step 5 can keep a copy of the images it sent.
+  // Called with the update option once the updater has ended by itself, so
+  // step 5 can keep a copy of the images it sent. Not called when the wait
+  // was given up: nobody saw those images arrive.
   std::function<void(int option)> on_updater_ran;
 
   void reject() override;

@@ -1,5 +1,6 @@
 #include "update/last_update.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "common/configuration_folder.h"
@@ -25,6 +26,22 @@ std::string shown(const std::optional<std::string> &v, bool numeric, const TextT
   if (!v)
     return t[txt_absent];
   return numeric ? *v : "\"" + diff_printable(*v, 0) + "\"";
+}
+
+// The image numbers the records of a table from 0; the review names them by
+// the row the editors show (from 1), so "publish[1]" is row 1 of the topic
+// window.
+std::string numbered_as_rows(const std::string &name) {
+  const auto open = name.find('[');
+  const auto close = open == std::string::npos ? open : name.find(']', open);
+  if (close == std::string::npos)
+    return name;
+  std::uint64_t index = 0;
+  const char *first = name.data() + open + 1, *last = name.data() + close;
+  auto [end, error] = std::from_chars(first, last, index);
+  if (error != std::errc() || end != last || first == last)
+    return name;
+  return name.substr(0, open + 1) + std::to_string(index + 1) + name.substr(close);
 }
 
 } // namespace
@@ -87,8 +104,8 @@ std::vector<ReviewLine> review_lines(const LastUpdateReview &review, const TextT
       lines.push_back({bank.file, "", t[txt_length], std::to_string(d.old_length),
                        std::to_string(d.new_length)});
     for (const auto &c : d.changes)
-      lines.push_back({bank.file, hex_offset(c.offset()), c.name, shown(c.old_value, c.numeric, t),
-                       shown(c.new_value, c.numeric, t)});
+      lines.push_back({bank.file, hex_offset(c.offset()), numbered_as_rows(c.name),
+                       shown(c.old_value, c.numeric, t), shown(c.new_value, c.numeric, t)});
   }
   return lines;
 }

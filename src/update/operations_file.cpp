@@ -94,6 +94,29 @@ std::optional<std::string> Compile_XML_Parameter_New_Boot(const OperationsReques
   return write_file_atomic(folder / Operations_File_Name, operations_file_text(request));
 }
 
+EarlierOperationsFile note_earlier_operations_file(const std::filesystem::path &folder) {
+  EarlierOperationsFile earlier;
+  earlier.path = folder / Operations_File_Name;
+  FileRead read = read_regular_file(earlier.path);
+  earlier.existed = !read.missing;
+  earlier.text = std::move(read.bytes);
+  return earlier;
+}
+
+std::optional<std::string> restore_operations_file(const EarlierOperationsFile &earlier) {
+  if (earlier.text)
+    return write_file_atomic(earlier.path, *earlier.text);
+  // An earlier file that could not be read cannot be put back; the new one
+  // is at least a complete document.
+  if (earlier.existed)
+    return std::nullopt;
+  std::error_code ec;
+  std::filesystem::remove(earlier.path, ec);
+  if (ec)
+    return utf8_from_path(earlier.path) + ": " + ec.message();
+  return std::nullopt;
+}
+
 OperationsRequest operations_request(const Workspace &ws, const std::string &ip_address, int option,
                                      bool read_back) {
   OperationsRequest r;

@@ -39,6 +39,18 @@ std::string operations_file_text(const OperationsRequest &request);
 std::optional<std::string> Compile_XML_Parameter_New_Boot(const OperationsRequest &request,
                                                           const std::filesystem::path &folder);
 
+// The operations file as it was before an update wrote its own, so that an
+// attempt whose updater then cannot be started leaves nothing behind.
+struct EarlierOperationsFile {
+  std::filesystem::path path;
+  bool existed = false;
+  std::optional<std::string> text; // its bytes, when it existed and could be read
+};
+EarlierOperationsFile note_earlier_operations_file(const std::filesystem::path &folder);
+// Puts the earlier file back (or removes the new one when there was none).
+// Error message when that fails.
+std::optional<std::string> restore_operations_file(const EarlierOperationsFile &earlier);
+
 // The request for the workspace's folders.
 OperationsRequest operations_request(const Workspace &ws, const std::string &ip_address, int option,
                                      bool read_back);

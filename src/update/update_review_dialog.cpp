@@ -70,6 +70,8 @@ TFUpdateReview::TFUpdateReview(const TextTable &texts, QWidget *parent)
   ACG_Review->setWordWrap(false);
   ACG_Review->verticalHeader()->setDefaultSectionSize(ACG_Review->fontMetrics().height() + 6);
   ACG_Review->horizontalHeader()->setStretchLastSection(true);
+  // Tab goes on to the buttons; the arrows move within the table.
+  ACG_Review->setTabKeyNavigation(false);
   layout->addWidget(ACG_Review, 1);
 
   auto *buttons = new QHBoxLayout;
@@ -79,6 +81,11 @@ TFUpdateReview::TFUpdateReview(const TextTable &texts, QWidget *parent)
   buttons->addWidget(Btn_Continue);
   buttons->addWidget(Btn_Cancel);
   layout->addLayout(buttons);
+  // Nothing here takes Enter for itself: it continues, as the focused
+  // Continue says (on a focused Cancel it cancels).
+  Btn_Cancel->setAutoDefault(true);
+  Btn_Continue->setAutoDefault(true);
+  Btn_Continue->setDefault(true);
   connect(Btn_Continue, &QPushButton::clicked, this, &QDialog::accept);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   Set_Lang();
@@ -111,7 +118,14 @@ void TFUpdateReview::set_review(const LastUpdateReview &review) {
       ACG_Review->setColumnWidth(c, std::min(ACG_Review->columnWidth(c), 320));
     resize(900, 480);
   }
-  Btn_Continue->setFocus();
+}
+
+void TFUpdateReview::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  // Focus as if reached by the keyboard, so the style draws its frame: the
+  // engineer sees at once which button Enter presses.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  Btn_Continue->setFocus(Qt::TabFocusReason);
 }
 
 bool review_changes_before_update(QWidget *parent, const TextTable &texts,

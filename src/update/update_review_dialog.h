@@ -36,6 +36,9 @@ public:
   QPushButton *Btn_Continue = nullptr;
   QPushButton *Btn_Cancel = nullptr;
 
+protected:
+  void showEvent(QShowEvent *event) override;
+
 private:
   const TextTable &texts_;
   ReviewLinesModel *model_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "common/messages.h"
 #include "widgets/window_header_widget.h"
 
 namespace tessitor {
@@ -28,6 +29,14 @@ LiveCheckDialog::LiveCheckDialog(const TextTable &texts, Work work, QWidget *par
 void LiveCheckDialog::reject() {
   cancel_ = true;
   Btn_Cancel->setEnabled(false);
+}
+
+void LiveCheckDialog::run_and_tell(Messages &messages) {
+  const LiveCheckResult r = run();
+  if (r.ok)
+    messages.information(r.text);
+  else
+    messages.warning(r.text);
 }
 
 LiveCheckResult LiveCheckDialog::run() {

@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace tessitor {
 
+class Messages;
+
 struct LiveCheckResult {
   bool ok = false;
   std::string text;
@@ -29,6 +31,9 @@ public:
 
   // Shows the wait until the check ends (or is cancelled and has ended).
   LiveCheckResult run();
+  // run, then tells its text: as information when the check succeeded, as a
+  // warning when it failed.
+  void run_and_tell(Messages &messages);
 
   QPushButton *cancel_button() const { return Btn_Cancel; }
 

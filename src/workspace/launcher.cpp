@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -26,19 +25,15 @@ namespace tessitor {
 
 #ifndef _WIN32
 namespace {
-// Programs still running when the configurator stopped waiting. They are
-// reaped once they end (at the next start), so no finished updater lingers
-// as a zombie for the rest of the session.
-std::mutex abandoned_mutex;
-std::vector<int> abandoned;
-
-void reap_abandoned() {
-  std::lock_guard lock(abandoned_mutex);
-  std::erase_if(abandoned, [](int pid) {
+// A program the configurator stopped waiting for is reaped by a thread of its
+// own as soon as it ends, so no finished updater lingers as a zombie for the
+// rest of the session.
+void reap_when_ended(pid_t pid) {
+  std::thread([pid] {
     int status = 0;
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    return r == pid || (r < 0 && errno == ECHILD);
-  });
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 }
 } // namespace
 #endif
@@ -111,15 +106,12 @@ bool StartedProgram::ended() {
 #else
 
 void StartedProgram::release() {
-  if (started_ && !ended_ && pid_ > 0) {
-    std::lock_guard lock(abandoned_mutex);
-    abandoned.push_back(pid_);
-  }
+  if (started_ && !ended_ && pid_ > 0)
+    reap_when_ended(pid_);
   pid_ = -1;
 }
 
 StartedProgram StartedProgram::start(const std::vector<std::string> &command, bool) {
-  reap_abandoned();
   StartedProgram p;
   if (command.empty())
     return p;

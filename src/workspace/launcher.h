@@ -15,7 +15,8 @@ constexpr std::chrono::milliseconds Program_Wait_Limit{150000};
 constexpr std::chrono::milliseconds Program_Poll_Interval{10};
 
 // A program started by the configurator. It is never terminated here: when
-// the object goes while the program still runs, the program keeps running.
+// the object goes while the program still runs, the program keeps running,
+// and its end is still collected (no defunct process is left behind).
 class StartedProgram {
 public:
   StartedProgram() = default;

@@ -121,10 +121,14 @@ TEST_F(ConfigurationCheckTest, NoValueTheCheckAcceptsWrapsInTheImage) {
   set(publish, "Dimension", "65536");
   EXPECT_EQ(check(),
             "MQTT_Set_Topic.xml: Error row 1!! [MQTT Publish] Dimension must be at most 65535");
+  // 65535 fits the field but not the data array after Position 0.
   set(publish, "Dimension", "65535");
+  EXPECT_EQ(check(), "MQTT_Set_Topic.xml: Error row 1!! [MQTT Publish] Position + Dimension "
+                     "must be at most 1440");
+  set(publish, "Dimension", "1440");
   EXPECT_EQ(check(), "");
   b = build();
-  EXPECT_EQ(b.t16(b.t32(117) - 0x90000 + 37), 65535u);
+  EXPECT_EQ(b.t16(b.t32(117) - 0x90000 + 37), 1440u);
 
   // Port 70000 would be stored as 4464.
   set(par_gen_keys, "MQTT_Server_Port", "70000");

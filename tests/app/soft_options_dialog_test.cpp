@@ -235,9 +235,17 @@ private slots:
     connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     result->hide();
+    auto *checking = child<QLabel>(d, "L_Checking");
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(!button->isEnabled());
+    // The check shows that it runs, beside its button.
+    QVERIFY(!checking->isHidden());
+    QCOMPARE(checking->text(), QString("Checking..."));
+    QVERIFY(checking->geometry().center().y() > button->y() &&
+            checking->geometry().center().y() < button->geometry().bottom());
+    QVERIFY(checking->x() > button->geometry().right());
     QTRY_VERIFY_WITH_TIMEOUT(!result->isHidden(), 5000);
+    QVERIFY(checking->isHidden());
     if (!c.refused) {
       QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
       QVERIFY(
@@ -250,6 +258,37 @@ private slots:
                                      "/Home/download/download.asp#GW40210\""),
              c.answer == "VER. 1.005");
     QVERIFY(button->isEnabled());
+    d->hide();
+  }
+
+  void manual_check_and_its_answer_follow_a_language_switch() {
+    test::TempDir dir;
+    write_settings(dir, true, true);
+    std::filesystem::create_directories(dir / "LANGUAGE");
+    std::filesystem::copy_file(shipped / "Deutsch.lng", dir / "LANGUAGE" / "Deutsch.lng");
+    // A second language, listed before Deutsch, to switch to afterwards.
+    test::write_file(dir / "LANGUAGE" / "Anglais.lng",
+                     "STR0315 = Pas de mise a jour\r\nSTR1471 = Verification...\r\n");
+    ScriptedMessages messages;
+    messages.fallback = Answer::yes;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    TFSoftOptions *d = window.options_dialog();
+    d->show();
+    Responder service("VER. 1.004", 300);
+    d->set_version_server(service.base());
+    auto *checking = child<QLabel>(d, "L_Checking");
+    auto *result = child<QLabel>(d, "LL_Check_Update");
+    QTest::mouseClick(child<QPushButton>(d, "Btn_Check_Update"), Qt::LeftButton);
+    QCOMPARE(checking->text(), QString("Checking..."));
+    QTest::mouseClick(child<QLabel>(d, "L_L2"), Qt::LeftButton); // Deutsch, while it runs
+    QCOMPARE(checking->text(), QString("Wird geprüft..."));
+    QTRY_VERIFY_WITH_TIMEOUT(!result->isHidden(), 5000);
+    QVERIFY(checking->isHidden());
+    QCOMPARE(result->text(), QString("Keine Aktualisierung verfügbar"));
+    // The answer shown is said again in the language chosen next.
+    QTest::mouseClick(child<QLabel>(d, "L_L1"), Qt::LeftButton);
+    QCOMPARE(result->text(), QString("Pas de mise a jour"));
+    QVERIFY(!result->isHidden());
     d->hide();
   }
 
@@ -371,6 +410,28 @@ private slots:
     });
     QTest::mouseClick(child<QPushButton>(&window, "Btn_Info"), Qt::LeftButton);
     QVERIFY(!a->isVisible());
+  }
+
+  void about_link_says_when_no_browser_starts() {
+    test::TempDir dir;
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    TFAbout *a = window.about_dialog();
+    QList<QUrl> asked;
+    bool opens = true;
+    a->open_url = [&](const QUrl &url) {
+      asked << url;
+      return opens;
+    };
+    a->Label4Click();
+    QVERIFY(messages.shown.empty());
+    opens = false;
+    a->Label4Click();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
+    QCOMPARE(messages.shown[0].text, "No web browser could be started to open this page: " +
+                                         asked[1].toString().toStdString());
   }
 };
 

@@ -29,7 +29,11 @@ const StepFault step_faults[] = {
     {"refused check",
      [](const fs::path &dir) {
        write_file(dir / "SNMP_Manager.xml",
-                  snmp_xml({{{"IP_Address", "10.0.0.9"}, {"OID", "1.3"}, {"Number_Bytes", "4"}},
+                  snmp_xml({{{"IP_Address", "10.0.0.9"},
+                             {"OID", "1.3"},
+                             {"Type", "Int"},
+                             {"Mode", "Get"},
+                             {"Number_Bytes", "4"}},
                             {{"IP_Address", " "}},
                             {{"IP_Address", "10.0.0.7"}, {"OID", "1.3"}, {"Number_Bytes", "4"}}}));
      },

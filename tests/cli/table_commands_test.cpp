@@ -243,7 +243,7 @@ TEST(TableCommands, OneRowIsOneRow) {
   SKIP_WITHOUT_CLI();
   DemoCopy demo;
   const auto file = demo.dir / "one.csv";
-  test::write_file(file, "Topic,DataType,Dimension,Position\r\nq,Int,1,5\r\n");
+  test::write_file(file, "Topic,DataType,Dimension,Position,QoS\r\nq,Int,1,5,0\r\n");
   const auto r =
       test::run_cli("import-table " + shell_quote(demo.config) + " publish " + shell_quote(file));
   EXPECT_EQ(r.status, 0) << r.out;

@@ -64,6 +64,20 @@ const TypingCase typing_cases[] = {
 
 const Qt::Key clearing_keys[] = {Qt::Key_Delete, Qt::Key_Backspace};
 
+// Tab and Shift+Tab out of an open list editor.
+struct TabCase {
+  const char *name;
+  int from_column;
+  const char *keys;
+  Qt::Key tab;
+  const char *committed;
+  int to_column;
+};
+const TabCase tab_cases[] = {
+    {"Tab from a fixed list", 4, "B", Qt::Key_Tab, "B", 5},
+    {"Shift+Tab from an editable list", 5, "x", Qt::Key_Backtab, "$VALUE$x", 4},
+};
+
 } // namespace
 
 class GridTableWidgetTest : public QObject {
@@ -303,6 +317,36 @@ private slots:
     QTest::keyClick(w.view, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.after)); // wraps round
     QCOMPARE(grid.cell(1, 1), std::string());                               // nothing typed
+  }
+
+  void tab_from_a_list_editor_keeps_its_value_and_opens_no_other_data() {
+    test::add_case_rows(tab_cases, [](const TabCase &c) { return c.name; });
+  }
+  void tab_from_a_list_editor_keeps_its_value_and_opens_no_other() {
+    const TabCase &c = test::case_row(tab_cases);
+    Grid g = make_grid();
+    g.cell(2, 4) = "A";
+    g.cell(2, 5) = "$VALUE$";
+    g.cell(3, 4) = "A";
+    g.cell(3, 5) = "$VALUE$";
+    Window w(std::move(g), ws);
+    const Grid &grid = w.view->grid_model()->grid();
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    w.view->setFocus();
+    w.view->set_current_cell(2, c.from_column);
+    QTest::keyClick(w.view, Qt::Key_F2);
+    QVERIFY(w.view->open_editor());
+    w.type(c.keys);
+    QTest::keyClick(QApplication::focusWidget(), c.tab);
+    QCOMPARE(grid.cell(2, c.from_column), std::string(c.committed));
+    QCOMPARE(w.view->current_grid_column(), c.to_column);
+    QVERIFY(!w.view->open_editor());
+    // An arrow now moves, leaving the list cell's value alone.
+    const std::string before = grid.cell(2, c.to_column);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(w.view->current_row(), 3);
+    QCOMPARE(grid.cell(2, c.to_column), before);
+    QCOMPARE(grid.cell(3, c.to_column), before);
   }
 
   void model_tester_finds_no_fault() {

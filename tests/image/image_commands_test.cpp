@@ -39,6 +39,8 @@ protected:
     requests({{{"IP_Address", "10.0.0.9"},
                {"Version", "2"},
                {"OID", "1.3.6.1"},
+               {"Type", "String"},
+               {"Mode", "Trap"},
                {"Number_Bytes", "4"}}});
   }
 };
@@ -105,10 +107,14 @@ TEST_F(ImageCommandTest, BuildRunsTheChecksFirstAndNoCheckBuildsAsTheBuilderRead
   good_configuration();
   // A request row below a blank IP Address: the check refuses it with its
   // message; without the checks the builder sends it.
-  requests(
-      {{{"IP_Address", "10.0.0.9"}, {"Version", "2"}, {"OID", "1.3.6.1"}, {"Number_Bytes", "4"}},
-       {{"IP_Address", " "}},
-       {{"IP_Address", "10.0.0.7"}, {"Version", "2"}, {"OID", "1.3"}, {"Number_Bytes", "4"}}});
+  requests({{{"IP_Address", "10.0.0.9"},
+             {"Version", "2"},
+             {"OID", "1.3.6.1"},
+             {"Type", "String"},
+             {"Mode", "Trap"},
+             {"Number_Bytes", "4"}},
+            {{"IP_Address", " "}},
+            {{"IP_Address", "10.0.0.7"}, {"Version", "2"}, {"OID", "1.3"}, {"Number_Bytes", "4"}}});
   CliRun r = cli("build " + quoted(dir));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "SNMP_Manager.xml: Error row 2!! IP Address is empty, but rows below it are "

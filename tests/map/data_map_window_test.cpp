@@ -39,11 +39,12 @@ const char *const topics_xml =
     "</MQTT_Publish><MQTT_Subscribe>"
     "<row Topic='s' QoS='0' DataType='Int' Dimension='2' Position='10' Template='$VALUE$'/>"
     "</MQTT_Subscribe></MQTT_Set_Topic>";
-const char *const requests_xml =
-    "<SNMP_Manager_Access>"
-    "<row Enable='Y' IP_Address='10.0.0.1' OID='1.3.1' Mode='Get' Position='0' Number_Bytes='2'/>"
-    "<row Enable='Y' IP_Address='10.0.0.1' OID='1.3.2' Mode='Set' Position='30' Number_Bytes='1'/>"
-    "</SNMP_Manager_Access>";
+const char *const requests_xml = "<SNMP_Manager_Access>"
+                                 "<row Enable='Y' IP_Address='10.0.0.1' OID='1.3.1' Type='Int' "
+                                 "Mode='Get' Position='0' Number_Bytes='2'/>"
+                                 "<row Enable='Y' IP_Address='10.0.0.1' OID='1.3.2' Type='Int' "
+                                 "Mode='Set' Position='30' Number_Bytes='1'/>"
+                                 "</SNMP_Manager_Access>";
 
 void write_configuration(const std::filesystem::path &dir) {
   test::write_file(dir / "ParGen.xml", "<Par_Gen><MQTT_Server_URL>b</MQTT_Server_URL>"

@@ -24,11 +24,13 @@ namespace {
 
 const char *const two_rows =
     "<MQTT_Set_Topic><MQTT_Publish>"
-    "<row Topic=\"p1\" DataType=\"Int\" Dimension=\"2\" Position=\"0\" IPAddress=\"1.2.3.4\"/>"
-    "<row Topic=\"p2\" DataType=\"Int\" Dimension=\"2\" Position=\"1\"/>"
+    "<row Topic=\"p1\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"0\" "
+    "IPAddress=\"1.2.3.4\"/>"
+    "<row Topic=\"p2\" QoS=\"1\" DataType=\"Int\" Dimension=\"2\" Position=\"1\"/>"
     "</MQTT_Publish><MQTT_Subscribe>"
-    "<row Topic=\"s1\" DataType=\"Float\" Dimension=\"4\" Position=\"2\" Port=\"502\"/>"
-    "<row Topic=\"s2\" DataType=\"Float\" Dimension=\"4\" Position=\"3\"/>"
+    "<row Topic=\"s1\" QoS=\"2\" DataType=\"Float\" Dimension=\"4\" Position=\"2\" "
+    "Port=\"502\"/>"
+    "<row Topic=\"s2\" QoS=\"0\" DataType=\"Float\" Dimension=\"4\" Position=\"3\"/>"
     "</MQTT_Subscribe><MQTT_Options><Option_Allow_CR_LF>Y</Option_Allow_CR_LF></MQTT_Options>"
     "</MQTT_Set_Topic>";
 
@@ -195,6 +197,23 @@ private slots:
     QVERIFY(w->isVisible());
   }
 
+  // OK refuses what the image builder would refuse, at the cell to mend.
+  void an_empty_qos_is_refused_at_its_cell() {
+    open(two_rows);
+    const std::string before = saved();
+    auto *grid = child<GridTableView>("ACG_Sub");
+    grid->grid_model()->setData(
+        grid->grid_model()->index(1, grid->grid_model()->model_column(sub_qos)), "", Qt::EditRole);
+    click("Btn_OK");
+    QCOMPARE(messages.last_text(),
+             std::string("Error row 2!! [MQTT Subscribe] QoS must be 0, 1 or 2"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    QCOMPARE(grid->current_row(), 2);
+    QCOMPARE(grid->current_grid_column(), int(sub_qos));
+    QCOMPARE(saved(), before);
+  }
+
   void ok_after_insert_row_in_the_middle_is_refused_at_the_empty_row() {
     open(two_rows);
     const std::string before = saved();
@@ -240,8 +259,8 @@ private slots:
   void a_malformed_document_is_copied_aside_and_its_first_rows_open() {
     const std::string broken =
         "<MQTT_Set_Topic><MQTT_Publish>\n"
-        "<row Topic=\"p1\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>\n"
-        "<row Topic=\"p2\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"/>\n"
+        "<row Topic=\"p1\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>\n"
+        "<row Topic=\"p2\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"2\"/>\n"
         "<row Topic=\"p3\" QoS=\"1></MQTT_Publish></MQTT_Set_Topic>";
     open(broken);
     QVERIFY(w->isVisible());

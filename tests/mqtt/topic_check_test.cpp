@@ -11,7 +11,8 @@ TEST(TopicCheck, PassesFailsUnreadableAndWarnings) {
   auto path = dir / "MQTT_Set_Topic.xml";
   TextTable texts;
   Fill_English_Texts(texts);
-  const std::string good = "<row Topic=\"a\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>";
+  const std::string good =
+      "<row Topic=\"a\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>";
 
   test::write_file(path, "<MQTT_Set_Topic><MQTT_Publish>" + good +
                              "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
@@ -19,10 +20,11 @@ TEST(TopicCheck, PassesFailsUnreadableAndWarnings) {
   EXPECT_EQ(r.status, DocumentCheck::Status::passed) << r.message;
   EXPECT_TRUE(r.warnings.empty());
 
-  test::write_file(path, "<MQTT_Set_Topic><MQTT_Publish>" + good +
-                             "</MQTT_Publish><MQTT_Subscribe><row Topic=\"s\" DataType=\"Float\" "
-                             "Dimension=\"4\" Position=\"1440\"/></MQTT_Subscribe>"
-                             "</MQTT_Set_Topic>");
+  test::write_file(
+      path, "<MQTT_Set_Topic><MQTT_Publish>" + good +
+                "</MQTT_Publish><MQTT_Subscribe><row Topic=\"s\" QoS=\"1\" DataType=\"Float\" "
+                "Dimension=\"4\" Position=\"1440\"/></MQTT_Subscribe>"
+                "</MQTT_Set_Topic>");
   r = check_topic_document(path, texts);
   EXPECT_EQ(r.status, DocumentCheck::Status::failed);
   EXPECT_EQ(r.message, "Error row 1!! [MQTT Subscribe] Position must be beetween 0 and 1439");
@@ -58,7 +60,8 @@ TEST(TopicCheck, CommandLineRefusesRowsBelowAnEmptyTopic) {
   test::TempDir dir;
   // The subscribe row below the empty one would reach the image unchecked
   // (an empty topic, Position 99999, Dimension -7).
-  const std::string good = "<row Topic=\"a\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>";
+  const std::string good =
+      "<row Topic=\"a\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" Position=\"0\"/>";
   test::write_file(dir / "MQTT_Set_Topic.xml",
                    "<MQTT_Set_Topic><MQTT_Publish>" + good + "</MQTT_Publish><MQTT_Subscribe>" +
                        good +

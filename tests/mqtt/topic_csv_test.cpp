@@ -34,6 +34,7 @@ TopicDocument full_document() {
     g.cell(r, pub_mnemonic) = "Zähler \"" + std::to_string(r) + "\"; Halle";
   }
   d.subscribe.cell(1, sub_topic) = "cmd/a";
+  d.subscribe.cell(1, sub_qos) = "0";
   d.subscribe.cell(1, sub_data_type) = "Int";
   d.subscribe.cell(1, sub_dimension) = "1";
   d.subscribe.cell(1, sub_position) = "0";
@@ -73,11 +74,12 @@ TEST(TopicCsv, ColumnsInAnyOrderAndMissingOnesTakeANewRowsValue) {
   TopicDocument d = full_document();
   d.publish = make_publish_grid();
   d.publish.cell(1, pub_topic) = "kept";
+  d.publish.cell(1, pub_qos) = "0";
   d.publish.cell(1, pub_data_type) = "Int";
   d.publish.cell(1, pub_dimension) = "1";
   d.publish.cell(1, pub_position) = "0";
-  const TableImport result = import_topic_csv("Position;Mnemonic;Topic;Dimension;DataType\r\n"
-                                              "7;Süd;a/b;4;Float\r\n",
+  const TableImport result = import_topic_csv("Position;Mnemonic;Topic;Dimension;DataType;QoS\r\n"
+                                              "7;Süd;a/b;4;Float;1\r\n",
                                               true, d, TopicTable::publish, texts);
   ASSERT_TRUE(result.faults.empty()) << import_fault_text(result.faults.front(), texts);
   EXPECT_EQ(d.publish.cell(1, pub_topic), "kept");
@@ -93,14 +95,15 @@ TEST(TopicCsv, EveryFaultyRowIsListedAndNothingChanges) {
   const TextTable texts = english();
   TopicDocument d = full_document();
   const std::string before = d.publish.snapshot();
-  const TableImport result = import_topic_csv("Topic,DataType,Dimension,Position\r\n" // line 1
-                                              "a,Int,1,0\r\n"                         // row 1
-                                              "b\"x,Int,1,1\r\n"       // row 2, malformed
-                                              "c,Int,1,2\r\n"          // row 3
-                                              "d,Int,3,3\r\n"          // row 4: Int of 3 bytes
-                                              "\"e\r\nf\",Int,1,4\r\n" // row 5, over lines 6 and 7
-                                              ",Int,1,5\r\n",          // no Topic
-                                              false, d, TopicTable::publish, texts);
+  const TableImport result =
+      import_topic_csv("Topic,DataType,Dimension,Position,QoS\r\n" // line 1
+                       "a,Int,1,0,0\r\n"                           // row 1
+                       "b\"x,Int,1,1,0\r\n"                        // row 2, malformed
+                       "c,Int,1,2,0\r\n"                           // row 3
+                       "d,Int,3,3,0\r\n"                           // row 4: Int of 3 bytes
+                       "\"e\r\nf\",Int,1,4,0\r\n"                  // row 5, over lines 6 and 7
+                       ",Int,1,5,0\r\n",                           // no Topic
+                       false, d, TopicTable::publish, texts);
   ASSERT_EQ(result.faults.size(), 3u);
   EXPECT_EQ(result.faults[0].line, 3);
   EXPECT_EQ(result.faults[0].message, texts[text_import_quote_in_field]);

@@ -13,6 +13,7 @@ using tessitor::test::english;
 
 void good_publish(Grid &g, int r) {
   g.cell(r, pub_topic) = "p" + std::to_string(r);
+  g.cell(r, pub_qos) = "1";
   g.cell(r, pub_data_type) = "Int";
   g.cell(r, pub_dimension) = "4";
   g.cell(r, pub_position) = "0";
@@ -21,9 +22,10 @@ void good_publish(Grid &g, int r) {
 
 void good_subscribe(Grid &g, int r) {
   g.cell(r, sub_topic) = "s" + std::to_string(r);
+  g.cell(r, sub_qos) = "0";
   g.cell(r, sub_data_type) = "Float";
   g.cell(r, sub_dimension) = "8";
-  g.cell(r, sub_position) = "1439";
+  g.cell(r, sub_position) = "1432"; // the last 8 bytes of the data array
   g.cell(r, sub_template) = "";
 }
 
@@ -58,7 +60,12 @@ const RuleCase rule_cases[] = {
     {false, pub_position, "-1",
      "Error row 1!! [MQTT Publish] Position must be beetween 0 and 1439"},
     {false, pub_position, "x", "Error row 1!! [MQTT Publish] Position must be beetween 0 and 1439"},
-    {false, pub_position, "1439", nullptr},
+    {false, pub_position, "1436", nullptr},
+    // The value's bytes must lie inside the data array.
+    {false, pub_position, "1437",
+     "Error row 1!! [MQTT Publish] Position + Dimension must be at most 1440"},
+    {false, pub_position, "1436",
+     "Error row 1!! [MQTT Publish] Position + Dimension must be at most 1440", pub_dimension, "8"},
     {false, pub_template, "$VALUE",
      "Error row 1!! [MQTT Publish] Template not Correct, Check the Keywords"},
     {false, pub_template, "$A$ $B",
@@ -78,7 +85,15 @@ const RuleCase rule_cases[] = {
     // Length is a 16-bit field of the image.
     {false, pub_data_type, "String", "Error row 1!! [MQTT Publish] Dimension must be at most 65535",
      pub_dimension, "65536"},
-    {false, pub_data_type, "String", nullptr, pub_dimension, "65535"},
+    {false, pub_data_type, "String",
+     "Error row 1!! [MQTT Publish] Position + Dimension must be at most 1440", pub_dimension,
+     "65535"},
+    {false, pub_data_type, "String", nullptr, pub_dimension, "1440"},
+    // QoS is stored as a number: 0, 1 or 2 as the builder reads it.
+    {false, pub_qos, "", "Error row 1!! [MQTT Publish] QoS must be 0, 1 or 2"},
+    {false, pub_qos, "3", "Error row 1!! [MQTT Publish] QoS must be 0, 1 or 2"},
+    {false, pub_qos, " 1", "Error row 1!! [MQTT Publish] QoS must be 0, 1 or 2"},
+    {false, pub_qos, "2", nullptr},
     // subscribe
     {true, sub_data_type, "", "Error row 1!! [MQTT Subscribe] Data Type must be selected"},
     {true, sub_data_type, "INT",
@@ -99,6 +114,11 @@ const RuleCase rule_cases[] = {
     {true, sub_template, "@I11512.8@",
      "Error row 1!! [MQTT Subscribe] Template refers to bytes outside 0 and 1439"},
     {true, sub_template, "@I0.8@ @I11504.8@", nullptr},
+    {true, sub_position, "1433",
+     "Error row 1!! [MQTT Subscribe] Position + Dimension must be at most 1440"},
+    // A template's references replace Position and Dimension in the image.
+    {true, sub_position, "1439", nullptr, sub_template, "@I0.8@"},
+    {true, sub_qos, "x", "Error row 1!! [MQTT Subscribe] QoS must be 0, 1 or 2"},
     {true, sub_template, "$ @I-8.1@",
      "Error row 1!! [MQTT Subscribe] Template not Correct, Check the Keywords"},
 };

@@ -30,6 +30,8 @@ prefix=$work/prefix
 # exercised.
 lang=Deutsch
 [ -f "$prefix/share/tessitor/LANGUAGE/$lang.lng" ] || fail "$lang.lng was not installed"
+[ -f "$prefix/share/bash-completion/completions/tessitor-cli" ] ||
+  fail "the bash completion was not installed where bash-completion looks"
 
 chmod -R a-w "$prefix"
 snapshot() { (cd "$prefix" && find . -printf '%p %m %s %T@\n' | sort); }

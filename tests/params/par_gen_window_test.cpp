@@ -416,6 +416,36 @@ private slots:
     QCOMPARE(next->text(), QString("99"));
   }
 
+  void tab_wraps_round_without_a_hidden_stop_and_shows_the_field() {
+    Fixture f;
+    f.show(valid());
+    f.window->resize(460, 300);
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    auto *area = f.child<QScrollArea>("CPG");
+    auto in_view = [&](QWidget *w) {
+      QRect r(w->mapTo(area->viewport(), QPoint()), w->size());
+      return area->viewport()->rect().contains(r);
+    };
+    auto *cancel = f.child<QPushButton>("Btn_Cancel");
+    cancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cancel, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.window->panel(0)->header());
+    // Back from the top: Cancel, OK, then the last field, scrolled into view.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), cancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f.child<QWidget>("Btn_OK"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QWidget *last = QApplication::focusWidget();
+    QVERIFY(area->widget()->isAncestorOf(last));
+    QVERIFY(area->verticalScrollBar()->value() > 0);
+    QVERIFY2(in_view(last), qPrintable(last->objectName()));
+    // And forward again from there: OK, not a stop in between.
+    QTest::keyClick(last, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.child<QWidget>("Btn_OK"));
+  }
+
   void tab_follows_the_screen_and_panel_headers_fold_from_the_keyboard() {
     Fixture f;
     f.show(valid({{"Select_Device", "1"}, {"WiFi_Type", "0"}, {"WiFi_Secure_Type", "3"}}));

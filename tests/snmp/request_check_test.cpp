@@ -12,7 +12,7 @@ namespace {
 using tessitor::test::english;
 
 const char *const good_row = "<row IP_Address=\"10.0.0.1\" Version=\"2\" OID=\"1.3.6.1\" "
-                             "Number_Bytes=\"4\"/>";
+                             "Number_Bytes=\"4\" Type=\"Int\" Mode=\"Get\"/>";
 
 } // namespace
 
@@ -55,7 +55,10 @@ TEST(RequestCheck, PassesFailsAndUnreadable) {
     many += "<row Enable=\"N\" IP_Address=\"10.0.0.1\"/>";
   test::write_file(path, many + "</SNMP_Manager_Access>");
   r = check_request_document(path, texts);
-  EXPECT_EQ(r.status, DocumentCheck::Status::passed);
+  // Rows beyond the 512 the window shows would reach the device unchecked.
+  EXPECT_EQ(r.status, DocumentCheck::Status::failed);
+  EXPECT_EQ(r.message, "!! The document holds 513 requests, more than the 512 the table shows: "
+                       "delete the rows after row 512");
   EXPECT_EQ(r.warnings.size(), 1u);
 }
 

@@ -201,7 +201,10 @@ const RuleCase rule_cases[] = {
      {{{1, rq_on_timer}, "Y"}, {{1, rq_time}, " 50"}},
      row1 + "!! Time must be between 1 and 100000000 ms"},
     {"num bytes 0", {{{1, rq_num_bytes}, "0"}}, std::nullopt},
-    {"num bytes 1024", {{{1, rq_num_bytes}, "1024"}}, std::nullopt},
+    // The record keeps the count in one byte.
+    {"num bytes 255", {{{1, rq_num_bytes}, "255"}}, std::nullopt},
+    {"num bytes 256", {{{1, rq_num_bytes}, "256"}}, row1 + "!! Number bytes must be at most 255"},
+    {"num bytes 1024", {{{1, rq_num_bytes}, "1024"}}, row1 + "!! Number bytes must be at most 255"},
     {"num bytes 1025",
      {{{1, rq_num_bytes}, "1025"}},
      row1 + "!! Number bytes must be between 0 and 1024"},
@@ -214,7 +217,27 @@ const RuleCase rule_cases[] = {
     {"conversion blank", {{{1, rq_conversion}, " "}}, row1 + "!! Conversion not selected"},
     {"position empty", {{{1, rq_position}, ""}}, std::nullopt},
     {"position 0", {{{1, rq_position}, "0"}}, std::nullopt},
-    {"position 1439", {{{1, rq_position}, "1439"}}, std::nullopt},
+    {"position 1436 with 4 bytes", {{{1, rq_position}, "1436"}}, std::nullopt},
+    {"position 1437 with 4 bytes",
+     {{{1, rq_position}, "1437"}},
+     row1 + "!! Position + Number bytes must be at most 1440"},
+    {"position 1439 with 0 bytes",
+     {{{1, rq_position}, "1439"}, {{1, rq_num_bytes}, "0"}},
+     std::nullopt},
+    {"empty position with 255 bytes",
+     {{{1, rq_position}, ""}, {{1, rq_num_bytes}, "255"}},
+     std::nullopt},
+    // Lists the record keeps as a code: an item, as the builder reads it.
+    {"type in any case", {{{1, rq_type}, "sTRING"}}, std::nullopt},
+    {"type empty", {{{1, rq_type}, ""}}, row1 + "!! Type must be String or Int"},
+    {"type with blank", {{{1, rq_type}, "Int "}}, row1 + "!! Type must be String or Int"},
+    {"mode trap", {{{1, rq_mode}, "trap"}}, std::nullopt},
+    {"mode empty", {{{1, rq_mode}, ""}}, row1 + "!! Mode must be Get, Set or Trap"},
+    {"mode with blank", {{{1, rq_mode}, " Set"}}, row1 + "!! Mode must be Get, Set or Trap"},
+    {"conversion trimmed", {{{1, rq_conversion}, " float * 10 "}}, std::nullopt},
+    {"conversion unknown",
+     {{{1, rq_conversion}, "Float*10"}},
+     row1 + "!! Conversion must be None, Float, Float * 10 or Float * 100"},
     {"position 1440",
      {{{1, rq_position}, "1440"}},
      row1 + "!! Position must be between 0 and 1439"},
@@ -294,6 +317,8 @@ TEST_P(ControlloDati, Rules) {
   g.cell(1, rq_oid) = "1.3.6.1.2.1.1.3.0";
   g.cell(1, rq_num_bytes) = "4";
   g.cell(1, rq_conversion) = "None";
+  g.cell(1, rq_type) = "Int";
+  g.cell(1, rq_mode) = "Get";
   for (const auto &[rc, v] : c.cells)
     g.cell(rc.first, rc.second) = v;
   EXPECT_EQ(message_of(Controllo_dati(g, texts)), c.message) << c.what;
@@ -311,6 +336,8 @@ TEST(ControlloDati, DuplicateRequests) {
       g.cell(r, rq_oid) = "1.3.6." + std::to_string(r);
       g.cell(r, rq_num_bytes) = "1";
       g.cell(r, rq_conversion) = "None";
+      g.cell(r, rq_type) = "String";
+      g.cell(r, rq_mode) = "Set";
     }
     return g;
   };

@@ -16,7 +16,7 @@
 #include "support/case_rows.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
-#include "widgets/grid_editor_panel.h"
+#include "widgets/grid_editor_panel_widget.h"
 #include "workspace/workspace.h"
 
 using namespace tessitor;
@@ -72,7 +72,8 @@ struct Fixture {
 std::string valid_row(int i) {
   return "<row IP_Address=\"10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256) +
          "\" Version=\"2\" OID=\"1.3.6.1." + std::to_string(i) +
-         "\" Number_Bytes=\"4\" Mnemonic=\"m" + std::to_string(i) + "\"/>";
+         "\" Type=\"Int\" Mode=\"Get\" Number_Bytes=\"4\" Mnemonic=\"m" + std::to_string(i) +
+         "\"/>";
 }
 
 std::string document(int rows) {
@@ -86,7 +87,7 @@ std::string document(int rows) {
 std::string document_with_faulty_row(int rows) {
   std::string xml = document(rows);
   xml.insert(xml.rfind("</"), "<row IP_Address=\"10.1.1.1\" Version=\"2\" OID=\"1..3\" "
-                              "Number_Bytes=\"4\"/>");
+                              "Type=\"Int\" Mode=\"Get\" Number_Bytes=\"4\"/>");
   return xml;
 }
 
@@ -424,6 +425,8 @@ private slots:
     f.set(6, rq_oid, "1.3");
     f.set(6, rq_num_bytes, "2");
     f.set(6, rq_conversion, "None");
+    f.set(6, rq_type, "String");
+    f.set(6, rq_mode, "Set");
     // What is typed into an open editor counts.
     GridTableView *view = f.window->table();
     view->set_current_cell(6, rq_ip_address);
@@ -442,6 +445,19 @@ private slots:
     QCOMPARE(back.cell(5, rq_enable), std::string("N"));
     QCOMPARE(back.cell(6, rq_ip_address), std::string("192.168.1.9"));
     QCOMPARE(back.cell(6, rq_enable), std::string("Y"));
+  }
+
+  // OK refuses a Mode the image would store as a Trap, at its cell.
+  void a_mode_with_a_blank_is_refused_at_its_cell() {
+    Fixture f;
+    QVERIFY(f.show(document(3)));
+    f.set(2, rq_mode, " Set");
+    f.click("Btn_OK");
+    QCOMPARE(f.messages.last_text(), std::string("Error row 2!! Mode must be Get, Set or Trap"));
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.window->table()->current_row(), 2);
+    QCOMPARE(f.window->table()->current_grid_column(), int(rq_mode));
+    QCOMPARE(test::read_file_bytes(f.ws.SNMP_Manager_File), document(3));
   }
 
   void ok_after_insert_row_in_the_middle_is_refused_at_the_empty_row() {

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "update/boot_dialog.h"
+#include "update/operations_file.h"
 #include "update/updater_wait_dialog.h"
 
 using namespace tessitor;
@@ -41,6 +44,43 @@ const FailedCheck failed_checks[] = {
     {EchoReply::error, ScriptedMessages::Kind::error, "Error!!! Check the Ip Address"},
     {EchoReply::not_permitted, ScriptedMessages::Kind::error, nullptr},
 };
+
+// Children of this process that have ended and were never collected.
+int defunct_children() {
+  int count = 0;
+  const QString self = QString::number(QCoreApplication::applicationPid());
+  for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+      continue;
+    // pid (name) state ppid ...: the name may hold blanks, so read after ')'.
+    const QString line = QString::fromLatin1(stat.readAll());
+    const QStringList rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (rest.size() > 1 && rest[0] == "Z" && rest[1] == self)
+      ++count;
+  }
+  return count;
+}
+
+// How the updater's wait ends, and whether the images then count as sent.
+struct WaitEnd {
+  const char *name;
+  const char *script;
+  bool stop_waiting;
+  bool kept;
+};
+const WaitEnd wait_ends[] = {
+    {"updater ends by itself", "exit 0\n", false, true},
+    {"wait given up", "sleep 1\n", true, false},
+};
+
+// What the updater folder held before an attempt whose updater cannot start.
+struct EarlierFile {
+  const char *name;
+  const char *text; // nullptr: no file
+};
+const EarlierFile earlier_files[] = {{"an earlier file", "<NetFlasher>earlier</NetFlasher>"},
+                                     {"no earlier file", nullptr}};
 
 } // namespace
 
@@ -158,6 +198,36 @@ private slots:
     type(".7");
     QCOMPARE(ip(&dlg, 2)->text(), QString("7"));
     dlg.reject();
+  }
+
+  void enter_in_an_address_field_runs_the_update() {
+    Fixture f;
+    TFBoot dlg(f.ws, f.messages);
+    int checks = 0;
+    dlg.ping_hooks = device(EchoReply::no_data, std::make_shared<milliseconds>(0));
+    auto echo = dlg.ping_hooks.echo;
+    dlg.ping_hooks.echo = [&](const std::string &host) {
+      ++checks;
+      return echo(host);
+    };
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(child<QPushButton>(&dlg, "Btn_Update")->isDefault());
+    for (int i = 1; i <= 4; ++i)
+      ip(&dlg, i)->clear();
+    ip(&dlg, 1)->setFocus();
+    type("10.1.1.7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(checks > 0);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1)); // "Device Not Found!"
+    QVERIFY(dlg.isVisible());
+    // Enter on a focused Cancel cancels instead.
+    checks = 0;
+    child<QPushButton>(&dlg, "Btn_Cancel")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(checks, 0);
+    QVERIFY(!dlg.isVisible());
   }
 
   void panel_geometry_data() {
@@ -314,6 +384,67 @@ private slots:
       QVERIFY(f.messages.shown.empty());
       QVERIFY(dlg.isVisible());
     }
+    dlg.reject();
+  }
+
+  void images_count_as_sent_only_when_the_updater_ended_data() {
+    test::add_case_rows(wait_ends, [](const WaitEnd &c) { return c.name; });
+  }
+
+  void images_count_as_sent_only_when_the_updater_ended() {
+    const WaitEnd &c = test::case_row(wait_ends);
+    Fixture f;
+    write_script(f.dir / "NetFlasher.exe", c.script);
+    TFBoot dlg(f.ws, f.messages);
+    dlg.ping_hooks = device(EchoReply::data, std::make_shared<milliseconds>(0));
+    std::vector<int> sent;
+    dlg.on_updater_ran = [&](int option) { sent.push_back(option); };
+    dlg.on_waiting = [&](TFWaitUpdater &w) {
+      if (c.stop_waiting)
+        QTimer::singleShot(100, &w, [&] {
+          QTest::mouseClick(child<QPushButton>(&w, "Btn_Stop_Waiting"), Qt::LeftButton);
+        });
+    };
+    dlg.show();
+    child<QComboBox>(&dlg, "CB_Update_Options")->setCurrentIndex(2);
+    QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
+    QCOMPARE(sent, c.kept ? std::vector<int>{2} : std::vector<int>{});
+    // An updater left running is collected once it ends, long before the
+    // configurator does.
+    QTRY_COMPARE_WITH_TIMEOUT(defunct_children(), 0, 3000);
+    dlg.reject();
+  }
+
+  void updater_that_cannot_start_leaves_the_operations_file_as_it_was_data() {
+    test::add_case_rows(earlier_files, [](const EarlierFile &c) { return c.name; });
+  }
+
+  void updater_that_cannot_start_leaves_the_operations_file_as_it_was() {
+    const EarlierFile &c = test::case_row(earlier_files);
+    Fixture f;
+    // An executable of a format the system cannot run, and no wine to try.
+    test::write_file(f.dir / "NetFlasher.exe", "MZ\x90");
+    std::filesystem::permissions(f.dir / "NetFlasher.exe", std::filesystem::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString((f.dir / "nowhere").string()));
+    const auto operations = f.dir / Operations_File_Name;
+    if (c.text)
+      test::write_file(operations, c.text);
+    TFBoot dlg(f.ws, f.messages);
+    dlg.ping_hooks = device(EchoReply::data, std::make_shared<milliseconds>(0));
+    bool waited = false;
+    dlg.on_waiting = [&](TFWaitUpdater &) { waited = true; };
+    dlg.show();
+    QTest::mouseClick(child<QPushButton>(&dlg, "Btn_Update"), Qt::LeftButton);
+    qputenv("PATH", path);
+    QVERIFY(!waited);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QVERIFY(f.messages.shown[0].text.rfind("Error! The updater program could not be started: ",
+                                           0) == 0);
+    if (c.text)
+      QCOMPARE(test::read_file_bytes(operations), std::string(c.text));
+    else
+      QVERIFY(!std::filesystem::exists(operations));
     dlg.reject();
   }
 };

@@ -120,6 +120,75 @@ private slots:
     QVERIFY(shown);
     QVERIFY(go_on);
   }
+
+  void table_records_are_named_by_their_grid_row() {
+    test::TempDir tmp;
+    const fs::path dir = tmp / "Demo";
+    fs::copy(demo, dir, fs::copy_options::recursive);
+    QVERIFY(!store_last_update(dir, build(dir)));
+    // The QoS of the first publish row changes.
+    std::string topics = test::read_file_bytes(dir / "MQTT_Set_Topic.xml");
+    topics.replace(topics.find("QoS=\"1\""), 7, "QoS=\"2\"");
+    test::write_file(dir / "MQTT_Set_Topic.xml", topics);
+
+    bool shown = false;
+    review(
+        dir, build(dir),
+        [](TFUpdateReview *w) {
+          QAbstractItemModel *m = w->ACG_Review->model();
+          QStringList fields;
+          for (int r = 0; r < m->rowCount(); ++r)
+            fields << m->index(r, 2).data().toString();
+          QVERIFY2(fields.contains("publish[1].QoS"), qPrintable(fields.join(", ")));
+          QVERIFY(!fields.contains("publish[0].QoS"));
+        },
+        &shown);
+    QVERIFY(shown);
+  }
+
+  void keyboard_alone_finishes_the_review() {
+    test::TempDir tmp;
+    const fs::path dir = tmp / "Demo";
+    fs::copy(demo, dir, fs::copy_options::recursive);
+    QVERIFY(!store_last_update(dir, build(dir)));
+    std::string pg = test::read_file_bytes(dir / "ParGen.xml");
+    pg.replace(pg.find("<MQTT_Server_Port>8883<"), 23, "<MQTT_Server_Port>1883<");
+    test::write_file(dir / "ParGen.xml", pg);
+    const BuiltImages images = build(dir);
+
+    // Continue starts with the focus, drawn as such, and Enter presses it.
+    bool shown = false;
+    QVERIFY(review(
+        dir, images,
+        [](TFUpdateReview *w) {
+          QVERIFY(QTest::qWaitForWindowActive(w));
+          QCOMPARE(QApplication::focusWidget(), w->Btn_Continue);
+          QVERIFY(w->Btn_Continue->isDefault());
+          const QImage framed = w->Btn_Continue->grab().toImage();
+          w->Btn_Cancel->setFocus(Qt::TabFocusReason);
+          QVERIFY(w->Btn_Continue->grab().toImage() != framed);
+          w->Btn_Continue->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+        &shown));
+    QVERIFY(shown);
+
+    // Tab leaves the table for the buttons; Enter on Cancel cancels.
+    QVERIFY(!review(
+        dir, images,
+        [](TFUpdateReview *w) {
+          QVERIFY(QTest::qWaitForWindowActive(w));
+          w->ACG_Review->setFocus(Qt::TabFocusReason);
+          w->ACG_Review->setCurrentIndex(w->ACG_Review->model()->index(0, 0));
+          QTest::keyClick(w->ACG_Review, Qt::Key_Tab);
+          QCOMPARE(QApplication::focusWidget(), w->Btn_Continue);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          QCOMPARE(QApplication::focusWidget(), w->Btn_Cancel);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+          QVERIFY(!w->isVisible());
+        },
+        &shown));
+  }
 };
 
 QTEST_MAIN(UpdateReviewDialogTest)

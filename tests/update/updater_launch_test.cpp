@@ -278,6 +278,23 @@ TEST_F(UpdateCommandTest, KeepsTheImagesSentAndReviewsTheNextUpdateAgainstThem) 
   const auto kept = read_file(config / "bin" / "last-update" / "bank1.bin");
   write_file(config / "ParGen.xml", "<Par_Gen><Eth_Conn_Device_Name>line-3</Eth_Conn_Device_Name>"
                                     "<NTP_Poll_Time>60</NTP_Poll_Time></Par_Gen>");
-  ASSERT_EQ(update(shell_quote(config) + " --device 127.0.0.1 --option firmware").status, 0);
+  CliRun firmware = update(shell_quote(config) + " --device 127.0.0.1 --option firmware");
+  ASSERT_EQ(firmware.status, 0) << firmware.err;
   EXPECT_EQ(read_file(config / "bin" / "last-update" / "bank1.bin"), kept);
+  // ...and shows no review of images it does not send.
+  EXPECT_EQ(firmware.out.find("Changes since the last update"), std::string::npos) << firmware.out;
+}
+
+TEST_F(UpdateCommandTest, UpdaterThatCannotStartLeavesTheEarlierOperationsFile) {
+  if (!loopback_answers())
+    GTEST_SKIP() << "this system does not let this user send an echo request to 127.0.0.1";
+  write_file(dir / "app" / "NetFlasher.exe", "MZ\x90");
+  fs::permissions(dir / "app" / "NetFlasher.exe", fs::perms::owner_all);
+  write_file(dir / "app" / "NetFlasher.xml", "<NetFlasher>earlier</NetFlasher>");
+  PathOverride path((dir / "nowhere").string() + ":/usr/bin:/bin");
+  CliRun r = update(shell_quote(config) + " --device 127.0.0.1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Error! The updater program could not be started: "), std::string::npos)
+      << r.err;
+  EXPECT_EQ(read_file(dir / "app" / "NetFlasher.xml"), "<NetFlasher>earlier</NetFlasher>");
 }

@@ -1,4 +1,4 @@
-#include "widgets/grid_editor_panel.h"
+#include "widgets/grid_editor_panel_widget.h"
 
 #include <QLineEdit>
 #include <QPushButton>
