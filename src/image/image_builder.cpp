@@ -14,18 +14,22 @@ namespace tessitor {
 
 namespace {
 
+constexpr int text_images_not_built = 1494;
+constexpr int text_topic_area_too_long = 1495;
+constexpr int text_cannot_create_folder = 1496;
+
 // Loads one document; fills error when it exists but cannot be used.
-LoadedDocument load(const std::filesystem::path &path, std::string &error) {
+LoadedDocument load(const std::filesystem::path &path, Message &error) {
   LoadedDocument doc = load_document(path);
   if (doc.status == LoadStatus::malformed)
-    error = path.filename().string() + ": " + doc.error;
+    error = placed(path.filename().string(), doc.error);
   return doc;
 }
 
-BuildOutcome refuse(std::string message, bool unreadable = false) {
+BuildOutcome refuse(Message message, bool unreadable = false) {
   BuildOutcome out;
   out.unreadable = unreadable;
-  out.message = "The configuration images were not built: " + std::move(message);
+  out.message = Message(text_images_not_built, {std::move(message)});
   return out;
 }
 
@@ -40,7 +44,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
   Init_MQTT_Model(mqtt);
   Clear_SNMP_Table(*table);
 
-  std::string error;
+  Message error;
   LoadedDocument par_gen = load(par_gen_path(config_dir), error);
   if (!error.empty())
     return refuse(error, true);
@@ -55,14 +59,14 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
   SNMPReadResult requests =
       Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
   if (requests.error)
-    return refuse(std::string(Request_File_Name) + ": " + *requests.error);
+    return refuse(placed(Request_File_Name, *requests.error));
   block.put(param_field("SNMP_Request_Count"), static_cast<std::uint32_t>(requests.count));
 
   LoadedDocument topics = load(topic_path(config_dir), error);
   if (!error.empty())
     return refuse(error, true);
   if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt))
-    return refuse(std::string(Topic_File_Name) + ": " + *e);
+    return refuse(placed(Topic_File_Name, *e));
 
   BuiltImages images;
   block.put(param_field("Topic_Area_Address"), Topic_Area_Base);
@@ -71,9 +75,9 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
     return refuse(*snmp_area.error);
   const std::size_t topic_length = assign_topic_places(mqtt);
   if (snmp_area.end + topic_length > Bank2_Max_Size)
-    return refuse("the topic area takes " + std::to_string(topic_length) +
-                  " bytes, more than the " + std::to_string(Bank2_Max_Size - snmp_area.end) +
-                  " bytes the device holds for it");
+    return refuse(Message(text_topic_area_too_long,
+                          {std::to_string(topic_length),
+                           std::to_string(Bank2_Max_Size - snmp_area.end)}));
   images.bank2.resize(snmp_area.end + topic_length);
   const std::size_t bank2_length =
       Pack_Topic_Area(mqtt, Topic_Area_Base, snmp_area.end, images.bank2);
@@ -86,12 +90,12 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
   return out;
 }
 
-std::optional<std::string> Write_Bank_Files(const BuiltImages &images,
-                                            const std::filesystem::path &bin_dir) {
+std::optional<Message> Write_Bank_Files(const BuiltImages &images,
+                                        const std::filesystem::path &bin_dir) {
   std::error_code ec;
   std::filesystem::create_directories(bin_dir, ec);
   if (ec)
-    return "cannot create the folder " + bin_dir.string() + ": " + ec.message();
+    return Message(text_cannot_create_folder, {bin_dir.string(), system_error_message(ec)});
   auto bytes = [](const std::vector<std::uint8_t> &v) {
     return std::string_view(reinterpret_cast<const char *>(v.data()), v.size());
   };

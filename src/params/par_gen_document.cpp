@@ -155,7 +155,7 @@ pugi::xml_document encode_par_gen_document(const ParGenDocument &document) {
   return doc;
 }
 
-std::optional<std::string> save_par_gen_document(const ParGenDocument &document,
+std::optional<Message> save_par_gen_document(const ParGenDocument &document,
                                                  const std::filesystem::path &path) {
   return save_document_atomic(
       encode_par_gen_document(document), path,
