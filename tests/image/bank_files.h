@@ -12,6 +12,7 @@
 
 #include "image/image_builder.h"
 #include "support/temp_dir.h"
+#include "support/english.h"
 
 namespace tessitor::test {
 
@@ -140,7 +141,7 @@ protected:
     std::filesystem::create_directories(dir);
     BuildOutcome out = Build_Images(dir);
     EXPECT_FALSE(out.ok);
-    return out.message;
+    return compose_english(out.message);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "image/image_builder.h"
 #include "support/examples.h"
 #include "support/temp_dir.h"
+#include "support/english.h"
 
 using namespace tessitor;
 using namespace tessitor::test;

@@ -18,6 +18,7 @@
 #include "params/par_gen_validation.h"
 #include "support/cli_runner.h"
 #include "support/live_servers.h"
+#include "support/english.h"
 
 namespace tessitor {
 namespace {

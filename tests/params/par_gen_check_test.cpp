@@ -6,6 +6,7 @@
 #include "params/par_gen_document.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
+#include "support/english.h"
 
 using namespace tessitor;
 using tessitor::test::TempDir;

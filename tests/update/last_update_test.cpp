@@ -7,6 +7,7 @@
 
 #include "support/examples.h"
 #include "support/temp_dir.h"
+#include "support/english.h"
 
 using namespace tessitor;
 using namespace tessitor::test;

@@ -6,6 +6,7 @@
 #include "common/xml_document.h"
 #include "support/temp_dir.h"
 #include "update/operations_file.h"
+#include "support/english.h"
 
 using namespace tessitor;
 
