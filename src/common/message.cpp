@@ -46,7 +46,7 @@ Message system_error_message(int err) {
     err = EIO; // a failure that left no reason is still a failure
   if (int text = common_error_text(err); text >= 0)
     return Message(text);
-  return Message(text_other_system_error, {std::to_string(err), std::strerror(err)});
+  return Message(text_other_system_error, {std::to_string(err), quoted_detail(std::strerror(err))});
 }
 
 Message system_error_message(const std::error_code &ec) {
@@ -55,7 +55,8 @@ Message system_error_message(const std::error_code &ec) {
   const std::error_condition condition = ec.default_error_condition();
   if (condition.category() == std::generic_category())
     return system_error_message(condition.value());
-  return Message(text_other_system_error, {std::to_string(ec.value()), ec.message()});
+  return Message(text_other_system_error,
+                 {std::to_string(ec.value()), quoted_detail(ec.message())});
 }
 
 } // namespace tessitor

@@ -16,7 +16,7 @@ inline std::ostream &operator<<(std::ostream &out, const Message &message) {
 }
 
 inline bool operator==(const Message &message, std::string_view english) {
-  return compose_english(message) == english;
+  return english.compare(compose_english(message)) == 0;
 }
 
 } // namespace tessitor
