@@ -61,8 +61,7 @@ std::optional<std::string> child_element_text(pugi::xml_node parent, const char 
 // complete new one. The new file keeps the permissions of the one it
 // replaces; the temporary file is removed on every failure. Returns the
 // message why on failure.
-std::optional<Message> write_file_atomic(const std::filesystem::path &path,
-                                             std::string_view bytes);
+std::optional<Message> write_file_atomic(const std::filesystem::path &path, std::string_view bytes);
 
 // Serialises the document with pugixml and writes it atomically. Text that
 // is not valid UTF-8 anywhere in it refuses the save (with the message why)

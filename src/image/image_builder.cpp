@@ -18,12 +18,11 @@ constexpr int text_images_not_built = 1494;
 constexpr int text_topic_area_too_long = 1495;
 constexpr int text_cannot_create_folder = 1496;
 
-// Loads one document; fills error when it exists but cannot be used.
-LoadedDocument load(const std::filesystem::path &path, Message &error) {
-  LoadedDocument doc = load_document(path);
+// The message of a document that exists but cannot be used, or empty.
+Message unusable(const LoadedDocument &doc, const char *file_name) {
   if (doc.status == LoadStatus::malformed)
-    error = placed(path.filename().string(), doc.error);
-  return doc;
+    return placed(file_name, doc.error);
+  return {};
 }
 
 BuildOutcome refuse(Message message, bool unreadable = false) {
@@ -35,7 +34,20 @@ BuildOutcome refuse(Message message, bool unreadable = false) {
 
 } // namespace
 
+ConfigurationDocuments load_configuration_documents(const std::filesystem::path &config_dir) {
+  ConfigurationDocuments out;
+  out.par_gen = load_document(par_gen_path(config_dir));
+  out.topics = load_document(topic_path(config_dir));
+  out.requests = load_document(request_path(config_dir));
+  return out;
+}
+
 BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
+  return Build_Images(config_dir, load_configuration_documents(config_dir));
+}
+
+BuildOutcome Build_Images(const std::filesystem::path &config_dir,
+                          const ConfigurationDocuments &documents) {
   StringPool pool;
   TParam_Block block;
   TMQTT mqtt;
@@ -44,17 +56,16 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
   Init_MQTT_Model(mqtt);
   Clear_SNMP_Table(*table);
 
-  Message error;
-  LoadedDocument par_gen = load(par_gen_path(config_dir), error);
-  if (!error.empty())
+  const LoadedDocument &par_gen = documents.par_gen;
+  if (Message error = unusable(par_gen, Par_Gen_File_Name); !error.empty())
     return refuse(error, true);
   if (par_gen.ok())
     if (auto e = Read_Parameters(par_gen.root(), certificates_path(config_dir), block, mqtt))
       return refuse(*e);
   block.put(param_field("SNMP_Area_Address"), SNMP_Area_Base);
 
-  LoadedDocument snmp = load(request_path(config_dir), error);
-  if (!error.empty())
+  const LoadedDocument &snmp = documents.requests;
+  if (Message error = unusable(snmp, Request_File_Name); !error.empty())
     return refuse(error, true);
   SNMPReadResult requests =
       Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
@@ -62,8 +73,8 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
     return refuse(placed(Request_File_Name, *requests.error));
   block.put(param_field("SNMP_Request_Count"), static_cast<std::uint32_t>(requests.count));
 
-  LoadedDocument topics = load(topic_path(config_dir), error);
-  if (!error.empty())
+  const LoadedDocument &topics = documents.topics;
+  if (Message error = unusable(topics, Topic_File_Name); !error.empty())
     return refuse(error, true);
   if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt))
     return refuse(placed(Topic_File_Name, *e));
@@ -75,9 +86,9 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
     return refuse(*snmp_area.error);
   const std::size_t topic_length = assign_topic_places(mqtt);
   if (snmp_area.end + topic_length > Bank2_Max_Size)
-    return refuse(Message(text_topic_area_too_long,
-                          {std::to_string(topic_length),
-                           std::to_string(Bank2_Max_Size - snmp_area.end)}));
+    return refuse(
+        Message(text_topic_area_too_long,
+                {std::to_string(topic_length), std::to_string(Bank2_Max_Size - snmp_area.end)}));
   images.bank2.resize(snmp_area.end + topic_length);
   const std::size_t bank2_length =
       Pack_Topic_Area(mqtt, Topic_Area_Base, snmp_area.end, images.bank2);

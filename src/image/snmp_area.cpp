@@ -70,7 +70,7 @@ constexpr int text_too_many_requests = 1498;
 constexpr int text_number_bytes_too_large = 1499;
 constexpr int text_request_texts_too_long = 1500;
 
-using Attributes = RowAttributes;
+using Attributes = RowAttributes<std::vector<GridColumn>>;
 
 // Writes one request record; a text field gets the device address of its
 // pool position.
@@ -97,21 +97,18 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
   std::size_t row_number = 0;
   for (pugi::xml_node node = root.child("row"); node; node = node.next_sibling("row")) {
     ++row_number;
-    const Attributes row{node};
+    const Attributes row(node, columns);
     // Each attribute as the builder reads it: absent ones take the builder's
     // value of the request column table.
-    auto value = [&](int column) {
-      return row.get_or(columns[static_cast<std::size_t>(column - 1)].name.c_str(),
-                        request_builder_value(column));
-    };
+    auto value = [&](int column) { return row.get_or(column, request_builder_value(column)); };
     auto ticked = [&](int column) {
       return is_ticked(value(column), columns[static_cast<std::size_t>(column - 1)].tick);
     };
     if (!ticked(rq_enable))
       continue;
     if (k == SNMP_Table_Size) {
-      result.error = Message(text_too_many_requests, {std::to_string(SNMP_Table_Size),
-                                                      std::to_string(SNMP_Table_Size)});
+      result.error = Message(text_too_many_requests,
+                             {std::to_string(SNMP_Table_Size), std::to_string(SNMP_Table_Size)});
       return result;
     }
     SNMP_Request r;
@@ -135,8 +132,8 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
     r.Position = static_cast<std::uint16_t>(to_int_or(value(rq_position), 0));
     const std::int32_t bytes = to_int_or(value(rq_num_bytes), 1);
     if (bytes < 0 || bytes > 255) {
-      result.error = Message(text_number_bytes_too_large,
-                             {std::to_string(row_number), std::to_string(bytes)});
+      result.error =
+          Message(text_number_bytes_too_large, {std::to_string(row_number), std::to_string(bytes)});
       return result;
     }
     r.Number_Bytes = static_cast<std::uint8_t>(bytes);
@@ -185,10 +182,9 @@ PackResult Pack_SNMP_Area(const SNMP_Table &table, const StringPool &pool, std::
     end += units[k].size() + 1;
   }
   if (end > SNMP_Area_Length) {
-    result.error = Message(
-        text_request_texts_too_long,
-        {std::to_string(end - SNMP_Empty_Text_Offset - 1),
-         std::to_string(SNMP_Area_Length - SNMP_Empty_Text_Offset - 1)});
+    result.error = Message(text_request_texts_too_long,
+                           {std::to_string(end - SNMP_Empty_Text_Offset - 1),
+                            std::to_string(SNMP_Area_Length - SNMP_Empty_Text_Offset - 1)});
     return result;
   }
   if (image.size() < pos + SNMP_Area_Length)

@@ -20,8 +20,8 @@
 
 namespace tessitor {
 
-std::optional<Message>
-broker_model(pugi::xml_node root, const std::filesystem::path &certificates_dir, TMQTT &mqtt) {
+std::optional<Message> broker_model(pugi::xml_node root,
+                                    const std::filesystem::path &certificates_dir, TMQTT &mqtt) {
   Init_MQTT_Model(mqtt);
   TParam_Block block;
   Init_Param_Block(block);
@@ -29,8 +29,7 @@ broker_model(pugi::xml_node root, const std::filesystem::path &certificates_dir,
 }
 
 std::optional<Message> broker_model(const ParGenDocument &document,
-                                        const std::filesystem::path &certificates_dir,
-                                        TMQTT &mqtt) {
+                                    const std::filesystem::path &certificates_dir, TMQTT &mqtt) {
   pugi::xml_document doc = encode_par_gen_document(document);
   return broker_model(doc.document_element(), certificates_dir, mqtt);
 }
@@ -327,7 +326,8 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
                                 static_cast<int>(payload.size()), payload.data(), cd.Will.QoS,
                                 cd.Will.Retained != 0);
     if (rc != MOSQ_ERR_SUCCESS)
-      return failed(BrokerCheck::Outcome::failed, placed("will", quoted_detail(mosquitto_strerror(rc))));
+      return failed(BrokerCheck::Outcome::failed,
+                    placed("will", quoted_detail(mosquitto_strerror(rc))));
   }
   const bool tls = m.TLS_Flag != 0;
   const bool client_auth = tls && m.TLS_Client_Authentication != 0;

@@ -25,9 +25,9 @@ constexpr int broker_check_timeout_seconds = 10;
 // the root of a loaded ParGen.xml or from values not saved yet. An error
 // message when a certificate file exists but cannot be read.
 std::optional<Message> broker_model(pugi::xml_node root,
-                                        const std::filesystem::path &certificates_dir, TMQTT &mqtt);
+                                    const std::filesystem::path &certificates_dir, TMQTT &mqtt);
 std::optional<Message> broker_model(const ParGenDocument &document,
-                                        const std::filesystem::path &certificates_dir, TMQTT &mqtt);
+                                    const std::filesystem::path &certificates_dir, TMQTT &mqtt);
 
 // The communication window's OK checks of the keys the broker test uses (the
 // broker, its connect data, will, credentials, connection message and TLS);

@@ -35,8 +35,7 @@ struct SnmpRequestSpec {
 // (1-based) of the request grid. The row is taken as enabled: the check is
 // for the request itself. An error text when the request pass refuses it.
 std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, Message *error = nullptr);
-std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row,
-                                            Message *error = nullptr);
+std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row, Message *error = nullptr);
 
 // The request window's OK checks of row `row` (1-based) of the request grid,
 // taken as enabled and on its own (a duplicate of another row is no fault

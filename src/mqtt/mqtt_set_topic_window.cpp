@@ -202,8 +202,7 @@ bool TFMQTT_Set_Topic::FormShow() {
   for (const auto &m : load.errors)
     messages_.error(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + compose(m, ws_.Text_Table));
   for (const auto &w : load.warnings)
-    messages_.warning(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " +
-                      compose(w, ws_.Text_Table));
+    messages_.warning(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + compose(w, ws_.Text_Table));
   for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
     grid->set_current_cell(1, 1);
     grid->scrollToTop();

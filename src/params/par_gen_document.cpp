@@ -156,7 +156,7 @@ pugi::xml_document encode_par_gen_document(const ParGenDocument &document) {
 }
 
 std::optional<Message> save_par_gen_document(const ParGenDocument &document,
-                                                 const std::filesystem::path &path) {
+                                             const std::filesystem::path &path) {
   return save_document_atomic(
       encode_par_gen_document(document), path,
       pugi::format_indent | pugi::format_no_declaration | pugi::format_no_empty_element_tags, "  ");

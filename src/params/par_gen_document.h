@@ -61,6 +61,6 @@ pugi::xml_document encode_par_gen_document(const ParGenDocument &document);
 
 // Writes ParGen.xml atomically; an error message when it cannot be written.
 std::optional<Message> save_par_gen_document(const ParGenDocument &document,
-                                                 const std::filesystem::path &path);
+                                             const std::filesystem::path &path);
 
 } // namespace tessitor

@@ -90,7 +90,7 @@ std::string operations_file_text(const OperationsRequest &r) {
 }
 
 std::optional<Message> Compile_XML_Parameter_New_Boot(const OperationsRequest &request,
-                                                          const std::filesystem::path &folder) {
+                                                      const std::filesystem::path &folder) {
   return write_file_atomic(folder / Operations_File_Name, operations_file_text(request));
 }
 

@@ -38,7 +38,7 @@ std::string operations_file_text(const OperationsRequest &request);
 // Writes the operations file into `folder` atomically, replacing any earlier
 // one. Error message when it cannot be written.
 std::optional<Message> Compile_XML_Parameter_New_Boot(const OperationsRequest &request,
-                                                          const std::filesystem::path &folder);
+                                                      const std::filesystem::path &folder);
 
 // The operations file as it was before an update wrote its own, so that an
 // attempt whose updater then cannot be started leaves nothing behind.

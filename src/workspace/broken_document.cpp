@@ -6,8 +6,8 @@
 namespace tessitor {
 
 BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path,
-                                               const Message &parser_error,
-                                               const TextTable &texts, const std::tm &when) {
+                                               const Message &parser_error, const TextTable &texts,
+                                               const std::tm &when) {
   BrokenDocumentNotice out;
   std::string head =
       texts[1111] + utf8_from_path(path) + texts[1112] + compose(parser_error, texts);

@@ -41,7 +41,8 @@ const SystemErrorCase system_error_cases[] = {
     {"permission denied", EACCES, "Permission denied", "Zugriff verweigert"},
     {"operation not permitted", EPERM, "Permission denied", "Zugriff verweigert"},
     {"is a directory", EISDIR, "Is a directory", "Ist ein Ordner"},
-    {"no space left", ENOSPC, "No space left on device", "Kein Platz mehr auf dem Datentr\xC3\xA4ger"},
+    {"no space left", ENOSPC, "No space left on device",
+     "Kein Platz mehr auf dem Datentr\xC3\xA4ger"},
     {"read-only file system", EROFS, "Read-only file system",
      "Schreibgesch\xC3\xBCtztes Dateisystem"},
     {"not found", ENOENT, "No such file or directory", "Datei oder Ordner nicht gefunden"},
@@ -72,7 +73,8 @@ TEST(Messages, ValuesAreFilledOnceAndMessagesInsideComposeFirst) {
   // A value that looks like a placeholder stays as it is.
   const Message m(1484, {"/tmp/%1/bank1.bin", system_error_message(EISDIR)});
   EXPECT_EQ(compose_english(m), "cannot write /tmp/%1/bank1.bin: Is a directory");
-  EXPECT_EQ(compose(m, german()), "/tmp/%1/bank1.bin kann nicht geschrieben werden: Ist ein Ordner");
+  EXPECT_EQ(compose(m, german()),
+            "/tmp/%1/bank1.bin kann nicht geschrieben werden: Ist ein Ordner");
   EXPECT_EQ(compose_english(placed("a.xml", Message(1490))), "a.xml: no document element found");
   EXPECT_EQ(compose_english(Message("50% done")), "50% done");
   EXPECT_TRUE(quoted_detail("").empty());

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "image/image_builder.h"
-#include "support/temp_dir.h"
 #include "support/english.h"
+#include "support/temp_dir.h"
 
 namespace tessitor::test {
 

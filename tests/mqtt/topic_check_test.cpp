@@ -2,8 +2,8 @@
 
 #include "mqtt/topic_check.h"
 #include "support/cli_runner.h"
-#include "support/temp_dir.h"
 #include "support/english.h"
+#include "support/temp_dir.h"
 
 using namespace tessitor;
 

@@ -4,8 +4,8 @@
 
 #include "params/par_gen_document.h"
 #include "support/case_names.h"
-#include "support/temp_dir.h"
 #include "support/english.h"
+#include "support/temp_dir.h"
 
 using namespace tessitor;
 using tessitor::test::read_file_bytes;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "snmp/request_document.h"
-#include "support/temp_dir.h"
 #include "support/english.h"
+#include "support/temp_dir.h"
 
 using namespace tessitor;
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/english.h"
 #include "support/examples.h"
 #include "support/temp_dir.h"
-#include "support/english.h"
 
 using namespace tessitor;
 using namespace tessitor::test;

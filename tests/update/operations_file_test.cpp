@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "common/xml_document.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 #include "update/operations_file.h"
-#include "support/english.h"
 
 using namespace tessitor;
 
