@@ -66,18 +66,25 @@ const StepWindow step_windows[] = {
 const char *const step_buttons[] = {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access",
                                     "Btn_CreateBin", "Btn_Data_Map"};
 
-// Refusals of step 5 and the German the window shows for them; without a
-// ParGen.xml the first image's place is taken by a folder (the path is put
-// before the text).
+// Refusals of step 5 and the German the window shows for them: a document
+// that cannot be read, a build the image builder refuses, and, without a
+// document, a folder in the place of the first image (its path comes first).
 struct GermanRefusal {
   const char *name;
-  const char *par_gen;
+  const char *file;
+  std::string content;
   const char *german;
 };
 const GermanRefusal german_refusals[] = {
-    {"malformed document", "<Par_Gen><broken></Par_Gen>",
+    {"malformed document", "ParGen.xml", "<Par_Gen><broken></Par_Gen>",
      "ParGen.xml: das XML ist in Zeile 1, Spalte 20 fehlerhaft: \"Start-end tags mismatch\""},
-    {"image file is a folder", nullptr, " kann nicht geschrieben werden: Ist ein Ordner"},
+    {"topic area too long", "MQTT_Set_Topic.xml",
+     "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"N\" QoS=\"0\" Mnemonic=\"\" "
+     "DataType=\"Int\" Dimension=\"1\" Position=\"0\" Template=\"" +
+         std::string(600000, 'x') + "\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>",
+     "Die Images der Konfiguration wurden nicht erzeugt: der Topic-Bereich belegt 600273 Bytes, "
+     "mehr als die 458752 Bytes, die das Ger\xC3\xA4t daf\xC3\xBCr bereith\xC3\xA4lt"},
+    {"image file is a folder", nullptr, "", " kann nicht geschrieben werden: Ist ein Ordner"},
 };
 
 // The buttons that show only an icon.
@@ -349,8 +356,8 @@ private slots:
     test::write_file(dir / "Tessitor.xml",
                      "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
                      "<lastproj><projectname>p</projectname></lastproj></Conf_Settings>");
-    if (r.par_gen)
-      test::write_file(project / "ParGen.xml", r.par_gen);
+    if (r.file)
+      test::write_file(project / r.file, r.content);
     else
       std::filesystem::create_directories(project / "bin" / "bank1.bin" / "x");
     ScriptedMessages messages;
@@ -360,7 +367,7 @@ private slots:
     QCOMPARE(messages.shown.size(), std::size_t(1));
     QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
     const std::string bank1 = (project / "bin" / "bank1.bin").string();
-    QCOMPARE(messages.last_text(), r.par_gen ? std::string(r.german) : bank1 + r.german);
+    QCOMPARE(messages.last_text(), r.file ? std::string(r.german) : bank1 + r.german);
   }
 
   // Step 5 end to end: a real echo request to 127.0.0.1 and a stand-in
