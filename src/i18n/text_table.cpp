@@ -43,6 +43,12 @@ const std::string &TextTable::operator[](int n) const {
   return entries_[static_cast<std::size_t>(n)];
 }
 
+std::string compose(const NumberedText &text, const TextTable &table) {
+  if (text.number == 0)
+    return {};
+  return fill_text(table[text.number], text.args);
+}
+
 void Fill_English_Texts(TextTable &table) {
   table.entries() = builtin_english_texts();
 }

@@ -23,6 +23,15 @@ private:
   std::vector<std::string> entries_;
 };
 
+// A message as a text number with the values of its placeholders, composed
+// when it is shown, so it reaches each reader in that reader's language.
+struct NumberedText {
+  int number = 0;
+  std::vector<std::string> args;
+};
+// The text filled with its values; empty for number 0.
+std::string compose(const NumberedText &text, const TextTable &table);
+
 // The compiled-in English texts, index 0 to 5299; never empty.
 const std::vector<std::string> &builtin_english_texts();
 

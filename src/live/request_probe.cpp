@@ -132,7 +132,9 @@ bool int_set_value(const std::string &value) {
          *n <= std::numeric_limits<std::int32_t>::max();
 }
 
-void init_library() {
+} // namespace
+
+void init_snmp_library() {
   static std::once_flag once;
   std::call_once(once, [] {
     // A check leaves no trace: no configuration or persistent files are read
@@ -150,6 +152,13 @@ void init_library() {
     init_snmp("tessitor");
   });
 }
+
+std::mutex &snmp_library_mutex() {
+  static std::mutex one_at_a_time;
+  return one_at_a_time;
+}
+
+namespace {
 
 // A dotted numeric OID; false when it is not one.
 bool parse_oid(const std::string &text, oid *out, std::size_t &len) {
@@ -182,7 +191,9 @@ std::string hex(const std::string &bytes) {
   return out;
 }
 
-SnmpValue read_value(const netsnmp_variable_list *v) {
+} // namespace
+
+SnmpValue read_snmp_value(const variable_list *v) {
   SnmpValue out;
   auto unsigned_value = [&](const char *type) {
     out.type = type;
@@ -244,6 +255,8 @@ SnmpValue read_value(const netsnmp_variable_list *v) {
   return out;
 }
 
+namespace {
+
 struct Exchange {
   bool done = false;
   bool set = false;
@@ -253,44 +266,7 @@ struct Exchange {
 int on_response(int op, netsnmp_session *, int, netsnmp_pdu *pdu, void *magic) {
   auto *x = static_cast<Exchange *>(magic);
   x->done = true;
-  RequestCheck &r = x->result;
-  using O = RequestCheck::Outcome;
-  if (op == NETSNMP_CALLBACK_OP_TIMED_OUT) {
-    r.outcome = O::no_answer;
-    return 1;
-  }
-  if (op != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || !pdu) {
-    r.outcome = O::snmp_error;
-    r.detail = "the request could not be sent";
-    return 1;
-  }
-  if (pdu->command == SNMP_MSG_REPORT) {
-    const int code = snmpv3_get_report_type(pdu);
-    r.outcome = code == SNMPERR_UNKNOWN_USER_NAME || code == SNMPERR_AUTHENTICATION_FAILURE ||
-                        code == SNMPERR_DECRYPTION_ERR || code == SNMPERR_UNSUPPORTED_SEC_LEVEL
-                    ? O::auth_failed
-                    : O::snmp_error;
-    r.detail = snmp_api_errstring(code);
-    return 1;
-  }
-  if (pdu->errstat != SNMP_ERR_NOERROR) {
-    r.outcome = pdu->errstat == SNMP_ERR_NOSUCHNAME ? O::no_such_object
-                : x->set                            ? O::set_refused
-                                                    : O::snmp_error;
-    r.detail = snmp_errstring(static_cast<int>(pdu->errstat));
-    return 1;
-  }
-  const netsnmp_variable_list *v = pdu->variables;
-  if (!v) {
-    r.outcome = O::snmp_error;
-    r.detail = "empty answer";
-  } else if (v->type == SNMP_NOSUCHOBJECT || v->type == SNMP_NOSUCHINSTANCE ||
-             v->type == SNMP_ENDOFMIBVIEW) {
-    r.outcome = O::no_such_object;
-  } else {
-    r.outcome = x->set ? O::set_done : O::answered;
-    r.value = read_value(v);
-  }
+  x->result = response_outcome(op, pdu, x->set);
   return 1;
 }
 
@@ -312,105 +288,24 @@ RequestCheck send_request(const SnmpRequestSpec &target,
                           const std::optional<std::string> &set_value, int port,
                           int timeout_seconds, const std::atomic<bool> *cancel) {
   using O = RequestCheck::Outcome;
-  init_library();
-  oid name[MAX_OID_LEN];
-  std::size_t name_len = 0;
-  if (!parse_oid(target.oid, name, name_len))
-    return error(O::snmp_error, "the OID \"" + target.oid + "\" is not a dotted number");
-
-  // A value the row cannot send is ours to refuse, before the agent is asked.
-  if (set_value && target.is_int() && !int_set_value(*set_value))
-    return refused_value(*set_value, "INTEGER");
+  init_snmp_library();
+  RequestCheck failure;
+  netsnmp_pdu *pdu = make_request_pdu(target, set_value, failure);
+  if (!pdu)
+    return failure;
 
   // One check at a time: the library keeps its version 3 users process-wide.
-  static std::mutex one_at_a_time;
-  std::lock_guard lock(one_at_a_time);
-  // The library would reuse the keys of a user it met before under the same
-  // name, so a corrected (or wrong) password would not be tried at all.
-  while (struct usmUser *cached = usm_get_userList()) {
-    usm_remove_user(cached); // answers the new head of the list, not the user
-    usm_free_user(cached);
-  }
-
-  netsnmp_session session;
-  snmp_sess_init(&session);
-  std::string peer = "udp:" + target.agent() + ":" + std::to_string(port);
-  session.peername = peer.data();
-  session.timeout = static_cast<long>(timeout_seconds) * 1000000L;
-  session.retries = 0;
-  const std::uint32_t flags = target.record.Flags;
-  std::string credential = target.credential;
-  if (flags & snmp_flag::Version_3) {
-    session.version = SNMP_VERSION_3;
-    session.securityName = credential.data();
-    session.securityNameLen = credential.size();
-    const bool auth = flags & snmp_flag::Auth, priv = auth && (flags & snmp_flag::Priv);
-    session.securityLevel = priv   ? SNMP_SEC_LEVEL_AUTHPRIV
-                            : auth ? SNMP_SEC_LEVEL_AUTHNOPRIV
-                                   : SNMP_SEC_LEVEL_NOAUTH;
-    if (auth) {
-      const bool md5 = flags & snmp_flag::Auth_MD5;
-      session.securityAuthProto = snmp_duplicate_objid(
-          md5 ? usmHMACMD5AuthProtocol : usmHMACSHA1AuthProtocol, USM_AUTH_PROTO_MD5_LEN);
-      session.securityAuthProtoLen = USM_AUTH_PROTO_MD5_LEN;
-      session.securityAuthKeyLen = USM_AUTH_KU_LEN;
-      if (generate_Ku(session.securityAuthProto, static_cast<u_int>(session.securityAuthProtoLen),
-                      reinterpret_cast<const u_char *>(target.auth_pass.data()),
-                      target.auth_pass.size(), session.securityAuthKey,
-                      &session.securityAuthKeyLen) != SNMPERR_SUCCESS) {
-        SNMP_FREE(session.securityAuthProto);
-        return error(O::auth_failed, "the authentication password cannot be used");
-      }
-    }
-    if (priv) {
-      const bool des = flags & snmp_flag::Priv_DES;
-      session.securityPrivProto = snmp_duplicate_objid(
-          des ? usmDESPrivProtocol : usmAESPrivProtocol, USM_PRIV_PROTO_DES_LEN);
-      session.securityPrivProtoLen = USM_PRIV_PROTO_DES_LEN;
-      session.securityPrivKeyLen = USM_PRIV_KU_LEN;
-      if (generate_Ku(session.securityAuthProto, static_cast<u_int>(session.securityAuthProtoLen),
-                      reinterpret_cast<const u_char *>(target.priv_pass.data()),
-                      target.priv_pass.size(), session.securityPrivKey,
-                      &session.securityPrivKeyLen) != SNMPERR_SUCCESS) {
-        SNMP_FREE(session.securityAuthProto);
-        SNMP_FREE(session.securityPrivProto);
-        return error(O::auth_failed, "the privacy password cannot be used");
-      }
-    }
-  } else {
-    session.version = (flags & snmp_flag::Version_1) ? SNMP_VERSION_1 : SNMP_VERSION_2c;
-    session.community = reinterpret_cast<u_char *>(credential.data());
-    session.community_len = credential.size();
-  }
-
-  // Opening a version 3 session asks the agent for its engine identifier
-  // within the session's time-out.
-  void *sess = snmp_sess_open(&session);
-  SNMP_FREE(session.securityAuthProto);
-  SNMP_FREE(session.securityPrivProto);
+  std::lock_guard lock(snmp_library_mutex());
+  void *sess = open_request_session(target, port, static_cast<long>(timeout_seconds) * 1000000L,
+                                    true, failure);
   if (!sess) {
-    if (session.s_snmp_errno == SNMPERR_TIMEOUT)
-      return error(O::no_answer, "");
-    char *text = nullptr;
-    snmp_error(&session, nullptr, nullptr, &text);
-    std::string detail = text ? text : "";
-    SNMP_FREE(text);
-    return error(O::snmp_error, detail);
+    snmp_free_pdu(pdu);
+    return failure;
   }
   std::unique_ptr<void, decltype(&snmp_sess_close)> closer(sess, &snmp_sess_close);
 
   Exchange x;
   x.set = set_value.has_value();
-  netsnmp_pdu *pdu = snmp_pdu_create(x.set ? SNMP_MSG_SET : SNMP_MSG_GET);
-  if (x.set) {
-    const std::string value = target.is_int() ? trim(*set_value) : *set_value;
-    if (snmp_add_var(pdu, name, name_len, target.is_int() ? 'i' : 's', value.c_str()) != 0) {
-      snmp_free_pdu(pdu);
-      return refused_value(*set_value, target.is_int() ? "INTEGER" : "OCTET STRING");
-    }
-  } else {
-    snmp_add_null_var(pdu, name, name_len);
-  }
   if (snmp_sess_async_send(sess, pdu, on_response, &x) == 0) {
     snmp_free_pdu(pdu);
     int liberr = 0, syserr = 0;
@@ -451,6 +346,161 @@ RequestCheck send_request(const SnmpRequestSpec &target,
 }
 
 } // namespace
+
+void *open_request_session(const SnmpRequestSpec &target, int port, long timeout_us,
+                           bool forget_users, RequestCheck &failure) {
+  using O = RequestCheck::Outcome;
+  init_snmp_library();
+  // The library would reuse the keys of a user it met before under the same
+  // name, so a corrected (or wrong) password would not be tried at all.
+  if (forget_users)
+    while (struct usmUser *cached = usm_get_userList()) {
+      usm_remove_user(cached); // answers the new head of the list, not the user
+      usm_free_user(cached);
+    }
+
+  netsnmp_session session;
+  snmp_sess_init(&session);
+  std::string peer = "udp:" + target.agent() + ":" + std::to_string(port);
+  session.peername = peer.data();
+  session.timeout = timeout_us;
+  session.retries = 0;
+  const std::uint32_t flags = target.record.Flags;
+  std::string credential = target.credential;
+  if (flags & snmp_flag::Version_3) {
+    session.version = SNMP_VERSION_3;
+    session.securityName = credential.data();
+    session.securityNameLen = credential.size();
+    const bool auth = flags & snmp_flag::Auth, priv = auth && (flags & snmp_flag::Priv);
+    session.securityLevel = priv   ? SNMP_SEC_LEVEL_AUTHPRIV
+                            : auth ? SNMP_SEC_LEVEL_AUTHNOPRIV
+                                   : SNMP_SEC_LEVEL_NOAUTH;
+    if (auth) {
+      const bool md5 = flags & snmp_flag::Auth_MD5;
+      session.securityAuthProto = snmp_duplicate_objid(
+          md5 ? usmHMACMD5AuthProtocol : usmHMACSHA1AuthProtocol, USM_AUTH_PROTO_MD5_LEN);
+      session.securityAuthProtoLen = USM_AUTH_PROTO_MD5_LEN;
+      session.securityAuthKeyLen = USM_AUTH_KU_LEN;
+      if (generate_Ku(session.securityAuthProto, static_cast<u_int>(session.securityAuthProtoLen),
+                      reinterpret_cast<const u_char *>(target.auth_pass.data()),
+                      target.auth_pass.size(), session.securityAuthKey,
+                      &session.securityAuthKeyLen) != SNMPERR_SUCCESS) {
+        SNMP_FREE(session.securityAuthProto);
+        failure = error(O::auth_failed, "the authentication password cannot be used");
+        return nullptr;
+      }
+    }
+    if (priv) {
+      const bool des = flags & snmp_flag::Priv_DES;
+      session.securityPrivProto = snmp_duplicate_objid(
+          des ? usmDESPrivProtocol : usmAESPrivProtocol, USM_PRIV_PROTO_DES_LEN);
+      session.securityPrivProtoLen = USM_PRIV_PROTO_DES_LEN;
+      session.securityPrivKeyLen = USM_PRIV_KU_LEN;
+      if (generate_Ku(session.securityAuthProto, static_cast<u_int>(session.securityAuthProtoLen),
+                      reinterpret_cast<const u_char *>(target.priv_pass.data()),
+                      target.priv_pass.size(), session.securityPrivKey,
+                      &session.securityPrivKeyLen) != SNMPERR_SUCCESS) {
+        SNMP_FREE(session.securityAuthProto);
+        SNMP_FREE(session.securityPrivProto);
+        failure = error(O::auth_failed, "the privacy password cannot be used");
+        return nullptr;
+      }
+    }
+  } else {
+    session.version = (flags & snmp_flag::Version_1) ? SNMP_VERSION_1 : SNMP_VERSION_2c;
+    session.community = reinterpret_cast<u_char *>(credential.data());
+    session.community_len = credential.size();
+  }
+
+  // Opening a version 3 session asks the agent for its engine identifier
+  // within the session's time-out.
+  void *sess = snmp_sess_open(&session);
+  SNMP_FREE(session.securityAuthProto);
+  SNMP_FREE(session.securityPrivProto);
+  if (!sess) {
+    if (session.s_snmp_errno == SNMPERR_TIMEOUT) {
+      failure = error(O::no_answer, "");
+      return nullptr;
+    }
+    char *text = nullptr;
+    snmp_error(&session, nullptr, nullptr, &text);
+    std::string detail = text ? text : "";
+    SNMP_FREE(text);
+    failure = error(O::snmp_error, detail);
+  }
+  return sess;
+}
+
+snmp_pdu *make_request_pdu(const SnmpRequestSpec &target,
+                           const std::optional<std::string> &set_value, RequestCheck &failure) {
+  using O = RequestCheck::Outcome;
+  init_snmp_library();
+  oid name[MAX_OID_LEN];
+  std::size_t name_len = 0;
+  if (!parse_oid(target.oid, name, name_len)) {
+    failure = error(O::snmp_error, "the OID \"" + target.oid + "\" is not a dotted number");
+    return nullptr;
+  }
+  // A value the row cannot send is ours to refuse, before the agent is asked.
+  if (set_value && target.is_int() && !int_set_value(*set_value)) {
+    failure = refused_value(*set_value, "INTEGER");
+    return nullptr;
+  }
+  netsnmp_pdu *pdu = snmp_pdu_create(set_value ? SNMP_MSG_SET : SNMP_MSG_GET);
+  if (set_value) {
+    const std::string value = target.is_int() ? trim(*set_value) : *set_value;
+    if (snmp_add_var(pdu, name, name_len, target.is_int() ? 'i' : 's', value.c_str()) != 0) {
+      snmp_free_pdu(pdu);
+      failure = refused_value(*set_value, target.is_int() ? "INTEGER" : "OCTET STRING");
+      return nullptr;
+    }
+  } else {
+    snmp_add_null_var(pdu, name, name_len);
+  }
+  return pdu;
+}
+
+RequestCheck response_outcome(int op, const snmp_pdu *pdu, bool set) {
+  RequestCheck r;
+  using O = RequestCheck::Outcome;
+  if (op == NETSNMP_CALLBACK_OP_TIMED_OUT) {
+    r.outcome = O::no_answer;
+    return r;
+  }
+  if (op != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || !pdu) {
+    r.outcome = O::snmp_error;
+    r.detail = "the request could not be sent";
+    return r;
+  }
+  if (pdu->command == SNMP_MSG_REPORT) {
+    const int code = snmpv3_get_report_type(const_cast<snmp_pdu *>(pdu));
+    r.outcome = code == SNMPERR_UNKNOWN_USER_NAME || code == SNMPERR_AUTHENTICATION_FAILURE ||
+                        code == SNMPERR_DECRYPTION_ERR || code == SNMPERR_UNSUPPORTED_SEC_LEVEL
+                    ? O::auth_failed
+                    : O::snmp_error;
+    r.detail = snmp_api_errstring(code);
+    return r;
+  }
+  if (pdu->errstat != SNMP_ERR_NOERROR) {
+    r.outcome = pdu->errstat == SNMP_ERR_NOSUCHNAME ? O::no_such_object
+                : set                               ? O::set_refused
+                                                    : O::snmp_error;
+    r.detail = snmp_errstring(static_cast<int>(pdu->errstat));
+    return r;
+  }
+  const netsnmp_variable_list *v = pdu->variables;
+  if (!v) {
+    r.outcome = O::snmp_error;
+    r.detail = "empty answer";
+  } else if (v->type == SNMP_NOSUCHOBJECT || v->type == SNMP_NOSUCHINSTANCE ||
+             v->type == SNMP_ENDOFMIBVIEW) {
+    r.outcome = O::no_such_object;
+  } else {
+    r.outcome = set ? O::set_done : O::answered;
+    r.value = read_snmp_value(v);
+  }
+  return r;
+}
 
 RequestCheck check_request(const SnmpRequestSpec &target,
                            const std::optional<std::string> &set_value, int port,
@@ -541,31 +591,43 @@ std::string request_check_text(const RequestCheck &c, const SnmpRequestSpec &tar
       text += "\n" + fill_text(t[1209], {std::to_string(target.record.Number_Bytes)});
     return text;
   }
+  default:
+    return compose(request_failure_text(c, target, timeout_seconds), t);
+  }
+}
+
+NumberedText request_failure_text(const RequestCheck &c, const SnmpRequestSpec &target,
+                                  int timeout_seconds) {
+  using O = RequestCheck::Outcome;
+  const std::string agent = target.agent();
+  switch (c.outcome) {
   case O::no_answer: {
     // With privacy, a wrong privacy password makes the agent drop the
     // request unanswered, as a wrong address would.
     const std::uint32_t f = target.record.Flags;
     const bool privacy =
         (f & snmp_flag::Version_3) && (f & snmp_flag::Auth) && (f & snmp_flag::Priv);
-    return fill_text(t[privacy ? 1460 : 1210], {agent, std::to_string(timeout_seconds)});
+    return {privacy ? 1460 : 1210, {agent, std::to_string(timeout_seconds)}};
   }
   case O::port_closed:
-    return fill_text(t[1459], {std::to_string(c.port), agent});
+    return {1459, {std::to_string(c.port), agent}};
   case O::value_refused:
-    return c.detail == "INTEGER" ? fill_text(t[1461], {c.value.text})
-                                 : fill_text(t[1462], {c.value.text, c.detail});
+    return c.detail == "INTEGER" ? NumberedText{1461, {c.value.text}}
+                                 : NumberedText{1462, {c.value.text, c.detail}};
   case O::no_such_object:
-    return fill_text(t[1211], {agent, target.oid});
+    return {1211, {agent, target.oid}};
   case O::auth_failed:
-    return fill_text(t[1212], {agent, c.detail});
+    return {1212, {agent, c.detail}};
   case O::set_refused:
-    return fill_text(t[1213], {agent, c.detail});
+    return {1213, {agent, c.detail}};
   case O::cancelled:
-    return t[1199];
-  case O::snmp_error:
+    return {1199, {}};
+  case O::not_stored:
+    return {1216, {c.value.text}};
+  default:
     break;
   }
-  return fill_text(t[1214], {agent, c.detail});
+  return {1214, {agent, c.detail}};
 }
 
 } // namespace tessitor

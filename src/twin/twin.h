@@ -100,10 +100,17 @@ struct TwinOptions {
   int agent_port = 161;                   // every agent not named below
   std::map<std::string, int> agent_ports; // dotted address -> UDP port
   int trap_port = 0;                      // 0: no trap listener
+  // For measurement: when set, how late each timer fired (microseconds after
+  // it was due) is appended here, on the run's thread.
+  std::vector<std::int64_t> *timer_lateness = nullptr;
 };
 
 struct TwinImages {
   std::vector<std::uint8_t> bank1, bank2;
+  // The request document's row (from 1) of each request record, as the build
+  // knows it (BuiltImages::request_rows): a disabled row takes no record, so
+  // record k is not always row k + 1. Empty: record k is row k + 1.
+  std::vector<std::size_t> request_rows;
 };
 
 // How a run ended.
