@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -22,5 +24,15 @@ Run add_diff_command(CLI::App &app);
 Run add_export_table_command(CLI::App &app);
 Run add_import_table_command(CLI::App &app);
 Run add_map_command(CLI::App &app);
+
+// The live checks talk to a broker and to SNMP agents through libraries that
+// no other command needs; tessitor-cli hands them to the small program
+// tessitor-live, so its other commands start without loading those
+// libraries. Each program links one definition of these two.
+int run_test_broker(const std::string &dir, int timeout, bool as_device);
+int run_test_request(const std::string &dir, int row, const std::optional<std::string> &set,
+                     int port);
+// The process's own arguments, kept by main for handing a command on.
+void remember_arguments(int argc, char **argv);
 
 } // namespace tessitor::cli
