@@ -105,6 +105,8 @@ TwinLineState twin_line_state(const TwinTableLine &line, const TwinSnapshot &sna
 }
 
 std::string twin_event_data(const TwinEvent &event, std::size_t limit) {
+  // The position has a column of its own: here the bytes, or the topic and
+  // payload, or an answer's value as the agent gave it.
   std::string text;
   if (!event.topic.empty() || !event.payload.empty()) {
     text = event.topic;
@@ -113,8 +115,6 @@ std::string twin_event_data(const TwinEvent &event, std::size_t limit) {
   } else if (!event.bytes.empty()) {
     text = twin_hex(event.bytes.data(), event.bytes.size());
   }
-  if (event.position >= 0 && !event.bytes.empty() && event.topic.empty())
-    text = "@" + std::to_string(event.position) + " " + text;
   const std::size_t whole = text.size();
   if (whole > limit) {
     // Cut on a character's first byte, so the UTF-8 stays whole.
@@ -122,7 +122,7 @@ std::string twin_event_data(const TwinEvent &event, std::size_t limit) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
       --cut;
     text.resize(cut);
-    text += "... (" + std::to_string(whole) + " bytes)";
+    text += "... (" + std::to_string(whole) + " B)";
   }
   for (char &c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)

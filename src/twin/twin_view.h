@@ -56,9 +56,10 @@ struct TwinLineState {
 TwinLineState twin_line_state(const TwinTableLine &line, const TwinSnapshot &snapshot,
                               const std::vector<TwinField> &fields);
 
-// The data column of the event log: "@120 0A 00" for bytes, "topic  payload"
-// for a message. A text longer than `limit` characters is cut there and says
-// how long it was; control characters show as spaces, so a line stays a line.
+// The data column of the event log: "0A 00" for bytes, "topic  payload" for
+// a message, the value for an answer. A text longer than `limit` characters
+// is cut there and says how many bytes it had ("... (5000 B)"); control
+// characters show as spaces, so a line stays a line.
 std::string twin_event_data(const TwinEvent &event, std::size_t limit = 400);
 
 // The kind's name in the table's language.

@@ -109,14 +109,13 @@ TwinEvent message_event(std::string topic, std::string payload) {
 }
 
 const EventDataCase event_data_cases[] = {
-    {"bytes at their position", bytes_event(120, {0x0A, 0x00, 0xFF}), 400, "@120 0A 00 FF"},
+    {"bytes", bytes_event(120, {0x0A, 0x00, 0xFF}), 400, "0A 00 FF"},
     {"topic and payload", message_event("plant/t1", "{\"v\":21.5}"), 400, "plant/t1  {\"v\":21.5}"},
     {"a line break stays one line", message_event("t", "a\r\nb"), 400, "t  a  b"},
     {"a long payload says how long it was", message_event("t", std::string(50, 'x')), 10,
-     "t  xxxxxxx... (53 bytes)"},
+     "t  xxxxxxx... (53 B)"},
     // "é" is two bytes: the cut falls before it, never inside it.
-    {"a cut keeps UTF-8 whole", message_event("t", "abcdefg\xC3\xA9z"), 11,
-     "t  abcdefg... (13 bytes)"},
+    {"a cut keeps UTF-8 whole", message_event("t", "abcdefg\xC3\xA9z"), 11, "t  abcdefg... (13 B)"},
     {"nothing to show", TwinEvent{}, 400, ""},
 };
 
