@@ -426,7 +426,7 @@ TFTwin::TFTwin(const TextTable &texts, Messages &messages, Builder build, QWidge
 
   const int digit = fontMetrics().horizontalAdvance('0');
   TV_Events->setColumnWidth(TwinEventLog::time_column, 10 * digit);
-  TV_Events->setColumnWidth(TwinEventLog::kind_column, 12 * digit);
+  TV_Events->setColumnWidth(TwinEventLog::kind_column, 16 * digit);
   TV_Events->setColumnWidth(TwinEventLog::row_column, 20 * digit);
   TV_Events->setColumnWidth(TwinEventLog::position_column, 8 * digit);
   TV_Events->setColumnWidth(TwinEventLog::data_column, 48 * digit);
