@@ -22,5 +22,6 @@ Run add_diff_command(CLI::App &app);
 Run add_export_table_command(CLI::App &app);
 Run add_import_table_command(CLI::App &app);
 Run add_map_command(CLI::App &app);
+Run add_run_command(CLI::App &app);
 
 } // namespace tessitor::cli

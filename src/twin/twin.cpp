@@ -47,6 +47,9 @@ constexpr std::uint32_t Publish_On_Change = 1, Publish_On_Command = 2, Publish_O
 // period).
 constexpr int Longest_Wait_Ms = 5000;
 constexpr auto Reconnect_Delay = std::chrono::seconds(5);
+// What the twin appends to the Client ID, so that a converter on the broker
+// under its own ID stays connected.
+constexpr const char *Twin_Client_Suffix = "-twin";
 
 struct RequestRow {
   SnmpRequestSpec spec;
@@ -659,7 +662,7 @@ void Engine::broker_failed(const BrokerCheck &check) {
 void Engine::connect_broker() {
   if (!broker_.mosq) {
     broker_.owner = this;
-    const std::string id = broker_client_id(plan_.mqtt, opt_.as_device, "-twin");
+    const std::string id = broker_client_id(plan_.mqtt, opt_.as_device, Twin_Client_Suffix);
     if (auto fault = make_broker_client(plan_.mqtt, id, broker_)) {
       broker_.mosq.reset();
       // A client that cannot be set up (no URL, TLS files) stays so.
@@ -1034,6 +1037,10 @@ TwinSnapshot Twin::snapshot() const {
 
 const std::vector<TwinField> &Twin::fields() const {
   return state_->plan.fields;
+}
+
+std::string Twin::client_id() const {
+  return broker_client_id(state_->plan.mqtt, state_->options.as_device, Twin_Client_Suffix);
 }
 
 std::string_view twin_event_kind_name(TwinEventKind kind) {
