@@ -82,8 +82,8 @@ std::string event_line(const TwinEvent &e, const TextTable &texts) {
 std::string event_json(const TwinEvent &e, const TextTable &texts) {
   char time[32];
   std::snprintf(time, sizeof time, "%.3f", e.time);
-  std::string out = std::string("{\"time\":") + time + ",\"kind\":" +
-                    json_quote(std::string(twin_event_kind_name(e.kind)));
+  std::string out = std::string("{\"time\":") + time +
+                    ",\"kind\":" + json_quote(std::string(twin_event_kind_name(e.kind)));
   if (e.row.has_row())
     out += ",\"table\":" + json_quote(std::string(twin_table_name(e.row.table))) +
            ",\"row\":" + std::to_string(e.row.row);

@@ -51,6 +51,7 @@ void write_twin_configuration(const std::filesystem::path &dir, const TwinConfig
   d.set_flag("MQTT_Clean_Session", true);
   d.set("MQTT_Username", TestBroker::user);
   d.set("MQTT_Password", TestBroker::password);
+  d.set("NTP_Poll_Time", "60");
   save_par_gen_document(d, dir / "ParGen.xml");
 
   pugi::xml_document topics;
@@ -66,7 +67,7 @@ void write_twin_configuration(const std::filesystem::path &dir, const TwinConfig
     auto set = [&](const char *name, const std::string &value) {
       row.append_attribute(name).set_value(value.c_str());
     };
-    set("Enable", "Y");
+    set("Enable", r.enable);
     set("IP_Address", "127.0.0.1");
     set("Version", "2");
     set("Community_String", r.community);

@@ -18,7 +18,7 @@ struct TopicRow {
 struct RequestRow {
   std::string oid, type = "Int", mode = "Get", position = "0", bytes = "2";
   std::string community = "public", on_change = "N", on_cmd = "N", on_timer = "Y";
-  std::string time = "200", conversion = "None", cancel = "N";
+  std::string time = "200", conversion = "None", cancel = "N", enable = "Y";
 };
 
 struct TwinConfiguration {
