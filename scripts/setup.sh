@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libpugixml-dev libcli11-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth libxml2-utils
+  xvfb xauth libxml2-utils python3 time
   qt6-translations-l10n
   libmosquitto-dev libsnmp-dev libssl-dev
   mosquitto snmpd openssl

@@ -1,7 +1,5 @@
 #include "app/configuration_check.h"
 
-#include <system_error>
-
 #include "common/configuration_folder.h"
 #include "mqtt/topic_check.h"
 #include "params/par_gen_check.h"
@@ -11,23 +9,27 @@ namespace tessitor {
 
 namespace {
 
-std::vector<DocumentCheckResult> check_documents(const std::filesystem::path &dir,
+// Every present document checked, in order; an absent one (nothing at all
+// at its path) is skipped, a broken link or a link loop is there but
+// unreadable.
+std::vector<DocumentCheckResult> check_documents(const ConfigurationDocuments &documents,
                                                  const TextTable &texts) {
-  using Checker = DocumentCheck (*)(const std::filesystem::path &, const TextTable &);
-  const std::pair<const char *, Checker> documents[] = {
-      {Par_Gen_File_Name, check_par_gen_document},
-      {Topic_File_Name, check_topic_document},
-      {Request_File_Name, check_request_document},
+  using Checker = DocumentCheck (*)(const LoadedDocument &, const TextTable &);
+  struct Document {
+    const char *name;
+    const LoadedDocument &loaded;
+    Checker check;
+  };
+  const Document order[] = {
+      {Par_Gen_File_Name, documents.par_gen, check_par_gen_document},
+      {Topic_File_Name, documents.topics, check_topic_document},
+      {Request_File_Name, documents.requests, check_request_document},
   };
   std::vector<DocumentCheckResult> out;
-  for (const auto &[name, check] : documents) {
-    std::filesystem::path path = dir / name;
-    // Only a name with nothing behind it is an absent document; a broken
-    // link or a link loop is there but unreadable.
-    std::error_code ec;
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+  for (const Document &d : order) {
+    if (d.loaded.status == LoadStatus::missing)
       continue;
-    out.push_back({name, check(path, texts)});
+    out.push_back({d.name, d.check(d.loaded, texts)});
   }
   return out;
 }
@@ -54,19 +56,27 @@ std::optional<DocumentCheckResult> builder_refusal(const BuildOutcome &built) {
 
 std::vector<DocumentCheckResult> check_configuration_documents(const std::filesystem::path &dir,
                                                                const TextTable &texts) {
-  std::vector<DocumentCheckResult> out = check_documents(dir, texts);
+  const ConfigurationDocuments documents = load_configuration_documents(dir);
+  std::vector<DocumentCheckResult> out = check_documents(documents, texts);
   if (all_passed(out))
-    if (auto refusal = builder_refusal(Build_Images(dir)))
+    if (auto refusal = builder_refusal(Build_Images(dir, documents)))
       out.push_back(std::move(*refusal));
   return out;
 }
 
 std::optional<ConfigurationRefusal>
 check_before_build(const std::filesystem::path &dir, const TextTable &texts, BuildOutcome *built) {
-  for (const DocumentCheckResult &r : check_documents(dir, texts))
+  return check_before_build(dir, load_configuration_documents(dir), texts, built);
+}
+
+std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::path &config_dir,
+                                                       const ConfigurationDocuments &documents,
+                                                       const TextTable &texts,
+                                                       BuildOutcome *built) {
+  for (const DocumentCheckResult &r : check_documents(documents, texts))
     if (r.check.status != DocumentCheck::Status::passed)
       return ConfigurationRefusal{r.check.status, r.file + ": " + r.check.message};
-  BuildOutcome images = Build_Images(dir);
+  BuildOutcome images = Build_Images(config_dir, documents);
   if (auto refusal = builder_refusal(images))
     return ConfigurationRefusal{refusal->check.status, refusal->check.message};
   if (built)

@@ -39,5 +39,11 @@ struct ConfigurationRefusal {
 std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::path &dir,
                                                        const TextTable &texts,
                                                        BuildOutcome *built = nullptr);
+// The same over the folder's documents already loaded from config_dir, so
+// each is parsed once for the checks and the build.
+std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::path &config_dir,
+                                                       const ConfigurationDocuments &documents,
+                                                       const TextTable &texts,
+                                                       BuildOutcome *built = nullptr);
 
 } // namespace tessitor

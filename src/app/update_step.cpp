@@ -20,19 +20,21 @@ UpdateStepOutcome refused(int status, std::string message) {
 
 UpdateStepOutcome check_and_build_images(const std::filesystem::path &config_dir,
                                          const TextTable &texts, bool check) {
+  // The builder reads the documents on disk, not what an editor shows; each
+  // is read and parsed once, for the checks and the build alike.
+  const ConfigurationDocuments documents = load_configuration_documents(config_dir);
+
   // The images carry only what the editors would accept: a document that
-  // fails its check stops here with the check's message.
-  // The check ends with the builder's own refusals and hands over the images
-  // it built; the builder reads the documents on disk, not what an editor
-  // shows.
+  // fails its check stops here with the check's message. The check ends
+  // with the builder's own refusals and hands over the images it built.
   BuildOutcome built;
   if (check) {
-    if (auto refusal = check_before_build(config_dir, texts, &built))
+    if (auto refusal = check_before_build(config_dir, documents, texts, &built))
       return refused(refusal->status == DocumentCheck::Status::unreadable ? Step_Unreadable
                                                                           : Step_Refused,
                      std::move(refusal->message));
   } else {
-    built = Build_Images(config_dir);
+    built = Build_Images(config_dir, documents);
   }
   if (!built.ok)
     return refused(built.unreadable ? Step_Unreadable : Step_Refused, std::move(built.message));

@@ -46,6 +46,7 @@ int main(int argc, char **argv) {
   CLI::App app{"tessitor-cli: headless front of the Tessitor configurator for the CT40210 "
                "\"SNMP Manager / MQTT - Converter\"."};
   app.require_subcommand(1);
+  tessitor::cli::remember_arguments(argc, argv);
   const char *argv0 = argc > 0 ? argv[0] : nullptr;
   app.set_version_flag(
       "--version", [argv0] { return version_text(argv0); },

@@ -1,7 +1,9 @@
 #include "common/text.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace tessitor {
@@ -190,6 +192,17 @@ bool is_valid_utf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
   while (i < n) {
+    // Documents are mostly ASCII: eight bytes at a time while no byte has its
+    // high bit set.
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if (word & 0x8080808080808080u)
+        break;
+      i += 8;
+    }
+    if (i == n)
+      break;
     unsigned char c = b(i);
     if (c < 0x80) {
       ++i;

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -111,21 +112,45 @@ bool valid_text(const char *text) {
   return is_valid_utf8(text);
 }
 
+// Whether an element repeats an attribute name. Rows carry a dozen or more
+// attributes, so the names are sorted in a buffer kept from one element to
+// the next instead of building a set for each.
+bool repeats_attribute(pugi::xml_node element, std::vector<std::string_view> &names,
+                       std::string_view &repeated) {
+  names.clear();
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+    names.emplace_back(a.name());
+  if (names.size() < 2)
+    return false;
+  std::sort(names.begin(), names.end());
+  auto same = std::adjacent_find(names.begin(), names.end());
+  if (same == names.end())
+    return false;
+  repeated = *same;
+  return true;
+}
+
 // Checks every element and attribute under node: no repeated attribute
-// names, and only valid Unicode in names and values (a character reference
-// or a UTF-16 document can carry a lone surrogate that the byte check before
-// parsing cannot see). Returns the fault, or an empty text.
-std::string tree_fault(pugi::xml_node node) {
+// names, and, when `check_text`, only valid Unicode in names and values (a
+// character reference or a UTF-16 document can carry a lone surrogate that
+// the byte check before parsing cannot see). Returns the fault, or an empty
+// text.
+std::string tree_fault(pugi::xml_node node, bool check_text) {
+  std::vector<std::string_view> names;
   for (pugi::xml_node n = node; n;) {
-    if (!valid_text(n.name()) || !valid_text(n.value()))
+    if (check_text && (!valid_text(n.name()) || !valid_text(n.value())))
       return "the document holds text that is not valid Unicode";
     if (n.type() == pugi::node_element) {
-      std::set<std::string_view> seen;
-      for (pugi::xml_attribute a : n.attributes()) {
-        if (!valid_text(a.name()) || !valid_text(a.value()))
-          return "the document holds text that is not valid Unicode";
-        if (!seen.insert(a.name()).second)
-          return std::string("attribute repeated: ") + n.name() + "/@" + a.name();
+      if (check_text)
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+          if (!valid_text(a.name()) || !valid_text(a.value()))
+            return "the document holds text that is not valid Unicode";
+      if (std::string_view repeated; repeats_attribute(n, names, repeated)) {
+        // The first name repeated in document order, as a reader would find it.
+        std::set<std::string_view> seen;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+          if (!seen.insert(a.name()).second)
+            return std::string("attribute repeated: ") + n.name() + "/@" + a.name();
       }
     }
     // Depth-first walk without recursion, so deep documents cannot overflow.
@@ -140,6 +165,41 @@ std::string tree_fault(pugi::xml_node node) {
     n = n.next_sibling();
   }
   return {};
+}
+
+// Whether every numeric character reference in UTF-8 bytes (already checked
+// as valid UTF-8) stands for a Unicode scalar value. When so, the parsed text
+// can only hold valid UTF-8 and need not be checked again. Any reference this
+// does not read with certainty answers false, so the slower check runs.
+bool references_are_scalars(std::string_view bytes) {
+  for (std::size_t at = bytes.find("&#"); at != std::string_view::npos;
+       at = bytes.find("&#", at + 2)) {
+    std::size_t i = at + 2;
+    const bool hex = i < bytes.size() && (bytes[i] == 'x');
+    if (hex)
+      ++i;
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    for (; i < bytes.size() && bytes[i] != ';'; ++i, ++digits) {
+      const char c = bytes[i];
+      unsigned d = 0;
+      if (c >= '0' && c <= '9')
+        d = static_cast<unsigned>(c - '0');
+      else if (hex && c >= 'a' && c <= 'f')
+        d = static_cast<unsigned>(c - 'a' + 10);
+      else if (hex && c >= 'A' && c <= 'F')
+        d = static_cast<unsigned>(c - 'A' + 10);
+      else
+        return false;
+      if (digits >= 8)
+        return false;
+      value = value * (hex ? 16u : 10u) + d;
+    }
+    if (i == bytes.size() || digits == 0 || value == 0 || value > 0x10FFFF ||
+        (value >= 0xD800 && value <= 0xDFFF))
+      return false;
+  }
+  return true;
 }
 
 // Whole UTF-16 code units, every surrogate in a pair: the parser would
@@ -277,7 +337,10 @@ LoadedDocument parse_document(std::string_view bytes) {
       return out;
     }
   }
-  if (std::string fault = tree_fault(root); !fault.empty()) {
+  // UTF-8 bytes were checked above; their text needs a second look only
+  // where a character reference may have made a lone surrogate.
+  const bool check_text = encoding != pugi::encoding_utf8 || !references_are_scalars(bytes);
+  if (std::string fault = tree_fault(root, check_text); !fault.empty()) {
     out.status = LoadStatus::malformed;
     out.error = std::move(fault);
     out.doc.reset();

@@ -14,12 +14,11 @@ namespace tessitor {
 
 namespace {
 
-// Loads one document; fills error when it exists but cannot be used.
-LoadedDocument load(const std::filesystem::path &path, std::string &error) {
-  LoadedDocument doc = load_document(path);
+// The message of a document that exists but cannot be used, or empty.
+std::string unusable(const LoadedDocument &doc, const char *file_name) {
   if (doc.status == LoadStatus::malformed)
-    error = path.filename().string() + ": " + doc.error;
-  return doc;
+    return std::string(file_name) + ": " + doc.error;
+  return {};
 }
 
 BuildOutcome refuse(std::string message, bool unreadable = false) {
@@ -31,7 +30,20 @@ BuildOutcome refuse(std::string message, bool unreadable = false) {
 
 } // namespace
 
+ConfigurationDocuments load_configuration_documents(const std::filesystem::path &config_dir) {
+  ConfigurationDocuments out;
+  out.par_gen = load_document(par_gen_path(config_dir));
+  out.topics = load_document(topic_path(config_dir));
+  out.requests = load_document(request_path(config_dir));
+  return out;
+}
+
 BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
+  return Build_Images(config_dir, load_configuration_documents(config_dir));
+}
+
+BuildOutcome Build_Images(const std::filesystem::path &config_dir,
+                          const ConfigurationDocuments &documents) {
   StringPool pool;
   TParam_Block block;
   TMQTT mqtt;
@@ -40,17 +52,16 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
   Init_MQTT_Model(mqtt);
   Clear_SNMP_Table(*table);
 
-  std::string error;
-  LoadedDocument par_gen = load(par_gen_path(config_dir), error);
-  if (!error.empty())
+  const LoadedDocument &par_gen = documents.par_gen;
+  if (std::string error = unusable(par_gen, Par_Gen_File_Name); !error.empty())
     return refuse(error, true);
   if (par_gen.ok())
     if (auto e = Read_Parameters(par_gen.root(), certificates_path(config_dir), block, mqtt))
       return refuse(*e);
   block.put(param_field("SNMP_Area_Address"), SNMP_Area_Base);
 
-  LoadedDocument snmp = load(request_path(config_dir), error);
-  if (!error.empty())
+  const LoadedDocument &snmp = documents.requests;
+  if (std::string error = unusable(snmp, Request_File_Name); !error.empty())
     return refuse(error, true);
   SNMPReadResult requests =
       Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
@@ -58,8 +69,8 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
     return refuse(std::string(Request_File_Name) + ": " + *requests.error);
   block.put(param_field("SNMP_Request_Count"), static_cast<std::uint32_t>(requests.count));
 
-  LoadedDocument topics = load(topic_path(config_dir), error);
-  if (!error.empty())
+  const LoadedDocument &topics = documents.topics;
+  if (std::string error = unusable(topics, Topic_File_Name); !error.empty())
     return refuse(error, true);
   if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt))
     return refuse(std::string(Topic_File_Name) + ": " + *e);

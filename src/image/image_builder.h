@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/xml_document.h"
+
 namespace tessitor {
 
 // Device addresses and sizes of the images.
@@ -34,6 +36,17 @@ struct BuildOutcome {
 // topic row the device cannot take, or images that would not fit the device's
 // memory refuse the build with a message.
 BuildOutcome Build_Images(const std::filesystem::path &config_dir);
+
+// The three documents of a configuration folder, read and parsed once so the
+// checks before a build and the build itself read the same bytes.
+struct ConfigurationDocuments {
+  LoadedDocument par_gen, topics, requests;
+};
+ConfigurationDocuments load_configuration_documents(const std::filesystem::path &config_dir);
+// The same build over documents already loaded from config_dir (its
+// Certificates/ folder is still read from there).
+BuildOutcome Build_Images(const std::filesystem::path &config_dir,
+                          const ConfigurationDocuments &documents);
 
 // Writes bank1.bin and bank2.bin atomically into bin_dir (created when
 // missing). Error message on failure.

@@ -5,26 +5,38 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
+#include "common/attribute_cursor.h"
 #include "common/text.h"
 
 namespace tessitor {
 
-struct RowAttributes {
+// A row's attributes read once, by column (1-based, as the column tables
+// number them).
+template <class Columns> class RowAttributes {
+public:
+  RowAttributes(pugi::xml_node row, const Columns &columns) : node(row) {
+    read_row_columns(row, columns, values_);
+  }
+
   pugi::xml_node node;
 
-  std::optional<std::string> get(const char *name) const {
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a)
+  std::optional<std::string> get(int column) const {
+    const char *v = values_[static_cast<std::size_t>(column - 1)];
+    if (!v)
       return std::nullopt;
-    return std::string(a.value());
+    return std::string(v);
   }
-  std::string get_or(const char *name, std::string_view missing) const {
-    auto v = get(name);
-    return v ? *v : std::string(missing);
+  std::string get_or(int column, std::string_view missing) const {
+    const char *v = values_[static_cast<std::size_t>(column - 1)];
+    return v ? std::string(v) : std::string(missing);
   }
+
+private:
+  std::vector<const char *> values_;
 };
 
 } // namespace tessitor

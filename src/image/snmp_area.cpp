@@ -66,7 +66,7 @@ std::uint32_t IP_To_Octets(std::string_view text) {
 
 namespace {
 
-using Attributes = RowAttributes;
+using Attributes = RowAttributes<std::vector<GridColumn>>;
 
 // Writes one request record; a text field gets the device address of its
 // pool position.
@@ -93,13 +93,10 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
   std::size_t row_number = 0;
   for (pugi::xml_node node = root.child("row"); node; node = node.next_sibling("row")) {
     ++row_number;
-    const Attributes row{node};
+    const Attributes row(node, columns);
     // Each attribute as the builder reads it: absent ones take the builder's
     // value of the request column table.
-    auto value = [&](int column) {
-      return row.get_or(columns[static_cast<std::size_t>(column - 1)].name.c_str(),
-                        request_builder_value(column));
-    };
+    auto value = [&](int column) { return row.get_or(column, request_builder_value(column)); };
     auto ticked = [&](int column) {
       return is_ticked(value(column), columns[static_cast<std::size_t>(column - 1)].tick);
     };

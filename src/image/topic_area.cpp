@@ -43,18 +43,20 @@ namespace {
 
 // A topic row's attributes; the required ones stop the pass with a message
 // that names the table, the row and the attribute.
-class Row : public RowAttributes {
+class Row : public RowAttributes<std::vector<GridColumn>> {
 public:
-  Row(pugi::xml_node node, const char *table, std::size_t number)
-      : RowAttributes{node}, table_(table), number_(number) {}
+  Row(pugi::xml_node node, const std::vector<GridColumn> &columns, const char *table,
+      std::size_t number)
+      : RowAttributes(node, columns), columns_(columns), table_(table), number_(number) {}
 
   // Every attribute the builder cannot do without (the columns without a
   // builder value) is present, and the QoS is a number.
-  bool buildable(const std::vector<GridColumn> &columns, std::string &error) const {
-    for (const GridColumn &c : columns) {
+  bool buildable(std::string &error) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const GridColumn &c = columns_[i];
       if (c.builder_default)
         continue;
-      auto v = get(c.name.c_str());
+      auto v = get(static_cast<int>(i + 1));
       if (!v) {
         error = where() + "the attribute " + c.name + " is missing";
         return false;
@@ -67,15 +69,16 @@ public:
     return true;
   }
   // An attribute as the builder reads it: absent, the column's builder value.
-  std::string value(const std::vector<GridColumn> &columns, int column) const {
-    const GridColumn &c = columns[static_cast<std::size_t>(column - 1)];
-    return get_or(c.name.c_str(), c.builder_default.value_or(""));
+  std::string value(int column) const {
+    const GridColumn &c = columns_[static_cast<std::size_t>(column - 1)];
+    return get_or(column, c.builder_default ? std::string_view(*c.builder_default) : "");
   }
 
 private:
   std::string where() const {
     return std::string(table_) + " row " + std::to_string(number_) + ": ";
   }
+  const std::vector<GridColumn> &columns_;
   const char *table_;
   std::size_t number_;
 };
@@ -112,10 +115,10 @@ std::optional<std::string> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
     std::vector<pugi::xml_node> pub_rows = rows_of(publish);
     mqtt.Publish_Data.reserve(pub_rows.size());
     for (std::size_t i = 0; i < pub_rows.size(); ++i) {
-      const Row row(pub_rows[i], "MQTT_Publish", i + 1);
-      if (!row.buildable(pc, error))
+      const Row row(pub_rows[i], pc, "MQTT_Publish", i + 1);
+      if (!row.buildable(error))
         return error;
-      auto value = [&](int column) { return row.value(pc, column); };
+      auto value = [&](int column) { return row.value(column); };
       TMQTT_Publish_Data d;
       d.QoS = to_int_or(value(pub_qos), 0);
       d.Publish_Topic.CString = Strip_CR_LF(value(pub_topic));
@@ -142,10 +145,10 @@ std::optional<std::string> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
     if (mode == 0 && sub_rows.size() > 1)
       sub_rows.resize(1);
     for (std::size_t i = 0; i < sub_rows.size(); ++i) {
-      const Row row(sub_rows[i], "MQTT_Subscribe", i + 1);
-      if (!row.buildable(sc, error))
+      const Row row(sub_rows[i], sc, "MQTT_Subscribe", i + 1);
+      if (!row.buildable(error))
         return error;
-      auto value = [&](int column) { return row.value(sc, column); };
+      auto value = [&](int column) { return row.value(column); };
       TMQTTString filter;
       const std::int32_t qos = to_int_or(value(sub_qos), 0);
       filter.CString = Strip_CR_LF(value(sub_topic));

@@ -6,7 +6,11 @@
 namespace tessitor {
 
 DocumentCheck check_topic_document(const std::filesystem::path &path, const TextTable &texts) {
-  const DocumentLoad<TopicDocument> load = load_topic_document(path);
+  return check_topic_document(load_document(path), texts);
+}
+
+DocumentCheck check_topic_document(const LoadedDocument &loaded, const TextTable &texts) {
+  const DocumentLoad<TopicDocument> load = decode_topic_document(loaded);
   return check_document(load, [&](const TopicDocument &d) {
     auto fault = Controllo_dati(d, texts);
     if (!fault)

@@ -9,5 +9,7 @@ namespace tessitor {
 
 // Loads the document as its window does and runs the window's OK validation.
 DocumentCheck check_topic_document(const std::filesystem::path &path, const TextTable &texts);
+// The same check of a document already loaded.
+DocumentCheck check_topic_document(const LoadedDocument &loaded, const TextTable &texts);
 
 } // namespace tessitor

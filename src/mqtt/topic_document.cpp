@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "common/attribute_cursor.h"
 #include "common/text.h"
 
 namespace tessitor {
@@ -74,14 +75,16 @@ int fill_table(pugi::xml_node table, Grid &grid, const char *label,
                std::vector<std::string> &warnings) {
   int row = 0;
   int total = 0;
+  std::vector<const char *> values;
   for (pugi::xml_node n : table.children("row")) {
     ++total;
     if (row == grid.row_count())
       continue;
     ++row;
+    read_row_columns(n, grid.columns(), values);
     for (int c = 1; c <= grid.column_count(); ++c) {
-      pugi::xml_attribute a = n.attribute(grid.column(c).name.c_str());
-      grid.cell(row, c) = a ? a.value() : grid.column(c).editor_default;
+      const char *v = values[static_cast<std::size_t>(c - 1)];
+      grid.cell(row, c) = v ? v : grid.column(c).editor_default;
     }
   }
   if (total > grid.row_count())

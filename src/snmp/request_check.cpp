@@ -6,7 +6,11 @@
 namespace tessitor {
 
 DocumentCheck check_request_document(const std::filesystem::path &path, const TextTable &texts) {
-  const DocumentLoad<RequestDocument> load = load_request_document(path);
+  return check_request_document(load_document(path), texts);
+}
+
+DocumentCheck check_request_document(const LoadedDocument &loaded, const TextTable &texts) {
+  const DocumentLoad<RequestDocument> load = decode_request_document(loaded);
   return check_document(load, [&](const RequestDocument &d) {
     auto fault = Controllo_dati(d.requests, texts);
     if (!fault)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "common/attribute_cursor.h"
 #include "common/text.h"
 
 namespace tessitor {
@@ -110,14 +111,16 @@ DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &load
   }
   int row = 0;
   int total = 0;
+  std::vector<const char *> values;
   for (pugi::xml_node n : loaded.root().children("row")) {
     ++total;
     if (row == grid.row_count())
       continue;
     ++row;
+    read_row_columns(n, columns, values);
     for (int c = 1; c <= request_column_count; ++c) {
-      pugi::xml_attribute a = n.attribute(columns[static_cast<std::size_t>(c - 1)].name.c_str());
-      grid.cell(row, c) = a ? a.value() : request_missing_value(c);
+      const char *v = values[static_cast<std::size_t>(c - 1)];
+      grid.cell(row, c) = v ? v : request_missing_value(c);
     }
   }
   out.rows_in_file = {total};

@@ -1,16 +1,18 @@
 #include "workspace/launcher.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <utility>
 
 #ifdef _WIN32
+#include <process.h>
 // windows.h must come first: shellapi.h relies on its types.
 #include <windows.h>
 
 #include <shellapi.h>
 #else
-#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,6 +161,19 @@ bool wait_for_program(StartedProgram &program, std::chrono::milliseconds limit,
       return false;
     pause();
   }
+}
+
+std::optional<int> run_in_place(const std::filesystem::path &program, char **argv,
+                                std::string &error) {
+#ifdef _WIN32
+  const intptr_t status = _spawnv(_P_WAIT, program.string().c_str(), argv);
+  if (status != -1)
+    return static_cast<int>(status);
+#else
+  ::execv(program.c_str(), argv);
+#endif
+  error = std::strerror(errno);
+  return std::nullopt;
 }
 
 } // namespace tessitor

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,5 +54,14 @@ private:
 // has passed. True when it ended.
 bool wait_for_program(StartedProgram &program, std::chrono::milliseconds limit,
                       const std::function<void(std::chrono::milliseconds)> &sleep = {});
+
+// Runs `program` in place of this process with the arguments `argv`
+// (argv[0] included, null-terminated), so that its output and exit status are
+// this process's own: on POSIX the process image is replaced and this returns
+// only when the program cannot be started; on Windows the program is run,
+// waited for, and its exit status returned. On failure: nullopt and the
+// system's reason in `error`.
+std::optional<int> run_in_place(const std::filesystem::path &program, char **argv,
+                                std::string &error);
 
 } // namespace tessitor

@@ -73,6 +73,15 @@ TEST(Text, Utf8Validity) {
   EXPECT_FALSE(is_valid_utf8("\xE9t\xE9"));    // Latin-1 bytes
   EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));     // overlong
   EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80")); // surrogate
+  // A fault or a letter at every place around the eight-byte steps over ASCII.
+  for (std::size_t at = 0; at < 20; ++at) {
+    std::string text(20, 'a');
+    EXPECT_TRUE(is_valid_utf8(text.substr(0, at) + "\xC3\xA9" + text.substr(at))) << at;
+    text[at] = '\xE9';
+    EXPECT_FALSE(is_valid_utf8(text)) << at;
+    text[at] = '\xC3'; // cut short by the end or by an ASCII byte
+    EXPECT_FALSE(is_valid_utf8(text)) << at;
+  }
 }
 
 TEST(Text, TextFileDecoding) {

@@ -42,6 +42,9 @@ const std::string not_unicode[] = {
     "\xEF\xBB\xBF<r a=\"\xFF\"/>",                            // in an attribute
     "<r>&#xD800;</r>",                                        // surrogate by reference
     "<r a=\"&#xDFFF;\"/>",                                    // the same in an attribute
+    "<r>&#55296;</r>",                                        // surrogate in decimal
+    "<r>&#13;&#10;&#xD800;</r>",                              // after valid references
+    "<r><s a=\"&#x41;\"/><s b=\"&#xDBFF;\"/></r>",            // in a later row
     std::string("\xFF\xFE<\0r\0>\0\x00\xD8<\0/\0r\0>\0", 18), // UTF-16LE lone surrogate
     std::string("<\0r\0/\0>\0", 8),                           // UTF-16 without a mark
 };
@@ -65,6 +68,21 @@ TEST_P(XmlNotUnicode, MalformedDocuments) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, XmlNotUnicode, testing::ValuesIn(not_unicode),
                          test::numbered<std::string>);
+
+// Valid character references pass the check made once on the bytes, and the
+// repeated-attribute check still names the first repeated name.
+TEST(XmlDocument, ReferencesAndRepeatedAttributes) {
+  auto d = parse_document("<r a=\"x&#13;&#10;y\" b=\"&#x1F600;&#65;\">&#xE9;&amp;</r>");
+  ASSERT_TRUE(d.ok()) << d.error;
+  EXPECT_STREQ(d.root().attribute("a").value(), "x\r\ny");
+  EXPECT_STREQ(d.root().attribute("b").value(), "\xF0\x9F\x98\x80"
+                                                "A");
+  EXPECT_STREQ(d.root().text().get(), "\xC3\xA9&");
+
+  auto repeated = parse_document("<r><row z=\"1\" b=\"2\" a=\"3\" b=\"4\" z=\"5\"/></r>");
+  EXPECT_EQ(repeated.status, LoadStatus::malformed);
+  EXPECT_EQ(repeated.error, "attribute repeated: row/@b");
+}
 
 TEST(XmlDocument, MalformedDocuments) {
   EXPECT_TRUE(parse_document("<r/>\n<!-- after --><?pi?>\n").ok());

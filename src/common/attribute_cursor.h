@@ -1,0 +1,38 @@
+// Reading the attributes of table rows by name, in one pass over each row.
+#pragma once
+
+#include <cstring>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace tessitor {
+
+// The value of every attribute of `row` that a column names, in one pass over
+// the row: `values[i]` is the value of the attribute named
+// `columns[i].name`, or null when the row has none. The search for an
+// attribute's column starts after the column found last, so a row written in
+// the columns' order compares each name once. A loaded document never
+// repeats an attribute name, so each value is the one `row.attribute` gives.
+// `Columns` is any sequence of items with a `name` string.
+template <class Columns>
+void read_row_columns(pugi::xml_node row, const Columns &columns,
+                      std::vector<const char *> &values) {
+  const std::size_t n = columns.size();
+  values.assign(n, nullptr);
+  std::size_t next = 0;
+  for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+    const char *name = a.name();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t c = next + k < n ? next + k : next + k - n;
+      if (std::strcmp(columns[c].name.c_str(), name) == 0) {
+        if (!values[c])
+          values[c] = a.value();
+        next = c + 1 < n ? c + 1 : 0;
+        break;
+      }
+    }
+  }
+}
+
+} // namespace tessitor
