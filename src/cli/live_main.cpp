@@ -4,9 +4,8 @@
 #include "cli/commands.h"
 
 int main(int argc, char **argv) {
-  CLI::App app{
-      "tessitor-live: the live checks (test-broker, test-request) and the twin (run) of "
-      "tessitor-cli."};
+  CLI::App app{"tessitor-live: the live checks (test-broker, test-request) and the twin (run) of "
+               "tessitor-cli."};
   app.require_subcommand(1);
   tessitor::cli::Run broker = tessitor::cli::add_test_broker_command(app);
   CLI::App *broker_command = app.get_subcommands({}).back();
