@@ -73,11 +73,14 @@ void BM_TwinLargestConfiguration(benchmark::State &state) {
     options.timer_lateness = &late;
     Twin twin({built.images.bank1, built.images.bank2, built.images.request_rows}, options);
     std::atomic<bool> stop{false};
-    std::uint64_t events = 0;
+    std::uint64_t events = 0, no_answers = 0;
     const double cpu0 = thread_cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
     const TwinRunOutcome outcome =
-        twin.run(stop, std::chrono::seconds(seconds), [&](const TwinEvent &) { ++events; });
+        twin.run(stop, std::chrono::seconds(seconds), [&](const TwinEvent &e) {
+          ++events;
+          no_answers += e.kind == TwinEventKind::no_answer;
+        });
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = thread_cpu_seconds() - cpu0;
@@ -98,6 +101,7 @@ void BM_TwinLargestConfiguration(benchmark::State &state) {
     state.counters["publishes"] = static_cast<double>(s.counters.publishes);
     state.counters["errors"] = static_cast<double>(s.counters.errors);
     state.counters["events"] = static_cast<double>(events);
+    state.counters["no_answers"] = static_cast<double>(no_answers);
   }
 }
 BENCHMARK(BM_TwinLargestConfiguration)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 
 #include <mosquitto.h>
 #include <net-snmp/net-snmp-config.h>
@@ -424,6 +425,12 @@ int Engine::session_for(std::size_t index) {
       event(TwinEventKind::error, r.row, request_failure_text(failure, q));
     }
     return -1;
+  }
+  // The answers to many requests sent at the same moment arrive together;
+  // the system's default buffer would drop some of them.
+  if (netsnmp_transport *t = snmp_sess_transport(handle); t && t->sock >= 0) {
+    const int size = 1 << 20;
+    setsockopt(t->sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
   }
   sessions_.push_back({key, handle, 0});
   return r.session = static_cast<int>(sessions_.size() - 1);

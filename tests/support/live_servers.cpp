@@ -198,7 +198,10 @@ TestAgent::TestAgent(bool writable) {
                                      "createUser shauser SHA shaauth01 AES shapriv01\n"
                                      "createUser md5user MD5 md5auth01 DES md5priv01\n"
                                      "rouser shauser priv\n"
-                                     "rouser md5user priv\n" +
+                                     "rouser md5user priv\n"
+                                     // A burst of requests (the twin's benchmark sends 512
+                                     // at once) must not overflow the agent's socket.
+                                     "[snmp] serverRecvBuf 4194304\n" +
                                      (writable ? "rwcommunity private 127.0.0.1\n" : ""));
     if (process.start({"snmpd", "-f", "-C", "-c", (d / "snmpd.conf").string(), "-Lf",
                        (d / "snmpd.log").string(), "-p", (d / "snmpd.pid").string()},
