@@ -342,14 +342,18 @@ bool Engine::write(TwinRow row, std::int64_t position, const std::vector<std::ui
     std::lock_guard lock(s_.mutex);
     for (std::int64_t i = 0; i < length; ++i) {
       const auto at = static_cast<std::size_t>(position + i);
+      // The last row that wrote the byte, and when its value last changed
+      // (or when it was first written).
+      TwinByteWriter &w = s_.shared.writers[at];
+      const bool first = !w.row.has_row();
+      w.row = row;
       if (s_.shared.bytes[at] != bytes[static_cast<std::size_t>(i)]) {
         s_.shared.bytes[at] = bytes[static_cast<std::size_t>(i)];
         changed = true;
+        w.time = now;
+      } else if (first) {
+        w.time = now;
       }
-      // The last writer, and when it last changed the byte.
-      TwinByteWriter &w = s_.shared.writers[at];
-      if (changed || !(w.row.table == row.table && w.row.row == row.row))
-        w = {row, now};
     }
   }
   emit(std::move(e));
@@ -680,6 +684,10 @@ void Engine::connect_broker() {
       return;
     }
     mosquitto *m = broker_.mosq.get();
+    // Publishes are only queued where they are made and written together
+    // once the loop looks at the socket, so a thousand topics due at the
+    // same moment do not each wait for a write.
+    mosquitto_threaded_set(m, true);
     mosquitto_connect_with_flags_callback_set(m, &Engine::on_connect);
     mosquitto_disconnect_callback_set(m, &Engine::on_disconnect);
     mosquitto_message_callback_set(m, &Engine::on_message);
@@ -706,6 +714,7 @@ void Engine::on_connect(mosquitto *m, void *obj, int rc, int) {
     refused.refusal_code = rc;
     e->event(TwinEventKind::error, {}, broker_failure_text(refused, e->plan_.mqtt));
     mosquitto_disconnect(m);
+    e->schedule(Clock::now() + Reconnect_Delay, 2, 0);
     return;
   }
   e->connected_ = true;
