@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 
 #include <mosquitto.h>
 #include <net-snmp/net-snmp-config.h>
@@ -47,6 +48,9 @@ constexpr std::uint32_t Publish_On_Change = 1, Publish_On_Command = 2, Publish_O
 // period).
 constexpr int Longest_Wait_Ms = 5000;
 constexpr auto Reconnect_Delay = std::chrono::seconds(5);
+// What the twin appends to the Client ID, so that a converter on the broker
+// under its own ID stays connected.
+constexpr const char *Twin_Client_Suffix = "-twin";
 
 struct RequestRow {
   SnmpRequestSpec spec;
@@ -338,14 +342,18 @@ bool Engine::write(TwinRow row, std::int64_t position, const std::vector<std::ui
     std::lock_guard lock(s_.mutex);
     for (std::int64_t i = 0; i < length; ++i) {
       const auto at = static_cast<std::size_t>(position + i);
+      // The last row that wrote the byte, and when its value last changed
+      // (or when it was first written).
+      TwinByteWriter &w = s_.shared.writers[at];
+      const bool first = !w.row.has_row();
+      w.row = row;
       if (s_.shared.bytes[at] != bytes[static_cast<std::size_t>(i)]) {
         s_.shared.bytes[at] = bytes[static_cast<std::size_t>(i)];
         changed = true;
+        w.time = now;
+      } else if (first) {
+        w.time = now;
       }
-      // The last writer, and when it last changed the byte.
-      TwinByteWriter &w = s_.shared.writers[at];
-      if (changed || !(w.row.table == row.table && w.row.row == row.row))
-        w = {row, now};
     }
   }
   emit(std::move(e));
@@ -421,6 +429,12 @@ int Engine::session_for(std::size_t index) {
       event(TwinEventKind::error, r.row, request_failure_text(failure, q));
     }
     return -1;
+  }
+  // The answers to many requests sent at the same moment arrive together;
+  // the system's default buffer would drop some of them.
+  if (netsnmp_transport *t = snmp_sess_transport(handle); t && t->sock >= 0) {
+    const int size = 1 << 20;
+    setsockopt(t->sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
   }
   sessions_.push_back({key, handle, 0});
   return r.session = static_cast<int>(sessions_.size() - 1);
@@ -659,7 +673,7 @@ void Engine::broker_failed(const BrokerCheck &check) {
 void Engine::connect_broker() {
   if (!broker_.mosq) {
     broker_.owner = this;
-    const std::string id = broker_client_id(plan_.mqtt, opt_.as_device, "-twin");
+    const std::string id = broker_client_id(plan_.mqtt, opt_.as_device, Twin_Client_Suffix);
     if (auto fault = make_broker_client(plan_.mqtt, id, broker_)) {
       broker_.mosq.reset();
       // A client that cannot be set up (no URL, TLS files) stays so.
@@ -670,6 +684,10 @@ void Engine::connect_broker() {
       return;
     }
     mosquitto *m = broker_.mosq.get();
+    // Publishes are only queued where they are made and written together
+    // once the loop looks at the socket, so a thousand topics due at the
+    // same moment do not each wait for a write.
+    mosquitto_threaded_set(m, true);
     mosquitto_connect_with_flags_callback_set(m, &Engine::on_connect);
     mosquitto_disconnect_callback_set(m, &Engine::on_disconnect);
     mosquitto_message_callback_set(m, &Engine::on_message);
@@ -696,6 +714,7 @@ void Engine::on_connect(mosquitto *m, void *obj, int rc, int) {
     refused.refusal_code = rc;
     e->event(TwinEventKind::error, {}, broker_failure_text(refused, e->plan_.mqtt));
     mosquitto_disconnect(m);
+    e->schedule(Clock::now() + Reconnect_Delay, 2, 0);
     return;
   }
   e->connected_ = true;
@@ -1036,51 +1055,8 @@ const std::vector<TwinField> &Twin::fields() const {
   return state_->plan.fields;
 }
 
-std::string_view twin_event_kind_name(TwinEventKind kind) {
-  switch (kind) {
-  case TwinEventKind::poll:
-    return "poll";
-  case TwinEventKind::answer:
-    return "answer";
-  case TwinEventKind::no_answer:
-    return "no-answer";
-  case TwinEventKind::store:
-    return "store";
-  case TwinEventKind::publish:
-    return "publish";
-  case TwinEventKind::receive:
-    return "receive";
-  case TwinEventKind::refuse:
-    return "refuse";
-  case TwinEventKind::set:
-    return "set";
-  case TwinEventKind::error:
-    return "error";
-  }
-  return "error";
-}
-
-std::string_view twin_table_name(MapTable table) {
-  switch (table) {
-  case MapTable::requests:
-    return "request";
-  case MapTable::subscribe:
-    return "subscribe";
-  case MapTable::publish:
-    return "publish";
-  }
-  return "request";
-}
-
-std::string twin_event_detail(const TwinEvent &event, const TextTable &texts) {
-  return compose({event.text, event.args}, texts);
-}
-
-std::vector<std::string> twin_assumptions(const TextTable &texts) {
-  std::vector<std::string> lines;
-  for (int n = 1375; n <= 1389; ++n)
-    lines.push_back(texts[n]);
-  return lines;
+std::string Twin::client_id() const {
+  return broker_client_id(state_->plan.mqtt, state_->options.as_device, Twin_Client_Suffix);
 }
 
 } // namespace tessitor

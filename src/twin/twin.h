@@ -144,6 +144,10 @@ public:
   // Every row's bytes, from the images; empty when image_fault().
   const std::vector<TwinField> &fields() const;
 
+  // The Client ID the twin connects with: "<ClientID>-twin", or the
+  // converter's own with as_device (an empty ID stays empty).
+  std::string client_id() const;
+
 private:
   struct State;
   std::unique_ptr<State> state_;

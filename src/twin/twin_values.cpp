@@ -355,4 +355,53 @@ std::optional<std::string> twin_match_template(std::string_view input_template,
   return std::string(payload.substr(before.size(), payload.size() - before.size() - after.size()));
 }
 
+// The names and texts of the twin's events: no network library is needed
+// for them, so the command line lists the assumptions without loading one.
+std::string_view twin_event_kind_name(TwinEventKind kind) {
+  switch (kind) {
+  case TwinEventKind::poll:
+    return "poll";
+  case TwinEventKind::answer:
+    return "answer";
+  case TwinEventKind::no_answer:
+    return "no-answer";
+  case TwinEventKind::store:
+    return "store";
+  case TwinEventKind::publish:
+    return "publish";
+  case TwinEventKind::receive:
+    return "receive";
+  case TwinEventKind::refuse:
+    return "refuse";
+  case TwinEventKind::set:
+    return "set";
+  case TwinEventKind::error:
+    return "error";
+  }
+  return "error";
+}
+
+std::string_view twin_table_name(MapTable table) {
+  switch (table) {
+  case MapTable::requests:
+    return "request";
+  case MapTable::subscribe:
+    return "subscribe";
+  case MapTable::publish:
+    return "publish";
+  }
+  return "request";
+}
+
+std::string twin_event_detail(const TwinEvent &event, const TextTable &texts) {
+  return compose({event.text, event.args}, texts);
+}
+
+std::vector<std::string> twin_assumptions(const TextTable &texts) {
+  std::vector<std::string> lines;
+  for (int n = 1375; n <= 1389; ++n)
+    lines.push_back(texts[n]);
+  return lines;
+}
+
 } // namespace tessitor
