@@ -7,7 +7,6 @@
 #include "image/image_inspect.h"
 #include "image/le_bytes.h"
 #include "image/param_block.h"
-#include "live/broker_probe.h"
 #include "twin/twin_values.h"
 
 namespace tessitor {
@@ -38,17 +37,15 @@ std::pair<int, int> in_array(int position, int length) {
 
 } // namespace
 
-TwinConnection twin_connection(const TwinImages &images, bool as_device) {
-  TwinConnection c;
+std::string twin_broker(const TwinImages &images) {
   constexpr std::uint32_t count_at = param_field("SNMP_Request_Count").offset;
   if (images.bank1.size() < count_at + 4)
-    return c;
+    return {};
   const DecodedBank2 decoded = decode_bank2(std::string(images.bank2.begin(), images.bank2.end()),
                                             get_u32(images.bank1.data() + count_at));
-  c.client_id = broker_client_id(decoded.mqtt, as_device, "-twin");
-  if (!decoded.mqtt.Server_Address.empty())
-    c.broker = decoded.mqtt.Server_Address + ":" + std::to_string(decoded.mqtt.Server_Port);
-  return c;
+  if (decoded.mqtt.Server_Address.empty())
+    return {};
+  return decoded.mqtt.Server_Address + ":" + std::to_string(decoded.mqtt.Server_Port);
 }
 
 std::vector<TwinTableLine> twin_table_lines(const std::vector<TwinField> &fields,

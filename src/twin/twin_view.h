@@ -1,7 +1,7 @@
 // What the "Run on this PC" window shows of a run, worked out without Qt so
 // it is tested on its own: the lines of the data table and their values, an
-// event's data column, the names of the event kinds, the Client ID a run
-// connects with.
+// event's data column, the names of the event kinds, the broker a run
+// connects to.
 #pragma once
 
 #include <cstddef>
@@ -23,13 +23,9 @@ struct TwinBuild {
   std::string refusal;
 };
 
-// Where a run connects: the Client ID (with "-twin" unless as the device) and
-// the broker as "address:port"; empty when the images hold no broker.
-struct TwinConnection {
-  std::string client_id;
-  std::string broker;
-};
-TwinConnection twin_connection(const TwinImages &images, bool as_device);
+// The broker a run connects to, as "address:port"; empty when the images
+// name none.
+std::string twin_broker(const TwinImages &images);
 
 // One line of the data table: a field of a row, or a run of bytes that a row
 // wrote although no field holds them (row 0).

@@ -542,13 +542,15 @@ bool TFTwin::Start() {
     return false;
   }
   const TwinOptions opts = options();
-  connection_ = twin_connection(*built.images, opts.as_device);
+  const std::string broker = twin_broker(*built.images);
   auto twin = std::make_unique<Twin>(std::move(*built.images), opts);
   if (auto fault = twin->image_fault()) {
     messages_.error(fill_text(texts_[text_images_fault], {*fault}));
     return false;
   }
   twin_ = std::move(twin);
+  client_id_ = twin_->client_id();
+  broker_ = broker;
   log_->clear();
   data_->set_fields(twin_->fields());
   fill_row_filter();
@@ -641,8 +643,7 @@ void TFTwin::show_state() {
   const std::string time = QString::number(last_time_, 'f', 0).toStdString();
   if (busy)
     L_State->setText(QString::fromStdString(
-        fill_text(texts_[text_running], {time, connection_.client_id,
-                                         connection_.broker.empty() ? "-" : connection_.broker})));
+        fill_text(texts_[text_running], {time, client_id_, broker_.empty() ? "-" : broker_})));
   else if (!twin_)
     L_State->clear();
   else

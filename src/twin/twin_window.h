@@ -174,7 +174,7 @@ private:
   std::unique_ptr<Twin> twin_;
   std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();
   std::thread thread_;
-  TwinConnection connection_;
+  std::string client_id_, broker_;
   double last_time_ = 0;
 
   TwinEventLog *log_ = nullptr;

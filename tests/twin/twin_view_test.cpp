@@ -152,14 +152,11 @@ TEST(TwinKindCaption, EveryKindHasItsNameInEachLanguage) {
   EXPECT_EQ(twin_kind_caption(TwinEventKind::set, german), "set");
 }
 
-// The run connects as "<Client ID>-twin" unless as the device.
-TEST(TwinConnection, ClientIdAndBrokerFromTheImages) {
+// The broker the run connects to, as the status line names it.
+TEST(TwinBroker, AddressAndPortFromTheImages) {
   BuildOutcome built = Build_Images(test::demo_configuration());
   ASSERT_TRUE(built.ok) << built.message;
   const TwinImages images{built.images.bank1, built.images.bank2, built.images.request_rows};
-  const TwinConnection twin = twin_connection(images, false);
-  EXPECT_EQ(twin.client_id, "demo-gateway-01-twin");
-  EXPECT_EQ(twin.broker, "broker.demo.invalid:8883");
-  EXPECT_EQ(twin_connection(images, true).client_id, "demo-gateway-01");
-  EXPECT_EQ(twin_connection(TwinImages{}, false).client_id, "");
+  EXPECT_EQ(twin_broker(images), "broker.demo.invalid:8883");
+  EXPECT_EQ(twin_broker(TwinImages{}), "");
 }
