@@ -743,10 +743,13 @@ void Engine::on_connect(mosquitto *m, void *obj, int rc, int) {
 
 void Engine::on_disconnect(mosquitto *, void *obj, int rc) {
   auto *e = static_cast<Engine *>(static_cast<BrokerClient *>(obj)->owner);
+  // A connection that fails before the broker answered is reported by the
+  // loop, with the error that ended it.
   const bool was = e->connected_;
+  if (!was)
+    return;
   e->connected_ = false;
-  e->connecting_ = false;
-  if (rc != 0 && was) {
+  if (rc != 0) {
     e->event(TwinEventKind::error, {},
              {text_connection_lost,
               {e->plan_.mqtt.Server_Address, std::to_string(e->plan_.mqtt.Server_Port),
