@@ -277,6 +277,7 @@ private:
   Engine *self_ = this;
 
   bool any_answer_ = false, any_timeout_ = false;
+  bool closing_ = false;
 };
 
 void Engine::emit(TwinEvent e) {
@@ -521,6 +522,10 @@ int Engine::on_answer(int op, netsnmp_session *, int, netsnmp_pdu *pdu, void *ma
 }
 
 void Engine::answer(std::size_t index, int op, netsnmp_pdu *pdu) {
+  // Closing a session ends its outstanding requests: the run is over, no
+  // agent failed to answer.
+  if (closing_)
+    return;
   RequestRow &r = plan_.requests[index];
   r.outstanding = false;
   if (r.session >= 0)
@@ -971,6 +976,7 @@ void Engine::finish() {
     }
   }
   broker_.mosq.reset();
+  closing_ = true;
   std::lock_guard lock(snmp_library_mutex());
   for (Session &s : sessions_)
     snmp_sess_close(s.handle);
