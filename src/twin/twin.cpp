@@ -792,6 +792,15 @@ void Engine::receive(const mosquitto_message *message) {
     refuse.topic = topic;
     refuse.payload = payload;
     const std::string &tpl = s.data.Input_Template;
+    if (!inside_array(s.data.Position, s.data.Length)) {
+      // An image no check passed may name bytes the array does not have.
+      refuse.text = text_outside_array;
+      refuse.args = {std::to_string(s.data.Position),
+                     std::to_string(std::int64_t{s.data.Position} + s.data.Length - 1),
+                     std::to_string(Data_Array_Size - 1)};
+      emit(std::move(refuse));
+      continue;
+    }
     if (!twin_template_has_value(tpl)) {
       refuse.text = text_template_no_value;
       refuse.args = {tpl};

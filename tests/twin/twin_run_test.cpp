@@ -306,6 +306,25 @@ TEST_F(TwinRunTest, APayloadThatDoesNotFitItsTemplateOrRowChangesNothing) {
   EXPECT_EQ(run.twin().snapshot().counters.receives, 3u);
 }
 
+TEST_F(TwinRunTest, ASubscribeRowBeyondTheArrayIsRefusedNotWritten) {
+  config_.subscribe = {{.topic = "twin/huge", .data_type = "String", .dimension = "4"}};
+  TwinImages crafted = images();
+  // No check passes such a row; an image may still carry one. The subscribe
+  // record's Length (record at the address in header offset 109, field 4).
+  const std::size_t area = 0x10000;
+  const auto &b = crafted.bank2;
+  const std::size_t record = (b[area + 109] | b[area + 110] << 8 | b[area + 111] << 16 |
+                              std::size_t{b[area + 112]} << 24) -
+                             0x80000;
+  crafted.bank2[record + 4 + 3] = 0x7F; // 0x7F000004 bytes
+  TestClient sender(broker_->plain_port);
+  sender.publish("twin/huge", "abc", true);
+  Running run(crafted, on(agent_->port));
+  ASSERT_TRUE(run.wait_for(TwinEventKind::refuse, MapTable::subscribe, 1));
+  EXPECT_EQ(run.events(TwinEventKind::refuse, MapTable::subscribe, 1)[0].text, 1354);
+  EXPECT_TRUE(run.events(TwinEventKind::store, MapTable::subscribe, 1).empty());
+}
+
 // A version 2c trap to 127.0.0.1:port carrying `variable` as an INTEGER.
 void send_trap(int port, const char *variable, const char *value) {
   init_snmp_library();
