@@ -277,6 +277,7 @@ private:
   Engine *self_ = this;
 
   bool any_answer_ = false, any_timeout_ = false;
+  bool closing_ = false;
 };
 
 void Engine::emit(TwinEvent e) {
@@ -521,6 +522,10 @@ int Engine::on_answer(int op, netsnmp_session *, int, netsnmp_pdu *pdu, void *ma
 }
 
 void Engine::answer(std::size_t index, int op, netsnmp_pdu *pdu) {
+  // Closing a session ends its outstanding requests: the run is over, no
+  // agent failed to answer.
+  if (closing_)
+    return;
   RequestRow &r = plan_.requests[index];
   r.outstanding = false;
   if (r.session >= 0)
@@ -743,10 +748,13 @@ void Engine::on_connect(mosquitto *m, void *obj, int rc, int) {
 
 void Engine::on_disconnect(mosquitto *, void *obj, int rc) {
   auto *e = static_cast<Engine *>(static_cast<BrokerClient *>(obj)->owner);
+  // A connection that fails before the broker answered is reported by the
+  // loop, with the error that ended it.
   const bool was = e->connected_;
+  if (!was)
+    return;
   e->connected_ = false;
-  e->connecting_ = false;
-  if (rc != 0 && was) {
+  if (rc != 0) {
     e->event(TwinEventKind::error, {},
              {text_connection_lost,
               {e->plan_.mqtt.Server_Address, std::to_string(e->plan_.mqtt.Server_Port),
@@ -784,6 +792,15 @@ void Engine::receive(const mosquitto_message *message) {
     refuse.topic = topic;
     refuse.payload = payload;
     const std::string &tpl = s.data.Input_Template;
+    if (!inside_array(s.data.Position, s.data.Length)) {
+      // An image no check passed may name bytes the array does not have.
+      refuse.text = text_outside_array;
+      refuse.args = {std::to_string(s.data.Position),
+                     std::to_string(std::int64_t{s.data.Position} + s.data.Length - 1),
+                     std::to_string(Data_Array_Size - 1)};
+      emit(std::move(refuse));
+      continue;
+    }
     if (!twin_template_has_value(tpl)) {
       refuse.text = text_template_no_value;
       refuse.args = {tpl};
@@ -968,6 +985,7 @@ void Engine::finish() {
     }
   }
   broker_.mosq.reset();
+  closing_ = true;
   std::lock_guard lock(snmp_library_mutex());
   for (Session &s : sessions_)
     snmp_sess_close(s.handle);

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include <mosquitto.h>
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
 
 #include "app/update_step.h"
 #include "i18n/text_table.h"
@@ -302,6 +304,71 @@ TEST_F(TwinRunTest, APayloadThatDoesNotFitItsTemplateOrRowChangesNothing) {
   ASSERT_TRUE(run.wait_for(TwinEventKind::store, MapTable::subscribe, 1));
   EXPECT_EQ(bytes(run.twin().snapshot(), 300, 2), (std::vector<std::uint8_t>{1, 2}));
   EXPECT_EQ(run.twin().snapshot().counters.receives, 3u);
+}
+
+TEST_F(TwinRunTest, ASubscribeRowBeyondTheArrayIsRefusedNotWritten) {
+  config_.subscribe = {{.topic = "twin/huge", .data_type = "String", .dimension = "4"}};
+  TwinImages crafted = images();
+  // No check passes such a row; an image may still carry one. The subscribe
+  // record's Length (record at the address in header offset 109, field 4).
+  const std::size_t area = 0x10000;
+  const auto &b = crafted.bank2;
+  const std::size_t record = (b[area + 109] | b[area + 110] << 8 | b[area + 111] << 16 |
+                              std::size_t{b[area + 112]} << 24) -
+                             0x80000;
+  crafted.bank2[record + 4 + 3] = 0x7F; // 0x7F000004 bytes
+  TestClient sender(broker_->plain_port);
+  sender.publish("twin/huge", "abc", true);
+  Running run(crafted, on(agent_->port));
+  ASSERT_TRUE(run.wait_for(TwinEventKind::refuse, MapTable::subscribe, 1));
+  EXPECT_EQ(run.events(TwinEventKind::refuse, MapTable::subscribe, 1)[0].text, 1354);
+  EXPECT_TRUE(run.events(TwinEventKind::store, MapTable::subscribe, 1).empty());
+}
+
+// A version 2c trap to 127.0.0.1:port carrying `variable` as an INTEGER.
+void send_trap(int port, const char *variable, const char *value) {
+  init_snmp_library();
+  netsnmp_session s;
+  snmp_sess_init(&s);
+  s.version = SNMP_VERSION_2c;
+  std::string peer = "udp:127.0.0.1:" + std::to_string(port);
+  s.peername = peer.data();
+  std::string community = "public";
+  s.community = reinterpret_cast<u_char *>(community.data());
+  s.community_len = community.size();
+  void *session = snmp_sess_open(&s);
+  ASSERT_TRUE(session);
+  netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_TRAP2);
+  auto add = [&](const char *name, char type, const char *text) {
+    oid parsed[MAX_OID_LEN];
+    std::size_t length = MAX_OID_LEN;
+    ASSERT_TRUE(read_objid(name, parsed, &length)) << name;
+    ASSERT_EQ(snmp_add_var(pdu, parsed, length, type, text), 0) << name;
+  };
+  add("1.3.6.1.2.1.1.3.0", 't', "0");
+  add("1.3.6.1.6.3.1.1.4.1.0", 'o', "1.3.6.1.4.1.8072.2.3.0.1");
+  add(variable, 'i', value);
+  if (snmp_sess_send(session, pdu) == 0)
+    snmp_free_pdu(pdu);
+  snmp_sess_close(session);
+}
+
+TEST_F(TwinRunTest, ATrapCarryingARowsOidIsStoredAsItsAnswer) {
+  constexpr const char *trap_oid = "1.3.6.1.4.1.8072.9999.1.0";
+  config_.requests = {
+      {.oid = trap_oid, .mode = "Trap", .position = "400", .bytes = "2", .on_timer = "N"}};
+  TwinOptions options = on(agent_->port);
+  options.trap_port = test::free_port(true);
+  Running run(images(), options);
+  // The listener opens with the run; traps are sent until one is taken.
+  ASSERT_TRUE(TestClient::wait([&] {
+    send_trap(options.trap_port, "1.3.6.1.4.1.8072.9999.2.0", "7"); // no row's OID
+    send_trap(options.trap_port, trap_oid, "513");
+    std::this_thread::sleep_for(50ms);
+    return !run.events(TwinEventKind::store, MapTable::requests, 1).empty();
+  }));
+  EXPECT_EQ(bytes(run.twin().snapshot(), 400, 2), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(run.twin().snapshot().writers[402].row.row, 0);
 }
 
 TEST_F(TwinRunTest, StopEndsTheRunWithinASecond) {
