@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/about_dialog.h"
+#include "app/configuration_check.h"
 #include "app/configurations.h"
 #include "app/new_project_dialog.h"
 #include "app/open_conf_dialog.h"
@@ -26,6 +27,7 @@
 #include "params/par_gen_window.h"
 #include "snmp/request_document.h"
 #include "snmp/snmp_manager_access_window.h"
+#include "twin/twin_window.h"
 #include "update/boot_dialog.h"
 #include "update/last_update.h"
 #include "update/operations_file.h"
@@ -122,6 +124,9 @@ void TFTessitoreFirmWare::FormCreate() {
   Btn_CreateBin = step_button("Btn_CreateBin", 80, 112 + 4 * step_pitch);
   // Not a step: a look at how the tables of steps 3 and 4 meet, beside them.
   Btn_Data_Map = step_button("Btn_Data_Map", 258, 112 + 3 * step_pitch);
+  // Not a step either: the configuration tried on this PC before step 5
+  // sends it.
+  Btn_Twin = step_button("Btn_Twin", 258, 112 + 4 * step_pitch);
   L_Veltrix = make_label(this, "L_Veltrix", 565, 128 + 4 * step_pitch, false);
   L_Veltrix->setText(QString("<a href=\"#\">%1</a>").arg(maker_site));
   L_Veltrix->adjustSize();
@@ -186,6 +191,23 @@ void TFTessitoreFirmWare::create_windows() {
   requests_ = new TFSNMPManagerAccess(ws_, messages_, this);
   data_map_ = new TFDataMap(ws_, messages_, this);
   data_map_->Open_Row = [this](const MapRow &row) { open_row(row); };
+  // The twin runs what step 5 would send: the configuration in use, checked
+  // and built exactly as a build does.
+  twin_ = new TFTwin(
+      ws_.Text_Table, messages_,
+      [this] {
+        TwinBuild out;
+        BuildOutcome built;
+        if (auto refusal = check_before_build(ws_.Project_Dir, ws_.Text_Table, &built))
+          out.refusal = refusal->message;
+        else if (!built.ok)
+          out.refusal = compose(built.message, ws_.Text_Table);
+        else
+          out.images = TwinImages{std::move(built.images.bank1), std::move(built.images.bank2),
+                                  std::move(built.images.request_rows)};
+        return out;
+      },
+      this);
 }
 
 void TFTessitoreFirmWare::set_elided_name(const QString &text) {
@@ -227,6 +249,7 @@ void TFTessitoreFirmWare::Set_Lang() {
       {Btn_SNMP_Manager_Access, 64, 65},
       {Btn_CreateBin, 17, 26},
       {Btn_Data_Map, 1300, 1301},
+      {Btn_Twin, 1390, 1391},
   };
   for (const auto &s : steps) {
     s.button->setText(qtext(t, s.caption));
@@ -248,6 +271,7 @@ void TFTessitoreFirmWare::Change_Language() {
   topics_->template_editor()->Set_Lang();
   requests_->Set_Lang();
   data_map_->Set_Lang();
+  twin_->Set_Lang();
   if (!LL_Update->isHidden())
     show_update_link();
 }
@@ -278,6 +302,12 @@ void TFTessitoreFirmWare::Btn_Click(QPushButton *button) {
     Update_Device();
   } else if (button == Btn_Data_Map) {
     data_map_->exec();
+  } else if (button == Btn_Twin) {
+    // Not modal: the editors stay at hand while the twin runs, so a change
+    // is tried by Stop and Start.
+    twin_->show();
+    twin_->raise();
+    twin_->activateWindow();
   }
 }
 

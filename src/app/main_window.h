@@ -26,6 +26,7 @@ class TFMQTT_Set_Topic;
 class TFSNMPManagerAccess;
 class TFBoot;
 class TFDataMap;
+class TFTwin;
 struct MapRow;
 
 // The main window: the five numbered steps of this converter model. It owns
@@ -58,6 +59,7 @@ public:
   TFSNMPManagerAccess *request_window() const { return requests_; }
   TFBoot *boot_dialog() const { return boot_; }
   TFDataMap *data_map_window() const { return data_map_; }
+  TFTwin *twin_window() const { return twin_; }
   // Opens the topic or request window on one row of its table.
   void open_row(const MapRow &row);
 
@@ -98,6 +100,7 @@ private:
   QPushButton *Btn_SNMP_Manager_Access = nullptr;
   QPushButton *Btn_CreateBin = nullptr;
   QPushButton *Btn_Data_Map = nullptr;
+  QPushButton *Btn_Twin = nullptr;
   QTimer *Timer_Update = nullptr;
 
   TFParGen *par_gen_ = nullptr;
@@ -109,6 +112,7 @@ private:
   TFSoftOptions *options_ = nullptr;
   TFBoot *boot_ = nullptr;
   TFDataMap *data_map_ = nullptr;
+  TFTwin *twin_ = nullptr;
 };
 
 } // namespace tessitor

@@ -46,4 +46,10 @@ struct UpdateStepOutcome {
 // build refuses, and a failed write leaves the earlier pair in place.
 UpdateStepOutcome build_and_write_images(const UpdateStepRequest &request, const TextTable &texts);
 
+// The checks and the build of step 5 without writing anything, refusing as
+// the step refuses (same message, same exit status): what `run` and the
+// twin's window start from. `images` holds the images when ok().
+UpdateStepOutcome check_and_build_images(const std::filesystem::path &config_dir,
+                                         const TextTable &texts, bool check = true);
+
 } // namespace tessitor

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -24,6 +25,7 @@ Run add_diff_command(CLI::App &app);
 Run add_export_table_command(CLI::App &app);
 Run add_import_table_command(CLI::App &app);
 Run add_map_command(CLI::App &app);
+Run add_run_command(CLI::App &app);
 
 // The live checks talk to a broker and to SNMP agents through libraries that
 // no other command needs; tessitor-cli hands them to the small program
@@ -32,6 +34,16 @@ Run add_map_command(CLI::App &app);
 int run_test_broker(const std::string &dir, int timeout, bool as_device);
 int run_test_request(const std::string &dir, int row, const std::optional<std::string> &set,
                      int port);
+// `run` talks to them too, so it is handed on the same way.
+struct RunRequest {
+  std::string dir;
+  std::optional<double> seconds; // --for
+  bool as_device = false;
+  std::vector<std::string> agent_ports; // PORT or ADDRESS=PORT
+  int trap_port = 0;
+  bool json = false;
+};
+int run_twin(const RunRequest &request);
 // The process's own arguments, kept by main for handing a command on.
 void remember_arguments(int argc, char **argv);
 

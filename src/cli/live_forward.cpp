@@ -59,4 +59,8 @@ int run_test_request(const std::string &, int, const std::optional<std::string> 
   return hand_on();
 }
 
+int run_twin(const RunRequest &) {
+  return hand_on();
+}
+
 } // namespace tessitor::cli

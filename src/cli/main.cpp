@@ -34,6 +34,7 @@ constexpr const char *examples =
     "  tessitor-cli export-table ~/.local/share/tessitor/PROJECTS/Line1 publish topics.csv\n"
     "  tessitor-cli import-table ~/.local/share/tessitor/PROJECTS/Line1 publish topics.csv\n"
     "  tessitor-cli map --strict ~/.local/share/tessitor/PROJECTS/Line1\n"
+    "  tessitor-cli run ~/.local/share/tessitor/PROJECTS/Line1 --for 60 --agent-port 1161\n"
     "  tessitor-cli texts --lng --out Deutsch.lng\n"
     "  tessitor-cli --version\n"
     "\n"
@@ -67,6 +68,7 @@ int main(int argc, char **argv) {
   add(tessitor::cli::add_export_table_command(app));
   add(tessitor::cli::add_import_table_command(app));
   add(tessitor::cli::add_map_command(app));
+  add(tessitor::cli::add_run_command(app));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {

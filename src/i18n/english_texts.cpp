@@ -424,6 +424,99 @@ constexpr Builtin_Text builtin_texts[] = {
     {1333, "Cancel"},
     {1334, "Go on to the update dialog"},
     {1335, "Stop here: nothing is sent to the device"},
+    {1350, "The connection to the broker %1:%2 was lost; the twin connects again in %3 s"},
+    {1352, "No broker is configured: the Server URL is empty"},
+    {1353, "No answer from %1 within %2 ms"},
+    {1354, "Bytes %1 to %2 lie outside the data array (0 to %3); nothing was written"},
+    {1356, "The message does not match the template \"%1\"; nothing was written"},
+    {1357,
+     "The template \"%1\" holds no $VALUE$, so a message gives no value; nothing was written"},
+    {1358, "\"%1\" is not a whole number"},
+    {1359, "%1 does not fit in %2 bytes"},
+    {1360, "\"%1\" is not a number"},
+    {1361, "A Float needs at least 4 bytes; the row has %1"},
+    {1362, "The text is %1 bytes long; the row holds %2"},
+    {1363, "\"%1\" is not Base64"},
+    {1364, "The Base64 text decodes to %1 bytes; the row holds %2"},
+    {1365, "The bytes %1 are no INTEGER: nothing was sent"},
+    {1366, "The publish to \"%1\" failed: %2"},
+    {1367, "The subscription to \"%1\" failed: %2"},
+    {1368, "The trap listener cannot use UDP port %1: %2"},
+    {1369, "Connecting with the converter's own Client ID \"%1\": a converter connected under that "
+           "ID now is disconnected by the broker, and the connection message is published."},
+    {1370, "The twin's readings of what the firmware decides:"},
+    {1371, "Running %1 on this PC as Client ID \"%2\"; Ctrl+C stops."},
+    {1372, "The images cannot be run: %1"},
+    {1375, "Byte order: every integer in the data array is little-endian."},
+    {1376, "Timers: a request or publish topic with OnTimer fires first one Time after the start, "
+           "then every Time ms; a turn that comes while the row's last request still waits for its "
+           "answer is skipped."},
+    {1377, "A Get answer is stored at Position in Num Bytes: integers and converted values "
+           "little-endian (a negative value in two's complement), Float as a 4-byte IEEE single, "
+           "Float * 10 and Float * 100 as the rounded integer; a value wider than Num Bytes keeps "
+           "its low bytes; a string keeps its first Num Bytes bytes, padded with zeros."},
+    {1378, "A poll not answered within its Time (at most 5000 ms, no retry) has failed: with "
+           "Cancel its bytes are set to zero, without Cancel they keep their last value."},
+    {1379,
+     "A Set with OnChange is sent when its bytes differ from those at its last Set (at the start: "
+     "all zero). An Int row sends the unsigned little-endian integer of Num Bytes (4 bytes as the "
+     "32 bits of the INTEGER); a String row sends the bytes up to the first zero."},
+    {1380, "OnCMD: a request or publish topic with OnCMD is sent when a message on a subscribe "
+           "topic writes any of its bytes, changed or not."},
+    {1381, "A publish topic with OnChange publishes when its bytes differ from those at its last "
+           "publish (at the start: all zero), so an unchanged poll publishes nothing."},
+    {1382, "Payloads: $VALUE$ becomes Int as the unsigned decimal, SInt the signed decimal, Float "
+           "the shortest text that reads back the same (8 bytes a double, else a single in the "
+           "first 4), String the bytes up to the first zero, Base64 all the bytes encoded."},
+    {1383, "A subscribe message must carry the template's text before and after its first $VALUE$ "
+           "literally; the value is converted by Data Type into Dimension bytes at Position, or "
+           "refused with nothing changed."},
+    {1384, "Byte references (@...@) in a subscribe template are not read: the value goes to the "
+           "stored Position and Dimension."},
+    {1385, "Trap rows take version 1 and 2c traps on the chosen port: a variable with the row's "
+           "OID from the row's agent is stored as a Get answer. Version 3 traps are not read."},
+    {1386, "The broker connection is made as the converter's (keep-alive, clean session, will, "
+           "user, password, TLS files); keep-alives of 1 to 4 s become 5 s, and a lost connection "
+           "is tried again every 5 s."},
+    {1387,
+     "Single subscribe mode is not modelled: every subscribe topic is subscribed with its QoS."},
+    {1388, "Requests go out from this PC's address, not from the Manager IP of the parameter "
+           "block; NTP is not used."},
+    {1389, "While the broker is away nothing is published; OnChange topics that changed meanwhile "
+           "publish once it is back."},
+    {1390, "Run on this PC"},
+    {1391, "Run this configuration on this PC as the converter would: its requests, its data array "
+           "and its messages on the broker"},
+    {1392, "Start"},
+    {1393, "Stop"},
+    {1394, "As the device"},
+    {1395, "Connects with the converter's own Client ID instead of adding \"-twin\": a converter "
+           "connected to the broker under that ID is thrown off, and its connection message is "
+           "published."},
+    {1396, "Agent port:"},
+    {1397, "Trap port (0: none):"},
+    {1398, "Close"},
+    {1399, "Events"},
+    {1400, "Data array"},
+    {1401, "Time"},
+    {1402, "Kind"},
+    {1403, "Row"},
+    {1404, "Position"},
+    {1405, "Bytes or message"},
+    {1406, "Detail"},
+    {1407, "Bytes"},
+    {1408, "Value"},
+    {1409, "Last writer"},
+    {1410, "Changed"},
+    {1411, "Polls: %1   Answers: %2   Publishes: %3   Receives: %4   Errors: %5"},
+    {1412, "All kinds"},
+    {1413, "All rows"},
+    {1414, "The log keeps the last %1 events; %2 older ones were dropped."},
+    {1415, "Running for %1 s as Client ID \"%2\", broker %3"},
+    {1416, "Stopped after %1 s."},
+    {1417, "Stopped after %1 s: the broker, or every agent, could not be reached."},
+    {1418, "This configuration cannot be run: %1"},
+    {1419, "poll|answer|no answer|store|publish|receive|refuse|set|error"},
     {1420, "1 row imported."},
     {1421, "%1 rows imported."},
     {1422, "The file has no byte-order mark and is not UTF-8, so it was read as Windows-1252."},

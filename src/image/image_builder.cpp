@@ -80,6 +80,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir,
     return refuse(placed(Topic_File_Name, *e));
 
   BuiltImages images;
+  images.request_rows = requests.rows;
   block.put(param_field("Topic_Area_Address"), Topic_Area_Base);
   PackResult snmp_area = Pack_SNMP_Area(*table, pool, SNMP_Area_Base, 0, images.bank2);
   if (snmp_area.error)

@@ -20,6 +20,9 @@ constexpr std::size_t Bank2_Max_Size = 0x80000;
 
 struct BuiltImages {
   std::vector<std::uint8_t> bank1, bank2;
+  // The document row (from 1) of each request record, in table order:
+  // disabled rows take no record. Not part of the images.
+  std::vector<std::size_t> request_rows;
 };
 
 struct BuildOutcome {

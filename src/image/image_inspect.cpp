@@ -439,7 +439,106 @@ void inspect_bank2(Decoder &d, InspectReport &r) {
                {"publish topics", std::to_string(publish)}};
 }
 
+// Reads a record into the model with every text resolved, listing nothing.
+class ModelReader : public FieldVisitor<ModelReader> {
+public:
+  ModelReader(Decoder &d, std::size_t at) : d_(d), at_(at) {}
+
+  template <class T> void number(std::uint32_t off, const char *, T &v, Show = Show::number) {
+    v = static_cast<T>(d_.uint(at_ + off, sizeof(T)));
+  }
+  void address(std::uint32_t off, const char *, std::uint32_t &v) { v = d_.u32(at_ + off); }
+  void text(std::uint32_t off, const char *, std::string &s, std::uint32_t &add,
+            Show = Show::text) {
+    add = d_.u32(at_ + off);
+    s = d_.text_at(add, true).value;
+  }
+  void ref(std::uint32_t off, const char *, TMQTTString &s, Show = Show::text) {
+    s.Address = d_.u32(at_ + off + string_ref::Address);
+    s.Len = static_cast<std::int32_t>(d_.u32(at_ + off + string_ref::Len));
+    s.CString = s.Address == 0 ? std::string() : d_.text_at(s.Address, true).value;
+  }
+  void pooled(std::uint32_t off, const char *, std::uint32_t &v, Show = Show::text) {
+    v = d_.u32(at_ + off);
+  }
+
+private:
+  Decoder &d_;
+  std::size_t at_;
+};
+
 } // namespace
+
+DecodedBank2 decode_bank2(const std::string &bytes, std::size_t request_count) {
+  DecodedBank2 out;
+  InspectReport r;
+  Decoder d(bytes, r);
+  if (bytes.size() < SNMP_Area_Length + Topic_Header_Size + 1) {
+    out.problems.push_back("a file of " + std::to_string(bytes.size()) +
+                           " bytes is not bank2.bin (more than 64 KiB)");
+    return out;
+  }
+  if (request_count > SNMP_Table_Size) {
+    r.problems.push_back("bank1 counts " + std::to_string(request_count) +
+                         " requests; the table holds " + std::to_string(SNMP_Table_Size));
+    request_count = SNMP_Table_Size;
+  }
+  for (std::size_t i = 0; i < request_count; ++i) {
+    DecodedRequest q;
+    q.index = i;
+    ModelReader reader(d, i * SNMP_Record_Size);
+    walk_request_record(q.record, reader);
+    if (q.record.Flags == 0)
+      r.problems.push_back("request[" + std::to_string(i) + "] is counted but empty");
+    q.oid = d.text_at(q.record.OID, false).value;
+    q.credential = d.text_at(q.record.Credential, false).value;
+    q.auth_pass = d.text_at(q.record.Auth_Pass, false).value;
+    q.priv_pass = d.text_at(q.record.Priv_Pass, false).value;
+    out.requests.push_back(std::move(q));
+  }
+
+  TMQTT &h = out.mqtt;
+  const std::size_t a = SNMP_Area_Length;
+  ModelReader header(d, a);
+  walk_topic_header(h, header);
+  const auto n = static_cast<std::uint32_t>(h.Topic_Filter_Count);
+  const auto m = static_cast<std::uint32_t>(h.Publish_Topic_Count);
+  auto file_off = [&](std::uint32_t address) -> std::size_t { return address - SNMP_Area_Base; };
+  const std::size_t filters = file_off(h.Topic_Filters_Add), qos = file_off(h.Topic_Filter_QoS_Add),
+                    subs = file_off(h.Subscribe_Data_Add), pubs = file_off(h.Publish_Data_Add);
+  if (n > 0) {
+    if (!d.has(filters, std::size_t{Topic_String_Ref_Size} * n) ||
+        !d.has(qos, std::size_t{Topic_QoS_Size} * n) ||
+        !d.has(subs, std::size_t{Topic_Subscribe_Record_Size} * n)) {
+      r.problems.push_back("the subscribe tables lie outside the file");
+    } else {
+      h.Topic_Filters.resize(n);
+      h.Topic_Filter_QoS.resize(n);
+      h.Subscribe_Data.resize(n);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        ModelReader(d, filters + std::size_t{Topic_String_Ref_Size} * i)
+            .ref(0, "Topic", h.Topic_Filters[i]);
+        ModelReader(d, qos + std::size_t{Topic_QoS_Size} * i)
+            .number(0, "QoS", h.Topic_Filter_QoS[i]);
+        ModelReader record(d, subs + std::size_t{Topic_Subscribe_Record_Size} * i);
+        walk_subscribe_record(h.Subscribe_Data[i], record);
+      }
+    }
+  }
+  if (m > 0) {
+    if (!d.has(pubs, std::size_t{Topic_Publish_Record_Size} * m)) {
+      r.problems.push_back("the publish table lies outside the file");
+    } else {
+      h.Publish_Data.resize(m);
+      for (std::uint32_t i = 0; i < m; ++i) {
+        ModelReader record(d, pubs + std::size_t{Topic_Publish_Record_Size} * i);
+        walk_publish_record(h.Publish_Data[i], record);
+      }
+    }
+  }
+  out.problems = std::move(r.problems);
+  return out;
+}
 
 InspectReport inspect_image(const std::string &bytes) {
   InspectReport r;

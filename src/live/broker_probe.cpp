@@ -205,26 +205,28 @@ struct Session {
   int publish_mid = -1;
   bool publish_sent = false;
   bool disconnected = false;
-  std::string last_error; // the library's last error line
 };
 
+Session *session_of(void *obj) {
+  return static_cast<Session *>(static_cast<BrokerClient *>(obj)->owner);
+}
 void on_connect(mosquitto *, void *obj, int rc, int flags) {
-  auto *s = static_cast<Session *>(obj);
+  auto *s = session_of(obj);
   s->connack = true;
   s->connack_rc = rc;
   s->connack_flags = flags;
 }
 void on_publish(mosquitto *, void *obj, int mid) {
-  auto *s = static_cast<Session *>(obj);
+  auto *s = session_of(obj);
   if (mid == s->publish_mid)
     s->publish_sent = true;
 }
 void on_disconnect(mosquitto *, void *obj, int) {
-  static_cast<Session *>(obj)->disconnected = true;
+  session_of(obj)->disconnected = true;
 }
 void on_log(mosquitto *, void *obj, int level, const char *line) {
   if (level & MOSQ_LOG_ERR)
-    static_cast<Session *>(obj)->last_error = line;
+    static_cast<BrokerClient *>(obj)->last_error = line;
 }
 
 bool cancelled(const std::atomic<bool> *cancel) {
@@ -244,8 +246,7 @@ bool contains(const std::string &text, const char *part) {
 
 // A handshake that failed without a finding about the broker's certificate:
 // a broker that wants a client certificate, or a port that speaks no TLS.
-BrokerCheck classify_handshake(const Session &s, bool client_auth) {
-  const std::string &e = s.last_error;
+BrokerCheck classify_handshake(const std::string &e, bool client_auth) {
   // A handshake failure alone can have other causes; only a request for a
   // certificate we did not send, or the broker's own words, name it.
   constexpr int certificate_required = 116;
@@ -258,11 +259,12 @@ BrokerCheck classify_handshake(const Session &s, bool client_auth) {
   return failed(BrokerCheck::Outcome::tls_failed, quoted_detail(e));
 }
 
-BrokerCheck classify_loop_error(int rc, int err, const Session &s, bool tls, bool client_auth) {
+BrokerCheck classify_loop_error(int rc, int err, const std::string &last_error, bool tls,
+                                bool client_auth) {
   if (rc == MOSQ_ERR_TLS || (tls && verify_error != 0)) {
     if (verify_error == 0)
-      return classify_handshake(s, client_auth);
-    BrokerCheck r = failed(BrokerCheck::Outcome::tls_failed, quoted_detail(s.last_error));
+      return classify_handshake(last_error, client_auth);
+    BrokerCheck r = failed(BrokerCheck::Outcome::tls_failed, quoted_detail(last_error));
     r.certificate_error = verify_error;
     r.detail = quoted_detail(X509_verify_cert_error_string(verify_error));
     return r;
@@ -276,7 +278,7 @@ BrokerCheck classify_loop_error(int rc, int err, const Session &s, bool tls, boo
   // The connection was taken and then ended during or right after the
   // handshake.
   if (tls)
-    return classify_handshake(s, client_auth);
+    return classify_handshake(last_error, client_auth);
   // A TLS port answers a plain CONNECT by closing the connection (or with
   // bytes that are no MQTT answer).
   if (rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_PROTOCOL || rc == MOSQ_ERR_MALFORMED_PACKET ||
@@ -287,15 +289,15 @@ BrokerCheck classify_loop_error(int rc, int err, const Session &s, bool tls, boo
 
 } // namespace
 
-BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<bool> *cancel,
-                         bool as_device) {
+std::string broker_client_id(const TMQTT &m, bool as_device, const char *suffix) {
+  const std::string &id = m.Connect_Data.ClientID.CString;
+  return as_device || id.empty() ? id : id + suffix;
+}
+
+std::optional<BrokerCheck> make_broker_client(const TMQTT &m, const std::string &client_id,
+                                              BrokerClient &client) {
   init_library();
   const auto &cd = m.Connect_Data;
-  // An empty Client ID stays empty: the broker gives each such client its
-  // own, so no converter can be thrown off.
-  const std::string client_id = as_device || cd.ClientID.CString.empty()
-                                    ? cd.ClientID.CString
-                                    : cd.ClientID.CString + test_client_id_suffix;
   if (m.Server_Address.empty())
     return failed(BrokerCheck::Outcome::failed, Message(text_no_server_url));
   // An empty identifier is only allowed with a clean session; the broker
@@ -305,56 +307,80 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
     r.refusal_code = 2;
     return r;
   }
-  Session s;
-  std::unique_ptr<mosquitto, decltype(&mosquitto_destroy)> mosq(
-      mosquitto_new(client_id.empty() ? nullptr : client_id.c_str(), cd.CleanSession != 0, &s),
+  client.client_id = client_id;
+  client.mosq = std::unique_ptr<mosquitto, void (*)(mosquitto *)>(
+      mosquitto_new(client_id.empty() ? nullptr : client_id.c_str(), cd.CleanSession != 0, &client),
       &mosquitto_destroy);
-  if (!mosq)
+  if (!client.mosq)
     return failed(BrokerCheck::Outcome::failed, system_error_message(errno));
-  mosquitto_int_option(mosq.get(), MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-  mosquitto_connect_with_flags_callback_set(mosq.get(), on_connect);
-  mosquitto_publish_callback_set(mosq.get(), on_publish);
-  mosquitto_disconnect_callback_set(mosq.get(), on_disconnect);
-  mosquitto_log_callback_set(mosq.get(), on_log);
+  mosquitto *mosq = client.mosq.get();
+  mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+  mosquitto_log_callback_set(mosq, on_log);
 
   if (!cd.Username.CString.empty())
-    mosquitto_username_pw_set(mosq.get(), cd.Username.CString.c_str(),
+    mosquitto_username_pw_set(mosq, cd.Username.CString.c_str(),
                               cd.Password.CString.empty() ? nullptr : cd.Password.CString.c_str());
   if (cd.WillFlag != 0) {
     const std::string &payload = cd.Will.WillMessage.CString;
-    int rc = mosquitto_will_set(mosq.get(), cd.Will.TopicName.CString.c_str(),
+    int rc = mosquitto_will_set(mosq, cd.Will.TopicName.CString.c_str(),
                                 static_cast<int>(payload.size()), payload.data(), cd.Will.QoS,
                                 cd.Will.Retained != 0);
     if (rc != MOSQ_ERR_SUCCESS)
       return failed(BrokerCheck::Outcome::failed,
                     placed("will", quoted_detail(mosquitto_strerror(rc))));
   }
-  const bool tls = m.TLS_Flag != 0;
-  const bool client_auth = tls && m.TLS_Client_Authentication != 0;
-  if (tls) {
+  client.tls = m.TLS_Flag != 0;
+  client.client_auth = client.tls && m.TLS_Client_Authentication != 0;
+  if (client.tls) {
     Message error;
     Context ctx = make_context(m, error);
     if (!ctx)
       return failed(BrokerCheck::Outcome::tls_files, error);
     // The context is complete as it is: the library must not add its defaults.
-    mosquitto_int_option(mosq.get(), MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
-    mosquitto_void_option(mosq.get(), MOSQ_OPT_SSL_CTX, ctx.get()); // takes its own reference
+    mosquitto_int_option(mosq, MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
+    mosquitto_void_option(mosq, MOSQ_OPT_SSL_CTX, ctx.get()); // takes its own reference
   }
+  // The library refuses keep-alives of 1 to 4 seconds.
+  client.keepalive = cd.KeepAliveInterval;
+  if (client.keepalive > 0 && client.keepalive < 5)
+    client.keepalive = 5;
+  return std::nullopt;
+}
 
-  // The library refuses keep-alives of 1 to 4 seconds; the check is over long
-  // before any keep-alive matters.
-  int keepalive = cd.KeepAliveInterval;
-  if (keepalive > 0 && keepalive < 5)
-    keepalive = 5;
+std::optional<BrokerCheck> start_broker_connection(BrokerClient &client, const TMQTT &m) {
   verify_error = 0;
   alert_received = -1;
   certificate_asked = false;
+  client.last_error.clear();
   errno = 0;
-  int rc = mosquitto_connect_async(mosq.get(), m.Server_Address.c_str(), m.Server_Port, keepalive);
+  int rc = mosquitto_connect_async(client.mosq.get(), m.Server_Address.c_str(), m.Server_Port,
+                                   client.keepalive);
   if (rc == MOSQ_ERR_EAI)
     return failed(BrokerCheck::Outcome::not_resolved);
   if (rc != MOSQ_ERR_SUCCESS)
-    return classify_loop_error(rc, errno, s, tls, client_auth);
+    return broker_connection_failure(client, rc, errno);
+  return std::nullopt;
+}
+
+BrokerCheck broker_connection_failure(const BrokerClient &client, int rc, int err) {
+  return classify_loop_error(rc, err, client.last_error, client.tls, client.client_auth);
+}
+
+BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<bool> *cancel,
+                         bool as_device) {
+  Session s;
+  BrokerClient client;
+  client.owner = &s;
+  if (auto fault =
+          make_broker_client(m, broker_client_id(m, as_device, test_client_id_suffix), client))
+    return *fault;
+  mosquitto *mosq = client.mosq.get();
+  mosquitto_connect_with_flags_callback_set(mosq, on_connect);
+  mosquitto_publish_callback_set(mosq, on_publish);
+  mosquitto_disconnect_callback_set(mosq, on_disconnect);
+  if (auto fault = start_broker_connection(client, m))
+    return *fault;
+  int rc = MOSQ_ERR_SUCCESS;
 
   const auto deadline = Clock::now() + std::chrono::seconds(timeout_seconds);
   while (!s.connack) {
@@ -363,14 +389,14 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
     if (Clock::now() >= deadline)
       return failed(BrokerCheck::Outcome::no_answer);
     errno = 0;
-    rc = mosquitto_loop(mosq.get(), 100, 1);
+    rc = mosquitto_loop(mosq, 100, 1);
     if (rc != MOSQ_ERR_SUCCESS && !s.connack)
-      return classify_loop_error(rc, errno, s, tls, client_auth);
+      return broker_connection_failure(client, rc, errno);
   }
 
   BrokerCheck r;
   r.as_device = as_device;
-  r.client_id = client_id;
+  r.client_id = client.client_id;
   if (s.connack_rc != 0) {
     r.outcome = BrokerCheck::Outcome::refused;
     r.refusal_code = s.connack_rc;
@@ -382,52 +408,58 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
   const auto finish_by = Clock::now() + std::chrono::seconds(2);
   if (as_device && m.onconnectFlag != 0) {
     const std::string &payload = m.onconnect.conn_message.CString;
-    rc = mosquitto_publish(mosq.get(), &s.publish_mid, m.onconnect.topicName.CString.c_str(),
+    rc = mosquitto_publish(mosq, &s.publish_mid, m.onconnect.topicName.CString.c_str(),
                            static_cast<int>(payload.size()), payload.data(), 0,
                            m.onconnect.reteined != 0);
     if (rc != MOSQ_ERR_SUCCESS)
       r.detail = quoted_detail(mosquitto_strerror(rc));
     while (rc == MOSQ_ERR_SUCCESS && !s.publish_sent && Clock::now() < finish_by &&
            !cancelled(cancel))
-      rc = mosquitto_loop(mosq.get(), 100, 1);
+      rc = mosquitto_loop(mosq, 100, 1);
     r.published = s.publish_sent;
   }
-  if (mosquitto_disconnect(mosq.get()) == MOSQ_ERR_SUCCESS)
+  if (mosquitto_disconnect(mosq) == MOSQ_ERR_SUCCESS)
     while (!s.disconnected && Clock::now() < finish_by &&
-           mosquitto_loop(mosq.get(), 100, 1) == MOSQ_ERR_SUCCESS) {
+           mosquitto_loop(mosq, 100, 1) == MOSQ_ERR_SUCCESS) {
     }
   return r;
 }
 
 std::string broker_check_text(const BrokerCheck &c, const TMQTT &m, const TextTable &t,
                               int timeout_seconds) {
+  if (c.outcome != BrokerCheck::Outcome::connected)
+    return compose(broker_failure_text(c, m, timeout_seconds), t);
+  const std::string host = m.Server_Address, port = std::to_string(m.Server_Port);
+  std::string text = fill_text(t[1182], {host, port}) + "\n" + t[c.session_present ? 1183 : 1184];
+  if (!c.as_device)
+    text += "\n" + fill_text(t[m.onconnectFlag != 0 ? 1456 : 1455], {c.client_id});
+  else if (c.published)
+    text += "\n" + fill_text(t[1185], {m.onconnect.topicName.CString});
+  else if (m.onconnectFlag != 0)
+    text += "\n" + fill_text(t[1201], {compose(c.detail, t)});
+  return text;
+}
+
+Message broker_failure_text(const BrokerCheck &c, const TMQTT &m, int timeout_seconds) {
   using O = BrokerCheck::Outcome;
   const std::string host = m.Server_Address, port = std::to_string(m.Server_Port);
   switch (c.outcome) {
-  case O::connected: {
-    std::string text = fill_text(t[1182], {host, port}) + "\n" + t[c.session_present ? 1183 : 1184];
-    if (!c.as_device)
-      text += "\n" + fill_text(t[m.onconnectFlag != 0 ? 1456 : 1455], {c.client_id});
-    else if (c.published)
-      text += "\n" + fill_text(t[1185], {m.onconnect.topicName.CString});
-    else if (m.onconnectFlag != 0)
-      text += "\n" + fill_text(t[1201], {compose(c.detail, t)});
-    return text;
-  }
+  case O::connected:
+    return {1182, {host, port}};
   case O::refused:
     switch (c.refusal_code) {
     case 1:
-      return t[1189];
+      return {1189, {}};
     case 2:
-      return t[1188];
+      return {1188, {}};
     case 3:
-      return t[1190];
+      return {1190, {}};
     case 4:
-      return t[1450];
+      return {1450, {}};
     case 5:
-      return t[1451];
+      return {1451, {}};
     default:
-      return fill_text(t[1191], {std::to_string(c.refusal_code)});
+      return {1191, {std::to_string(c.refusal_code)}};
     }
   case O::tls_failed:
     switch (c.certificate_error) {
@@ -438,36 +470,36 @@ std::string broker_check_text(const BrokerCheck &c, const TMQTT &m, const TextTa
     case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
     case X509_V_ERR_CERT_UNTRUSTED:
     case X509_V_ERR_CERT_SIGNATURE_FAILURE:
-      return t[1192];
+      return {1192, {}};
     case X509_V_ERR_HOSTNAME_MISMATCH:
     case X509_V_ERR_IP_ADDRESS_MISMATCH:
-      return fill_text(t[1193], {host});
+      return {1193, {host}};
     case X509_V_ERR_CERT_HAS_EXPIRED:
     case X509_V_ERR_CERT_NOT_YET_VALID:
-      return t[1194];
+      return {1194, {}};
     default:
-      return fill_text(t[1195], {compose(c.detail, t)});
+      return {1195, {c.detail}};
     }
   case O::tls_files:
-    return fill_text(t[1200], {compose(c.detail, t)});
+    return {1200, {c.detail}};
   case O::tls_on_plain:
-    return fill_text(t[1452], {host, port});
+    return {1452, {host, port}};
   case O::plain_on_tls:
-    return fill_text(t[1453], {host, port});
+    return {1453, {host, port}};
   case O::client_cert_required:
-    return t[1454];
+    return {1454, {}};
   case O::no_answer:
-    return fill_text(t[1196], {host, port, std::to_string(timeout_seconds)});
+    return {1196, {host, port, std::to_string(timeout_seconds)}};
   case O::not_resolved:
-    return fill_text(t[1197], {host});
+    return {1197, {host}};
   case O::not_listening:
-    return fill_text(t[1198], {host, port});
+    return {1198, {host, port}};
   case O::cancelled:
-    return t[1199];
+    return {1199, {}};
   case O::failed:
     break;
   }
-  return fill_text(t[1201], {compose(c.detail, t)});
+  return {1201, {c.detail}};
 }
 
 } // namespace tessitor

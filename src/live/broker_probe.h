@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "i18n/text_table.h"
 #include "image/mqtt_model.h"
 #include "params/par_gen_document.h"
+
+struct mosquitto;
 
 namespace tessitor {
 
@@ -78,5 +81,42 @@ BrokerCheck check_broker(const TMQTT &mqtt, int timeout_seconds = broker_check_t
 // The outcome in the program's words, one sentence per line.
 std::string broker_check_text(const BrokerCheck &check, const TMQTT &mqtt, const TextTable &texts,
                               int timeout_seconds = broker_check_timeout_seconds);
+
+// Why a connection failed (every outcome but `connected`), as the sentence
+// broker_check_text shows: a text number and its values.
+Message broker_failure_text(const BrokerCheck &check, const TMQTT &mqtt,
+                            int timeout_seconds = broker_check_timeout_seconds);
+
+// The client both the test and the twin connect with, set up one way from
+// the MQTT model: protocol 3.1.1, Client ID, clean session, user and password,
+// will, the TLS context (trusted certificates, host check, client certificate
+// and key), keep-alive. Every libmosquitto callback receives the BrokerClient
+// as its object; `owner` carries the caller's own state.
+struct BrokerClient {
+  std::unique_ptr<mosquitto, void (*)(mosquitto *)> mosq{nullptr, nullptr};
+  std::string client_id;
+  int keepalive = 0; // seconds, as the library accepts it
+  bool tls = false, client_auth = false;
+  std::string last_error; // the library's last error line
+  void *owner = nullptr;
+};
+
+// The Client ID to connect with: the converter's own when as_device, else the
+// ID followed by `suffix`; an empty ID stays empty (the broker gives each
+// such client its own, so no converter can be thrown off).
+std::string broker_client_id(const TMQTT &mqtt, bool as_device, const char *suffix);
+
+// Sets the client up; the failure (no Server URL, an empty ID without clean
+// session, unusable TLS files, a will the library refuses) when it cannot.
+std::optional<BrokerCheck> make_broker_client(const TMQTT &mqtt, const std::string &client_id,
+                                              BrokerClient &client);
+
+// Starts connecting without waiting for the broker's answer; the failure
+// when it cannot even start (a name that does not resolve, a refused port).
+std::optional<BrokerCheck> start_broker_connection(BrokerClient &client, const TMQTT &mqtt);
+
+// A libmosquitto error while connecting (rc and the errno of that moment),
+// classified as the test classifies it.
+BrokerCheck broker_connection_failure(const BrokerClient &client, int rc, int err);
 
 } // namespace tessitor

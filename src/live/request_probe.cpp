@@ -142,7 +142,9 @@ bool int_set_value(const std::string &value) {
          *n <= std::numeric_limits<std::int32_t>::max();
 }
 
-void init_library() {
+} // namespace
+
+void init_snmp_library() {
   static std::once_flag once;
   std::call_once(once, [] {
     // A check leaves no trace: no configuration or persistent files are read
@@ -160,6 +162,13 @@ void init_library() {
     init_snmp("tessitor");
   });
 }
+
+std::mutex &snmp_library_mutex() {
+  static std::mutex one_at_a_time;
+  return one_at_a_time;
+}
+
+namespace {
 
 // A dotted numeric OID; false when it is not one.
 bool parse_oid(const std::string &text, oid *out, std::size_t &len) {
@@ -192,7 +201,9 @@ std::string hex(const std::string &bytes) {
   return out;
 }
 
-SnmpValue read_value(const netsnmp_variable_list *v) {
+} // namespace
+
+SnmpValue read_snmp_value(const variable_list *v) {
   SnmpValue out;
   auto unsigned_value = [&](const char *type) {
     out.type = type;
@@ -254,6 +265,8 @@ SnmpValue read_value(const netsnmp_variable_list *v) {
   return out;
 }
 
+namespace {
+
 struct Exchange {
   bool done = false;
   bool set = false;
@@ -263,44 +276,7 @@ struct Exchange {
 int on_response(int op, netsnmp_session *, int, netsnmp_pdu *pdu, void *magic) {
   auto *x = static_cast<Exchange *>(magic);
   x->done = true;
-  RequestCheck &r = x->result;
-  using O = RequestCheck::Outcome;
-  if (op == NETSNMP_CALLBACK_OP_TIMED_OUT) {
-    r.outcome = O::no_answer;
-    return 1;
-  }
-  if (op != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || !pdu) {
-    r.outcome = O::snmp_error;
-    r.detail = Message(text_request_not_sent);
-    return 1;
-  }
-  if (pdu->command == SNMP_MSG_REPORT) {
-    const int code = snmpv3_get_report_type(pdu);
-    r.outcome = code == SNMPERR_UNKNOWN_USER_NAME || code == SNMPERR_AUTHENTICATION_FAILURE ||
-                        code == SNMPERR_DECRYPTION_ERR || code == SNMPERR_UNSUPPORTED_SEC_LEVEL
-                    ? O::auth_failed
-                    : O::snmp_error;
-    r.detail = quoted_detail(snmp_api_errstring(code));
-    return 1;
-  }
-  if (pdu->errstat != SNMP_ERR_NOERROR) {
-    r.outcome = pdu->errstat == SNMP_ERR_NOSUCHNAME ? O::no_such_object
-                : x->set                            ? O::set_refused
-                                                    : O::snmp_error;
-    r.detail = quoted_detail(snmp_errstring(static_cast<int>(pdu->errstat)));
-    return 1;
-  }
-  const netsnmp_variable_list *v = pdu->variables;
-  if (!v) {
-    r.outcome = O::snmp_error;
-    r.detail = Message(text_empty_answer);
-  } else if (v->type == SNMP_NOSUCHOBJECT || v->type == SNMP_NOSUCHINSTANCE ||
-             v->type == SNMP_ENDOFMIBVIEW) {
-    r.outcome = O::no_such_object;
-  } else {
-    r.outcome = x->set ? O::set_done : O::answered;
-    r.value = read_value(v);
-  }
+  x->result = response_outcome(op, pdu, x->set);
   return 1;
 }
 
@@ -322,31 +298,82 @@ RequestCheck send_request(const SnmpRequestSpec &target,
                           const std::optional<std::string> &set_value, int port,
                           int timeout_seconds, const std::atomic<bool> *cancel) {
   using O = RequestCheck::Outcome;
-  init_library();
-  oid name[MAX_OID_LEN];
-  std::size_t name_len = 0;
-  if (!parse_oid(target.oid, name, name_len))
-    return error(O::snmp_error, Message(text_oid_not_dotted, {target.oid}));
-
-  // A value the row cannot send is ours to refuse, before the agent is asked.
-  if (set_value && target.is_int() && !int_set_value(*set_value))
-    return refused_value(*set_value, "INTEGER");
+  init_snmp_library();
+  RequestCheck failure;
+  netsnmp_pdu *pdu = make_request_pdu(target, set_value, failure);
+  if (!pdu)
+    return failure;
 
   // One check at a time: the library keeps its version 3 users process-wide.
-  static std::mutex one_at_a_time;
-  std::lock_guard lock(one_at_a_time);
+  std::lock_guard lock(snmp_library_mutex());
+  void *sess = open_request_session(target, port, static_cast<long>(timeout_seconds) * 1000000L,
+                                    true, failure);
+  if (!sess) {
+    snmp_free_pdu(pdu);
+    return failure;
+  }
+  std::unique_ptr<void, decltype(&snmp_sess_close)> closer(sess, &snmp_sess_close);
+
+  Exchange x;
+  x.set = set_value.has_value();
+  if (snmp_sess_async_send(sess, pdu, on_response, &x) == 0) {
+    snmp_free_pdu(pdu);
+    int liberr = 0, syserr = 0;
+    char *text = nullptr;
+    snmp_sess_error(sess, &liberr, &syserr, &text);
+    std::string detail = text ? text : "";
+    SNMP_FREE(text);
+    // A version 3 request first asks the agent for its engine identifier;
+    // no answer to that is no answer at all (the library leaves its finding
+    // in snmp_errno; the lock above keeps it ours).
+    if (liberr == SNMPERR_TIMEOUT || (liberr == 0 && snmp_errno == SNMPERR_TIMEOUT))
+      return error(O::no_answer, {});
+    return error(O::snmp_error, quoted_detail(detail));
+  }
+
+  // The library's own time-out ends the wait; the 100 ms slices only let a
+  // cancel through.
+  const auto deadline = Clock::now() + std::chrono::seconds(timeout_seconds + 2);
+  while (!x.done) {
+    if (cancel && cancel->load())
+      return error(O::cancelled, {});
+    if (Clock::now() >= deadline)
+      return error(O::no_answer, {});
+    int fds = 0, block = 0;
+    fd_set set;
+    FD_ZERO(&set);
+    timeval tv{0, 100000};
+    snmp_sess_select_info(sess, &fds, &set, &tv, &block);
+    if (block || tv.tv_sec > 0 || tv.tv_usec > 100000)
+      tv = {0, 100000};
+    int n = select(fds, &set, nullptr, nullptr, &tv);
+    if (n > 0)
+      snmp_sess_read(sess, &set);
+    else if (n == 0)
+      snmp_sess_timeout(sess);
+  }
+  return x.result;
+}
+
+} // namespace
+
+void *open_request_session(const SnmpRequestSpec &target, int port, long timeout_us,
+                           bool forget_users, RequestCheck &failure) {
+  using O = RequestCheck::Outcome;
+  init_snmp_library();
   // The library would reuse the keys of a user it met before under the same
   // name, so a corrected (or wrong) password would not be tried at all.
-  while (struct usmUser *cached = usm_get_userList()) {
-    usm_remove_user(cached); // answers the new head of the list, not the user
-    usm_free_user(cached);
-  }
+  if (forget_users)
+    while (struct usmUser *cached = usm_get_userList()) {
+      usm_remove_user(cached); // answers the new head of the list, not the user
+      usm_free_user(cached);
+    }
 
   netsnmp_session session;
   snmp_sess_init(&session);
   std::string peer = "udp:" + target.agent() + ":" + std::to_string(port);
   session.peername = peer.data();
-  session.timeout = static_cast<long>(timeout_seconds) * 1000000L;
+  session.timeout = timeout_us;
   session.retries = 0;
   const std::uint32_t flags = target.record.Flags;
   std::string credential = target.credential;
@@ -369,7 +396,8 @@ RequestCheck send_request(const SnmpRequestSpec &target,
                       target.auth_pass.size(), session.securityAuthKey,
                       &session.securityAuthKeyLen) != SNMPERR_SUCCESS) {
         SNMP_FREE(session.securityAuthProto);
-        return error(O::auth_failed, Message(text_auth_password_unusable));
+        failure = error(O::auth_failed, Message(text_auth_password_unusable));
+        return nullptr;
       }
     }
     if (priv) {
@@ -384,7 +412,8 @@ RequestCheck send_request(const SnmpRequestSpec &target,
                       &session.securityPrivKeyLen) != SNMPERR_SUCCESS) {
         SNMP_FREE(session.securityAuthProto);
         SNMP_FREE(session.securityPrivProto);
-        return error(O::auth_failed, Message(text_priv_password_unusable));
+        failure = error(O::auth_failed, Message(text_priv_password_unusable));
+        return nullptr;
       }
     }
   } else {
@@ -399,68 +428,89 @@ RequestCheck send_request(const SnmpRequestSpec &target,
   SNMP_FREE(session.securityAuthProto);
   SNMP_FREE(session.securityPrivProto);
   if (!sess) {
-    if (session.s_snmp_errno == SNMPERR_TIMEOUT)
-      return error(O::no_answer, {});
+    if (session.s_snmp_errno == SNMPERR_TIMEOUT) {
+      failure = error(O::no_answer, {});
+      return nullptr;
+    }
     char *text = nullptr;
     snmp_error(&session, nullptr, nullptr, &text);
     std::string detail = text ? text : "";
     SNMP_FREE(text);
-    return error(O::snmp_error, quoted_detail(detail));
+    failure = error(O::snmp_error, quoted_detail(detail));
   }
-  std::unique_ptr<void, decltype(&snmp_sess_close)> closer(sess, &snmp_sess_close);
+  return sess;
+}
 
-  Exchange x;
-  x.set = set_value.has_value();
-  netsnmp_pdu *pdu = snmp_pdu_create(x.set ? SNMP_MSG_SET : SNMP_MSG_GET);
-  if (x.set) {
+snmp_pdu *make_request_pdu(const SnmpRequestSpec &target,
+                           const std::optional<std::string> &set_value, RequestCheck &failure) {
+  using O = RequestCheck::Outcome;
+  init_snmp_library();
+  oid name[MAX_OID_LEN];
+  std::size_t name_len = 0;
+  if (!parse_oid(target.oid, name, name_len)) {
+    failure = error(O::snmp_error, Message(text_oid_not_dotted, {target.oid}));
+    return nullptr;
+  }
+  // A value the row cannot send is ours to refuse, before the agent is asked.
+  if (set_value && target.is_int() && !int_set_value(*set_value)) {
+    failure = refused_value(*set_value, "INTEGER");
+    return nullptr;
+  }
+  netsnmp_pdu *pdu = snmp_pdu_create(set_value ? SNMP_MSG_SET : SNMP_MSG_GET);
+  if (set_value) {
     const std::string value = target.is_int() ? trim(*set_value) : *set_value;
     if (snmp_add_var(pdu, name, name_len, target.is_int() ? 'i' : 's', value.c_str()) != 0) {
       snmp_free_pdu(pdu);
-      return refused_value(*set_value, target.is_int() ? "INTEGER" : "OCTET STRING");
+      failure = refused_value(*set_value, target.is_int() ? "INTEGER" : "OCTET STRING");
+      return nullptr;
     }
   } else {
     snmp_add_null_var(pdu, name, name_len);
   }
-  if (snmp_sess_async_send(sess, pdu, on_response, &x) == 0) {
-    snmp_free_pdu(pdu);
-    int liberr = 0, syserr = 0;
-    char *text = nullptr;
-    snmp_sess_error(sess, &liberr, &syserr, &text);
-    std::string detail = text ? text : "";
-    SNMP_FREE(text);
-    // A version 3 request first asks the agent for its engine identifier;
-    // no answer to that is no answer at all (the library leaves its finding
-    // in snmp_errno; the lock above keeps it ours).
-    if (liberr == SNMPERR_TIMEOUT || (liberr == 0 && snmp_errno == SNMPERR_TIMEOUT))
-      return error(O::no_answer, {});
-    return error(O::snmp_error, quoted_detail(detail));
-  }
-
-  // The library's own time-out ends the wait; the 100 ms slices only let a
-  // cancel through.
-  const auto deadline = Clock::now() + std::chrono::seconds(timeout_seconds + 2);
-  while (!x.done) {
-    if (cancel && cancel->load())
-      return error(O::cancelled, "");
-    if (Clock::now() >= deadline)
-      return error(O::no_answer, "");
-    int fds = 0, block = 0;
-    fd_set set;
-    FD_ZERO(&set);
-    timeval tv{0, 100000};
-    snmp_sess_select_info(sess, &fds, &set, &tv, &block);
-    if (block || tv.tv_sec > 0 || tv.tv_usec > 100000)
-      tv = {0, 100000};
-    int n = select(fds, &set, nullptr, nullptr, &tv);
-    if (n > 0)
-      snmp_sess_read(sess, &set);
-    else if (n == 0)
-      snmp_sess_timeout(sess);
-  }
-  return x.result;
+  return pdu;
 }
 
-} // namespace
+RequestCheck response_outcome(int op, const snmp_pdu *pdu, bool set) {
+  RequestCheck r;
+  using O = RequestCheck::Outcome;
+  if (op == NETSNMP_CALLBACK_OP_TIMED_OUT) {
+    r.outcome = O::no_answer;
+    return r;
+  }
+  if (op != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || !pdu) {
+    r.outcome = O::snmp_error;
+    r.detail = Message(text_request_not_sent);
+    return r;
+  }
+  if (pdu->command == SNMP_MSG_REPORT) {
+    const int code = snmpv3_get_report_type(const_cast<snmp_pdu *>(pdu));
+    r.outcome = code == SNMPERR_UNKNOWN_USER_NAME || code == SNMPERR_AUTHENTICATION_FAILURE ||
+                        code == SNMPERR_DECRYPTION_ERR || code == SNMPERR_UNSUPPORTED_SEC_LEVEL
+                    ? O::auth_failed
+                    : O::snmp_error;
+    r.detail = quoted_detail(snmp_api_errstring(code));
+    return r;
+  }
+  if (pdu->errstat != SNMP_ERR_NOERROR) {
+    r.outcome = pdu->errstat == SNMP_ERR_NOSUCHNAME ? O::no_such_object
+                : set                               ? O::set_refused
+                                                    : O::snmp_error;
+    r.detail = quoted_detail(snmp_errstring(static_cast<int>(pdu->errstat)));
+    return r;
+  }
+  const netsnmp_variable_list *v = pdu->variables;
+  if (!v) {
+    r.outcome = O::snmp_error;
+    r.detail = Message(text_empty_answer);
+  } else if (v->type == SNMP_NOSUCHOBJECT || v->type == SNMP_NOSUCHINSTANCE ||
+             v->type == SNMP_ENDOFMIBVIEW) {
+    r.outcome = O::no_such_object;
+  } else {
+    r.outcome = set ? O::set_done : O::answered;
+    r.value = read_snmp_value(v);
+  }
+  return r;
+}
 
 RequestCheck check_request(const SnmpRequestSpec &target,
                            const std::optional<std::string> &set_value, int port,
@@ -551,31 +601,43 @@ std::string request_check_text(const RequestCheck &c, const SnmpRequestSpec &tar
       text += "\n" + fill_text(t[1209], {std::to_string(target.record.Number_Bytes)});
     return text;
   }
+  default:
+    return compose(request_failure_text(c, target, timeout_seconds), t);
+  }
+}
+
+Message request_failure_text(const RequestCheck &c, const SnmpRequestSpec &target,
+                             int timeout_seconds) {
+  using O = RequestCheck::Outcome;
+  const std::string agent = target.agent();
+  switch (c.outcome) {
   case O::no_answer: {
     // With privacy, a wrong privacy password makes the agent drop the
     // request unanswered, as a wrong address would.
     const std::uint32_t f = target.record.Flags;
     const bool privacy =
         (f & snmp_flag::Version_3) && (f & snmp_flag::Auth) && (f & snmp_flag::Priv);
-    return fill_text(t[privacy ? 1460 : 1210], {agent, std::to_string(timeout_seconds)});
+    return {privacy ? 1460 : 1210, {agent, std::to_string(timeout_seconds)}};
   }
   case O::port_closed:
-    return fill_text(t[1459], {std::to_string(c.port), agent});
+    return {1459, {std::to_string(c.port), agent}};
   case O::value_refused:
-    return c.detail.words == "INTEGER" ? fill_text(t[1461], {c.value.text})
-                                       : fill_text(t[1462], {c.value.text, c.detail.words});
+    return c.detail.words == "INTEGER" ? Message{1461, {c.value.text}}
+                                       : Message{1462, {c.value.text, c.detail}};
   case O::no_such_object:
-    return fill_text(t[1211], {agent, target.oid});
+    return {1211, {agent, target.oid}};
   case O::auth_failed:
-    return fill_text(t[1212], {agent, compose(c.detail, t)});
+    return {1212, {agent, c.detail}};
   case O::set_refused:
-    return fill_text(t[1213], {agent, compose(c.detail, t)});
+    return {1213, {agent, c.detail}};
   case O::cancelled:
-    return t[1199];
-  case O::snmp_error:
+    return {1199, {}};
+  case O::not_stored:
+    return {1216, {c.value.text}};
+  default:
     break;
   }
-  return fill_text(t[1214], {agent, compose(c.detail, t)});
+  return {1214, {agent, c.detail}};
 }
 
 } // namespace tessitor

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "grid/grid.h"
 #include "i18n/text_table.h"
 #include "image/snmp_area.h"
+
+struct snmp_pdu;
+struct variable_list;
 
 namespace tessitor {
 
@@ -98,5 +102,39 @@ StoredValue stored_value(const SnmpValue &value, const SnmpRequestSpec &target);
 std::string request_check_text(const RequestCheck &check, const SnmpRequestSpec &target,
                                const TextTable &texts,
                                int timeout_seconds = request_check_timeout_seconds);
+
+// Why a request failed (every outcome but answered and set_done), as the
+// sentence request_check_text shows: a text number and its values.
+Message request_failure_text(const RequestCheck &check, const SnmpRequestSpec &target,
+                             int timeout_seconds = request_check_timeout_seconds);
+
+// What the test and the twin share of net-snmp, so both send a request one
+// way. The library is set up once per process (no configuration or MIB files
+// read, nothing logged). It keeps its version 3 users process-wide: open
+// sessions while holding snmp_library_mutex().
+void init_snmp_library();
+std::mutex &snmp_library_mutex();
+
+// Opens the single session API's session a request goes out on: the row's
+// version, community or version 3 user with its keys, agent:port, the time-out
+// in microseconds and no retries. `forget_users` first drops the users the
+// library remembers, so a changed password is really tried. nullptr, with the
+// failure, when it cannot be opened (a version 3 agent that does not give its
+// engine identifier in time answers no_answer).
+void *open_request_session(const SnmpRequestSpec &target, int port, long timeout_us,
+                           bool forget_users, RequestCheck &failure);
+
+// The PDU of the request: a GET, or a SET of `set_value` typed by the row
+// (INTEGER for an Int row, OCTET STRING otherwise). nullptr, with the
+// failure, when the OID is no dotted number or the value cannot be sent.
+snmp_pdu *make_request_pdu(const SnmpRequestSpec &target,
+                           const std::optional<std::string> &set_value, RequestCheck &failure);
+
+// The outcome of the agent's answer (the operation and PDU net-snmp's
+// callback receives), read as the test reads it.
+RequestCheck response_outcome(int operation, const snmp_pdu *pdu, bool set);
+
+// A variable of an answer or a trap as its type and value.
+SnmpValue read_snmp_value(const variable_list *variable);
 
 } // namespace tessitor

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/message.h"
 #include "map/data_map.h"
 
 namespace tessitor {
@@ -54,7 +55,7 @@ struct TwinEvent {
   // with its arguments, so the window shows it in the engineer's language
   // and the CLI in English (twin_event_detail).
   int text = 0;
-  std::vector<std::string> args;
+  std::vector<Message> args;
 };
 std::string twin_event_detail(const TwinEvent &event, const TextTable &texts);
 
@@ -100,10 +101,17 @@ struct TwinOptions {
   int agent_port = 161;                   // every agent not named below
   std::map<std::string, int> agent_ports; // dotted address -> UDP port
   int trap_port = 0;                      // 0: no trap listener
+  // For measurement: when set, how late each timer fired (microseconds after
+  // it was due) is appended here, on the run's thread.
+  std::vector<std::int64_t> *timer_lateness = nullptr;
 };
 
 struct TwinImages {
   std::vector<std::uint8_t> bank1, bank2;
+  // The request document's row (from 1) of each request record, as the build
+  // knows it (BuiltImages::request_rows): a disabled row takes no record, so
+  // record k is not always row k + 1. Empty: record k is row k + 1.
+  std::vector<std::size_t> request_rows;
 };
 
 // How a run ended.
@@ -136,6 +144,10 @@ public:
 
   // Every row's bytes, from the images; empty when image_fault().
   const std::vector<TwinField> &fields() const;
+
+  // The Client ID the twin connects with: "<ClientID>-twin", or the
+  // converter's own with as_device (an empty ID stays empty).
+  std::string client_id() const;
 
 private:
   struct State;

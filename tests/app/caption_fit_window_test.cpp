@@ -26,6 +26,7 @@
 #include "support/examples.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
+#include "twin/twin_window.h"
 #include "update/boot_dialog.h"
 #include "update/last_update.h"
 #include "update/update_review_dialog.h"
@@ -193,7 +194,8 @@ private slots:
     QStringList faults = check_window(&main);
     for (QWidget *w : std::initializer_list<QWidget *>{
              main.new_project_dialog(), main.open_conf_dialog(), main.about_dialog(),
-             main.options_dialog(), main.boot_dialog(), main.topic_window()->template_editor()})
+             main.options_dialog(), main.boot_dialog(), main.topic_window()->template_editor(),
+             main.twin_window()})
       faults << check_window(w);
     QVERIFY(main.par_gen_window()->FormShow());
     faults << check_window(main.par_gen_window());

@@ -49,6 +49,9 @@ const ButtonText button_texts[] = {
      "Update the actual Firmware and/or Configuration in the device"},
     {"Btn_Data_Map", 258, "Data Map",
      "Show which bytes of the converter's data array the topics and requests write and read"},
+    {"Btn_Twin", 258, "Run on this PC",
+     "Run this configuration on this PC as the converter would: its requests, its data array and "
+     "its messages on the broker"},
 };
 
 // Each step button opens its window.
@@ -63,8 +66,9 @@ const StepWindow step_windows[] = {
 };
 
 // The steps that need an active configuration.
-const char *const step_buttons[] = {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access",
-                                    "Btn_CreateBin", "Btn_Data_Map"};
+const char *const step_buttons[] = {
+    "Btn_Prm_Gen",   "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access",
+    "Btn_CreateBin", "Btn_Data_Map",       "Btn_Twin"};
 
 // Refusals of step 5 and the German the window shows for them: a document
 // that cannot be read, a build the image builder refuses, and, without a

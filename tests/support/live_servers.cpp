@@ -186,7 +186,7 @@ TestBroker::TestBroker() {
   error = "mosquitto did not start";
 }
 
-TestAgent::TestAgent() {
+TestAgent::TestAgent(bool writable) {
   const auto d = dir.path();
   for (int attempt = 0; attempt < 3; ++attempt) {
     port = free_port(true);
@@ -198,7 +198,11 @@ TestAgent::TestAgent() {
                                      "createUser shauser SHA shaauth01 AES shapriv01\n"
                                      "createUser md5user MD5 md5auth01 DES md5priv01\n"
                                      "rouser shauser priv\n"
-                                     "rouser md5user priv\n");
+                                     "rouser md5user priv\n"
+                                     // A burst of requests (the twin's benchmark sends 512
+                                     // at once) must not overflow the agent's socket.
+                                     "[snmp] serverRecvBuf 4194304\n" +
+                                     (writable ? "rwcommunity private 127.0.0.1\n" : ""));
     if (process.start({"snmpd", "-f", "-C", "-c", (d / "snmpd.conf").string(), "-Lf",
                        (d / "snmpd.log").string(), "-p", (d / "snmpd.pid").string()},
                       {"SNMP_PERSISTENT_DIR=" + d.string(), "MIBS="}) &&

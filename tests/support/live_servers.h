@@ -51,13 +51,15 @@ struct TestBroker {
 
 // snmpd answering a version 2c community "public" (read-only), the version 3
 // users "shauser" (SHA/AES, passwords "shaauth01"/"shapriv01") and "md5user"
-// (MD5/DES, "md5auth01"/"md5priv01"), sysServices 72.
+// (MD5/DES, "md5auth01"/"md5priv01"), sysServices 72. A writable agent also
+// takes SETs with the community "private" (sysContact and sysName are
+// writable there).
 struct TestAgent {
   TempDir dir;
   int port = 0;
   ChildProcess process;
   std::string error;
-  TestAgent();
+  explicit TestAgent(bool writable = false);
 };
 
 } // namespace tessitor::test
