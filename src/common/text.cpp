@@ -9,13 +9,17 @@
 namespace tessitor {
 
 std::string trim(std::string_view text) {
+  return std::string(trim_view(text));
+}
+
+std::string_view trim_view(std::string_view text) {
   std::size_t b = 0;
   std::size_t e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= 0x20)
     ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20)
     --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
 
 std::string to_upper_ascii(std::string_view text) {

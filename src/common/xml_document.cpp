@@ -113,22 +113,39 @@ bool valid_text(const char *text) {
 }
 
 // Whether an element repeats an attribute name. Rows carry a dozen or more
-// attributes, so the names are sorted in a buffer kept from one element to
-// the next instead of building a set for each.
-bool repeats_attribute(pugi::xml_node element, std::vector<std::string_view> &names,
-                       std::string_view &repeated) {
-  names.clear();
-  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-    names.emplace_back(a.name());
-  if (names.size() < 2)
-    return false;
-  std::sort(names.begin(), names.end());
-  auto same = std::adjacent_find(names.begin(), names.end());
-  if (same == names.end())
-    return false;
-  repeated = *same;
-  return true;
-}
+// attributes, nearly always the same names in the same order as the row
+// before: an element whose names match, one by one, those of the last
+// element found without a repeat has none either. Otherwise the names are
+// sorted in a buffer kept from one element to the next instead of building a
+// set for each.
+class RepeatedAttributes {
+public:
+  bool find(pugi::xml_node element, std::string_view &repeated) {
+    std::size_t i = 0;
+    pugi::xml_attribute a = element.first_attribute();
+    for (; a && i < last_.size() && last_[i] == a.name(); a = a.next_attribute())
+      ++i;
+    if (!a && i == last_.size())
+      return false;
+    last_.clear();
+    for (a = element.first_attribute(); a; a = a.next_attribute())
+      last_.emplace_back(a.name());
+    if (last_.size() < 2)
+      return false;
+    sorted_.assign(last_.begin(), last_.end());
+    std::sort(sorted_.begin(), sorted_.end());
+    auto same = std::adjacent_find(sorted_.begin(), sorted_.end());
+    if (same == sorted_.end())
+      return false;
+    repeated = *same;
+    last_.clear();
+    return true;
+  }
+
+private:
+  std::vector<std::string_view> last_;   // names of the last element without a repeat
+  std::vector<std::string_view> sorted_; // reused for sorting
+};
 
 // Checks every element and attribute under node: no repeated attribute
 // names, and, when `check_text`, only valid Unicode in names and values (a
@@ -136,7 +153,7 @@ bool repeats_attribute(pugi::xml_node element, std::vector<std::string_view> &na
 // the byte check before parsing cannot see). Returns the fault, or an empty
 // text.
 std::string tree_fault(pugi::xml_node node, bool check_text) {
-  std::vector<std::string_view> names;
+  RepeatedAttributes repeats;
   for (pugi::xml_node n = node; n;) {
     if (check_text && (!valid_text(n.name()) || !valid_text(n.value())))
       return "the document holds text that is not valid Unicode";
@@ -145,7 +162,7 @@ std::string tree_fault(pugi::xml_node node, bool check_text) {
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
           if (!valid_text(a.name()) || !valid_text(a.value()))
             return "the document holds text that is not valid Unicode";
-      if (std::string_view repeated; repeats_attribute(n, names, repeated)) {
+      if (std::string_view repeated; repeats.find(n, repeated)) {
         // The first name repeated in document order, as a reader would find it.
         std::set<std::string_view> seen;
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
