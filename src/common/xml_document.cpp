@@ -35,47 +35,61 @@ std::string reason_for(const fs::path &path, const std::string &why) {
 
 } // namespace
 
-FileRead read_regular_file(const fs::path &path, std::uintmax_t limit) {
-  FileRead out;
+namespace {
+
+// Opens a regular file (following links) of at most `limit` bytes for
+// reading and gives its size; null with out.missing or out.error set for
+// anything else.
+std::FILE *open_regular_file(const fs::path &path, std::uintmax_t limit, FileRead &out,
+                             std::uintmax_t &size) {
   std::error_code ec;
   const fs::file_status link = fs::symlink_status(path, ec);
   if (link.type() == fs::file_type::not_found) {
     out.missing = true;
     out.error = reason_for(path, "there is no such file");
-    return out;
+    return nullptr;
   }
   if (ec) {
     out.error = reason_for(path, ec.message());
-    return out;
+    return nullptr;
   }
   const fs::file_status target = fs::status(path, ec);
   if (target.type() == fs::file_type::not_found) {
     out.error = reason_for(path, "the link leads to nothing");
-    return out;
+    return nullptr;
   }
   if (ec) {
     out.error = reason_for(path, ec.message());
-    return out;
+    return nullptr;
   }
   // A FIFO would block the reader for ever and a device may never end.
   if (target.type() != fs::file_type::regular) {
     out.error = reason_for(path, "it is not a regular file");
-    return out;
+    return nullptr;
   }
-  const std::uintmax_t size = fs::file_size(path, ec);
+  size = fs::file_size(path, ec);
   if (ec) {
     out.error = reason_for(path, ec.message());
-    return out;
+    return nullptr;
   }
   if (size > limit) {
     out.error = reason_for(path, "it is larger than " + std::to_string(limit) + " bytes");
-    return out;
+    return nullptr;
   }
   std::FILE *f = std::fopen(path.string().c_str(), "rb");
-  if (!f) {
+  if (!f)
     out.error = reason_for(path, std::strerror(errno));
+  return f;
+}
+
+} // namespace
+
+FileRead read_regular_file(const fs::path &path, std::uintmax_t limit) {
+  FileRead out;
+  std::uintmax_t size = 0;
+  std::FILE *f = open_regular_file(path, limit, out, size);
+  if (!f)
     return out;
-  }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(size));
   char buffer[65536];
@@ -293,6 +307,43 @@ void drop_unfinished_element(pugi::xml_document &doc, std::string_view bytes,
   last.parent().remove_child(last);
 }
 
+// What a document that pugixml read whole must also be: one root element with
+// only whitespace, comments and processing instructions beside it, no
+// repeated attribute, and, when `check_text`, only valid Unicode text. Sets
+// the status; false (and the document emptied) when it is malformed.
+bool finish_parsed(LoadedDocument &out, bool check_text) {
+  pugi::xml_node root = out.doc.document_element();
+  if (!root) {
+    out.status = LoadStatus::malformed;
+    out.error = "no document element found";
+    out.doc.reset();
+    return false;
+  }
+  for (pugi::xml_node n = out.doc.first_child(); n; n = n.next_sibling()) {
+    if (n == root)
+      continue;
+    bool allowed = n.type() == pugi::node_comment || n.type() == pugi::node_pi ||
+                   n.type() == pugi::node_declaration || n.type() == pugi::node_doctype ||
+                   (n.type() == pugi::node_pcdata && is_blank(n.value()));
+    if (!allowed) {
+      out.status = LoadStatus::malformed;
+      out.error = n.type() == pugi::node_element
+                      ? std::string("a second element <") + n.name() + "> beside the root element"
+                      : "content outside the root element";
+      out.doc.reset();
+      return false;
+    }
+  }
+  if (std::string fault = tree_fault(root, check_text); !fault.empty()) {
+    out.status = LoadStatus::malformed;
+    out.error = std::move(fault);
+    out.doc.reset();
+    return false;
+  }
+  out.status = LoadStatus::ok;
+  return true;
+}
+
 } // namespace
 
 LoadedDocument parse_document(std::string_view bytes) {
@@ -332,42 +383,79 @@ LoadedDocument parse_document(std::string_view bytes) {
     drop_unfinished_element(out.doc, as_is ? bytes : std::string_view(), r.offset);
     return out;
   }
-  pugi::xml_node root = out.doc.document_element();
-  if (!root) {
-    out.status = LoadStatus::malformed;
-    out.error = "no document element found";
-    out.doc.reset();
-    return out;
-  }
-  for (pugi::xml_node n = out.doc.first_child(); n; n = n.next_sibling()) {
-    if (n == root)
-      continue;
-    bool allowed = n.type() == pugi::node_comment || n.type() == pugi::node_pi ||
-                   n.type() == pugi::node_declaration || n.type() == pugi::node_doctype ||
-                   (n.type() == pugi::node_pcdata && is_blank(n.value()));
-    if (!allowed) {
-      out.status = LoadStatus::malformed;
-      out.error = n.type() == pugi::node_element
-                      ? std::string("a second element <") + n.name() + "> beside the root element"
-                      : "content outside the root element";
-      out.doc.reset();
-      return out;
-    }
-  }
   // UTF-8 bytes were checked above; their text needs a second look only
   // where a character reference may have made a lone surrogate.
-  const bool check_text = encoding != pugi::encoding_utf8 || !references_are_scalars(bytes);
-  if (std::string fault = tree_fault(root, check_text); !fault.empty()) {
-    out.status = LoadStatus::malformed;
-    out.error = std::move(fault);
-    out.doc.reset();
-    return out;
-  }
-  out.status = LoadStatus::ok;
+  finish_parsed(out, encoding != pugi::encoding_utf8 || !references_are_scalars(bytes));
   return out;
 }
 
+namespace {
+
+// The parser's own copy of the bytes is the larger part of the memory a
+// load touches. A plain UTF-8 file is therefore read straight into a buffer
+// the parser takes over and parses where it stands. Null when the file takes
+// the general path: anything but a plain read of the size found, a UTF-16
+// mark, bytes that are not UTF-8 (the general path says why).
+struct ParserBuffer {
+  char *data = nullptr;
+  std::size_t size = 0;
+  ParserBuffer() = default;
+  ParserBuffer(const ParserBuffer &) = delete;
+  ParserBuffer &operator=(const ParserBuffer &) = delete;
+  ~ParserBuffer() {
+    if (data)
+      pugi::get_memory_deallocation_function()(data);
+  }
+  char *release() {
+    char *d = data;
+    data = nullptr;
+    return d;
+  }
+};
+
+bool read_for_parser(const fs::path &path, ParserBuffer &buffer) {
+  FileRead unused;
+  std::uintmax_t size = 0;
+  std::FILE *f = open_regular_file(path, Document_Size_Limit, unused, size);
+  if (!f)
+    return false;
+  // One byte more than the size found shows a file that grew meanwhile.
+  const std::size_t capacity = static_cast<std::size_t>(size) + 1;
+  buffer.data = static_cast<char *>(pugi::get_memory_allocation_function()(capacity));
+  if (!buffer.data) {
+    std::fclose(f);
+    return false;
+  }
+  buffer.size = std::fread(buffer.data, 1, capacity, f);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed || buffer.size != size || size == 0)
+    return false;
+  const std::string_view bytes(buffer.data, buffer.size);
+  return bytes.substr(0, 2) != "\xFF\xFE" && bytes.substr(0, 2) != "\xFE\xFF" &&
+         is_valid_utf8(bytes);
+}
+
+} // namespace
+
 LoadedDocument load_document(const std::filesystem::path &path) {
+  if (ParserBuffer buffer; read_for_parser(path, buffer)) {
+    // Checked before the parser changes the bytes.
+    const bool check_text = !references_are_scalars(std::string_view(buffer.data, buffer.size));
+    LoadedDocument out;
+    const std::size_t size = buffer.size;
+    pugi::xml_parse_result r = out.doc.load_buffer_inplace_own(
+        buffer.release(), size,
+        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
+        pugi::encoding_utf8);
+    if (r) {
+      finish_parsed(out, check_text);
+      return out;
+    }
+    // A parser's fault is placed, and the rows before it kept, from the
+    // bytes as they stand in the file, which the parser has changed: they
+    // are read again.
+  }
   FileRead read = read_regular_file(path);
   if (!read.bytes) {
     LoadedDocument out;
