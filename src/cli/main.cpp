@@ -60,8 +60,8 @@ int main(int argc, char **argv) {
   add(tessitor::cli::add_check_command(app));
   add(tessitor::cli::add_build_command(app));
   add(tessitor::cli::add_inspect_command(app));
-  add(tessitor::cli::add_test_broker_command(app));
-  add(tessitor::cli::add_test_request_command(app));
+  for (tessitor::cli::AddCommand add_live : tessitor::cli::live_commands())
+    add(add_live(app));
   add(tessitor::cli::add_update_command(app));
   add(tessitor::cli::add_diff_command(app));
   add(tessitor::cli::add_export_table_command(app));
