@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "common/paths.h"
+#include "common/process_heap.h"
 #include "common/product.h"
 #include "workspace/data_place.h"
 #include "workspace/program_info.h"
@@ -42,6 +43,8 @@ constexpr const char *examples =
 } // namespace
 
 int main(int argc, char **argv) {
+  // Every command reads a few documents, or a configuration's worth, and ends.
+  tessitor::prepare_heap_for_documents();
   CLI::App app{"tessitor-cli: headless front of the Tessitor configurator for the CT40210 "
                "\"SNMP Manager / MQTT - Converter\"."};
   app.require_subcommand(1);
