@@ -54,9 +54,19 @@ std::optional<std::int64_t> parse_int64(std::string_view text) {
   }
   if (i == text.size())
     return std::nullopt;
-  // Accumulate as a negative number so that INT64_MIN fits.
+  // Accumulate as a negative number so that INT64_MIN fits. Eighteen digits
+  // cannot leave the range; only a longer text needs the test at each digit.
   std::int64_t value = 0;
   constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+  if (text.size() - i <= 18) {
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c < '0' || c > '9')
+        return std::nullopt;
+      value = value * 10 - (c - '0');
+    }
+    return negative ? value : -value;
+  }
   for (; i < text.size(); ++i) {
     char c = text[i];
     if (c < '0' || c > '9')

@@ -29,7 +29,7 @@ std::uint32_t Data_Type_Code(std::string_view text) {
 }
 
 std::string Strip_CR_LF(std::string_view text, bool keep) {
-  if (keep || text.find_first_of("\r\n") == std::string_view::npos)
+  if (keep || std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }))
     return std::string(text);
   std::string out;
   out.reserve(text.size());
