@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "i18n/text_table.h"
 #include "image/image_builder.h"
 
 namespace fs = std::filesystem;
@@ -137,11 +138,11 @@ void BM_BuildAndWrite(benchmark::State &state) {
   for (auto _ : state) {
     tessitor::BuildOutcome out = tessitor::Build_Images(dir);
     if (!out.ok) {
-      state.SkipWithError(out.message.c_str());
+      state.SkipWithError(tessitor::compose_english(out.message).c_str());
       break;
     }
     if (auto e = tessitor::Write_Bank_Files(out.images, dir / "bin")) {
-      state.SkipWithError(e->c_str());
+      state.SkipWithError(tessitor::compose_english(*e).c_str());
       break;
     }
     bytes = out.images.bank2.size();

@@ -18,13 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const auto &dir = fuzz::scratch();
 #if DOCUMENT_KIND == 0
   const auto path = dir / "ParGen.xml";
-  const auto check = check_par_gen_document;
+  const auto check = [](const std::filesystem::path &p, const TextTable &t) {
+    return check_par_gen_document(p, t);
+  };
 #elif DOCUMENT_KIND == 1
   const auto path = dir / "MQTT_Set_Topic.xml";
-  const auto check = check_topic_document;
+  const auto check = [](const std::filesystem::path &p, const TextTable &t) {
+    return check_topic_document(p, t);
+  };
 #else
   const auto path = dir / "SNMP_Manager.xml";
-  const auto check = check_request_document;
+  const auto check = [](const std::filesystem::path &p, const TextTable &t) {
+    return check_request_document(p, t);
+  };
 #endif
   fuzz::write_bytes(path, fuzz::as_text(data, size));
   check(path, texts);

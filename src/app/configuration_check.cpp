@@ -75,10 +75,10 @@ std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::pa
                                                        BuildOutcome *built) {
   for (const DocumentCheckResult &r : check_documents(documents, texts))
     if (r.check.status != DocumentCheck::Status::passed)
-      return ConfigurationRefusal{r.check.status, r.file + ": " + r.check.message};
+      return ConfigurationRefusal{r.check.status, compose(placed(r.file, r.check.message), texts)};
   BuildOutcome images = Build_Images(config_dir, documents);
   if (auto refusal = builder_refusal(images))
-    return ConfigurationRefusal{refusal->check.status, refusal->check.message};
+    return ConfigurationRefusal{refusal->check.status, compose(refusal->check.message, texts)};
   if (built)
     *built = std::move(images);
   return std::nullopt;

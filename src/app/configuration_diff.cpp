@@ -79,9 +79,9 @@ private:
     return true;
   }
 
-  void unreadable(const fs::path &path, const std::string &error) {
+  void unreadable(const fs::path &path, const Message &error) {
     out_.ok = false;
-    out_.error = t_[txt_cannot_read] + utf8_from_path(path) + ": " + error;
+    out_.error = t_[txt_cannot_read] + utf8_from_path(path) + ": " + compose(error, t_);
   }
 
   void par_gen() {
@@ -207,10 +207,10 @@ private:
     const TopicDocument &a = la.document, &b = lb.document;
     for (const auto *l : {&la, &lb})
       for (const auto &w : l->warnings)
-        out_.diff.warnings.push_back(w);
+        out_.diff.warnings.push_back(compose(w, t_));
     for (const auto &[l, dir] : {std::pair{&la, a_}, std::pair{&lb, b_}})
       for (const auto &m : l->errors)
-        out_.diff.warnings.push_back(utf8_from_path(dir / topic_file) + ": " + m);
+        out_.diff.warnings.push_back(utf8_from_path(dir / topic_file) + ": " + compose(m, t_));
     table(topic_file, "MQTT_Publish", 733, a.publish, topic_table_length(a.publish), b.publish,
           topic_table_length(b.publish), {pub_dimension, pub_position, pub_time});
     table(topic_file, "MQTT_Subscribe", 734, a.subscribe, topic_table_length(a.subscribe),
@@ -235,7 +235,7 @@ private:
     for (const auto &[built, dir] : {std::pair{&a, a_}, std::pair{&b, b_}})
       if (!built->ok)
         out_.diff.warnings.push_back(
-            fill_text(t_[txt_not_built], {utf8_from_path(dir), built->message}));
+            fill_text(t_[txt_not_built], {utf8_from_path(dir), compose(built->message, t_)}));
     if (!a.ok || !b.ok)
       return;
     const std::pair<const char *,
@@ -279,7 +279,7 @@ private:
     const Grid &a = la.document.requests, &b = lb.document.requests;
     for (const auto *l : {&la, &lb})
       for (const auto &w : l->warnings)
-        out_.diff.warnings.push_back(w);
+        out_.diff.warnings.push_back(compose(w, t_));
     table(request_file, "", -1, a, request_table_length(a), b, request_table_length(b),
           {rq_version, rq_time, rq_position, rq_num_bytes});
   }

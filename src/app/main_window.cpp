@@ -334,7 +334,7 @@ void TFTessitoreFirmWare::Update_Device() {
     if (option == Update_Firmware)
       return;
     if (auto error = store_last_update(ws_.Project_Dir, step.images))
-      messages_.warning(ws_.Text_Table[1244] + *error);
+      messages_.warning(ws_.Text_Table[1244] + compose(*error, ws_.Text_Table));
   };
   boot_->Form_Type = 1;
   boot_->exec();
@@ -345,7 +345,7 @@ void TFTessitoreFirmWare::Save_Setting() {
   // Losing the remembered configuration and options silently would surprise
   // the engineer at the next start.
   if (auto error = tessitor::Save_Setting(ws_))
-    messages_.error(ws_.Text_Table[90] + *error);
+    messages_.error(ws_.Text_Table[90] + compose(*error, ws_.Text_Table));
 }
 
 void TFTessitoreFirmWare::enable_update_timer() {

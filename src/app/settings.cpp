@@ -73,7 +73,7 @@ SettingsRead read_settings(Workspace &ws) {
   return SettingsRead::read;
 }
 
-std::optional<std::string> Save_Setting(const Workspace &ws) {
+std::optional<Message> Save_Setting(const Workspace &ws) {
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("Conf_Settings");
   root.append_child("lastproj").append_child("projectname").text().set(ws.Project_Name.c_str());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/message.h"
 #include "workspace/workspace.h"
 
 namespace tessitor {
@@ -23,6 +24,6 @@ SettingsRead read_settings(Workspace &ws);
 
 // Writes Tessitor.xml anew from the workspace. Returns an error message when
 // the file cannot be written.
-std::optional<std::string> Save_Setting(const Workspace &ws);
+std::optional<Message> Save_Setting(const Workspace &ws);
 
 } // namespace tessitor

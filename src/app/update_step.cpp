@@ -36,14 +36,15 @@ UpdateStepOutcome build_and_write_images(const UpdateStepRequest &request, const
     built = Build_Images(request.config_dir, documents);
   }
   if (!built.ok)
-    return refused(built.unreadable ? Step_Unreadable : Step_Refused, std::move(built.message));
+    return refused(built.unreadable ? Step_Unreadable : Step_Refused,
+                   compose(built.message, texts));
 
   // Written before anything is sent: the updater must never send images
   // older than these.
   UpdateStepOutcome out;
   out.bin_dir = request.bin_dir.empty() ? bin_path(request.config_dir) : request.bin_dir;
   if (auto error = Write_Bank_Files(built.images, out.bin_dir))
-    return refused(Step_Refused, std::move(*error));
+    return refused(Step_Refused, compose(*error, texts));
   out.images = std::move(built.images);
   if (request.review)
     out.review = compare_with_last_update(request.config_dir, out.images, texts);

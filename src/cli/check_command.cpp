@@ -23,16 +23,16 @@ Run add_check_command(CLI::App &app) {
       // The builder's refusal names its file in its own message.
       const std::string name = file.empty() ? std::string() : file + ": ";
       for (const auto &w : result.warnings)
-        std::cerr << name << w << '\n';
+        std::cerr << name << compose_english(w) << '\n';
       switch (result.status) {
       case DocumentCheck::Status::passed:
         break;
       case DocumentCheck::Status::failed:
-        std::cout << name << result.message << '\n';
+        std::cout << name << compose_english(result.message) << '\n';
         status = std::max(status, 1);
         break;
       case DocumentCheck::Status::unreadable:
-        std::cerr << name << result.message << '\n';
+        std::cerr << name << compose_english(result.message) << '\n';
         status = 2;
         break;
       }

@@ -64,7 +64,7 @@ Run add_inspect_command(CLI::App &app) {
   return [file, json, summary] {
     FileRead read = read_regular_file(*file, Image_Size_Limit);
     if (!read.bytes) {
-      std::cerr << read.error << '\n';
+      std::cerr << compose_english(read.error) << '\n';
       return 2;
     }
     InspectReport report = inspect_image(*read.bytes);

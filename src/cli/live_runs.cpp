@@ -27,7 +27,7 @@ std::unique_ptr<LoadedDocument> load_config_document(const std::filesystem::path
     return nullptr;
   }
   if (!loaded->ok()) {
-    std::cerr << path.string() << ": " << loaded->error << '\n';
+    std::cerr << path.string() << ": " << compose_english(loaded->error) << '\n';
     return nullptr;
   }
   return loaded;
@@ -49,7 +49,7 @@ int run_test_broker(const std::string &dir, int timeout, bool as_device) {
   }
   TMQTT mqtt;
   if (auto error = broker_model(loaded->root(), certificates_path(folder), mqtt)) {
-    std::cerr << *error << '\n';
+    std::cerr << compose_english(*error) << '\n';
     return 2;
   }
   BrokerCheck check = check_broker(mqtt, timeout, nullptr, as_device);
@@ -68,10 +68,12 @@ int run_test_request(const std::string &dir, int row, const std::optional<std::s
   pugi::xml_node node = loaded->root().child("row");
   for (int i = 1; node && i < row; ++i)
     node = node.next_sibling("row");
-  std::string error;
+  Message error;
   auto target = node ? request_spec(node, &error) : std::nullopt;
   if (!target || target->oid.empty() || trim(node.attribute("IP_Address").value()).empty()) {
-    std::cerr << (error.empty() ? fill_text(texts[1215], {std::to_string(row)}) : error) << '\n';
+    std::cerr << (error.empty() ? fill_text(texts[1215], {std::to_string(row)})
+                                : compose_english(error))
+              << '\n';
     return 2;
   }
   // Nothing is sent that the request window's OK would refuse for the row.

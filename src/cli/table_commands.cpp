@@ -45,9 +45,9 @@ bool load_topics(const std::filesystem::path &dir, TopicDocument &document) {
   // Every row is read: the window's limit of rows is no warning here.
   DocumentLoad<TopicDocument> load = load_topic_document(dir / topic_file, true);
   for (const auto &e : load.errors)
-    std::cerr << topic_file << ": " << e << '\n';
+    std::cerr << topic_file << ": " << compose_english(e) << '\n';
   if (load.status == LoadStatus::malformed) {
-    std::cerr << topic_file << ": " << load.error << '\n';
+    std::cerr << topic_file << ": " << compose_english(load.error) << '\n';
     return false;
   }
   document = std::move(load.document);
@@ -57,7 +57,7 @@ bool load_topics(const std::filesystem::path &dir, TopicDocument &document) {
 bool load_requests(const std::filesystem::path &dir, RequestDocument &document) {
   DocumentLoad<RequestDocument> load = load_request_document(dir / request_file, true);
   if (load.status == LoadStatus::malformed) {
-    std::cerr << request_file << ": " << load.error << '\n';
+    std::cerr << request_file << ": " << compose_english(load.error) << '\n';
     return false;
   }
   document = std::move(load.document);
@@ -92,7 +92,7 @@ Run add_export_table_command(CLI::App &app) {
       return std::cout ? 0 : 1;
     }
     if (auto error = write_file_atomic(path_from_utf8(args->file), csv)) {
-      std::cerr << args->file << ": " << *error << '\n';
+      std::cerr << args->file << ": " << compose_english(*error) << '\n';
       return 1;
     }
     return 0;
@@ -114,12 +114,12 @@ Run add_import_table_command(CLI::App &app) {
     const std::filesystem::path dir = path_from_utf8(args->dir);
     FileRead read = read_regular_file(path_from_utf8(args->file));
     if (!read.bytes) {
-      std::cerr << args->file << ": " << read.error << '\n';
+      std::cerr << args->file << ": " << compose_english(read.error) << '\n';
       return 2;
     }
     TableImport result;
     std::optional<std::string> refusal;
-    std::optional<std::string> save_error;
+    std::optional<Message> save_error;
     if (args->table == "requests") {
       RequestDocument document;
       if (!load_requests(dir, document))
@@ -151,7 +151,7 @@ Run add_import_table_command(CLI::App &app) {
       return 1;
     }
     if (save_error) {
-      std::cerr << *save_error << '\n';
+      std::cerr << compose_english(*save_error) << '\n';
       return 1;
     }
     std::cerr << import_done_text(result, texts) << '\n';

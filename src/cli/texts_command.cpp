@@ -36,7 +36,7 @@ Run add_texts_command(CLI::App &app) {
       }
       const auto path = std::filesystem::path(std::u8string(out->begin(), out->end()));
       if (auto error = write_file_atomic(path, text)) {
-        std::cerr << "Cannot write " << *out << ": " << *error << '\n';
+        std::cerr << "Cannot write " << *out << ": " << compose_english(*error) << '\n';
         return 1;
       }
       return 0;

@@ -89,7 +89,7 @@ Run add_update_command(CLI::App &app) {
     const EarlierOperationsFile earlier = note_earlier_operations_file(ws.updater_dir());
     // A file that cannot be written is refused, like a bank file.
     if (auto error = Compile_XML_Parameter_New_Boot(request, ws.updater_dir())) {
-      std::cerr << t[1042] << *error << '\n';
+      std::cerr << t[1042] << compose_english(*error) << '\n';
       return 1;
     }
     std::cout << t[1049] << utf8_from_path(ws.updater_dir() / Operations_File_Name) << '\n';
@@ -101,7 +101,7 @@ Run add_update_command(CLI::App &app) {
     if (!program.started()) {
       std::cerr << why << '\n';
       if (auto error = restore_operations_file(earlier))
-        std::cerr << t[1470] << *error << '\n';
+        std::cerr << t[1470] << compose_english(*error) << '\n';
       return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -115,7 +115,7 @@ Run add_update_command(CLI::App &app) {
     std::cout << t[1051] << seconds.count() << '\n';
     if (option != Update_Firmware)
       if (auto error = store_last_update(ws.Project_Dir, step.images))
-        std::cerr << t[1244] << *error << '\n';
+        std::cerr << t[1244] << compose_english(*error) << '\n';
     return 0;
   };
 }

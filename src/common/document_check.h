@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/message.h"
 #include "common/xml_document.h"
 
 namespace tessitor {
 
 template <class D> struct DocumentLoad {
   LoadStatus status = LoadStatus::missing;
-  std::string error; // the parser's message when malformed
+  Message error; // why it is malformed
   // Where the parser stopped in a malformed document (1-based, 0 when the
   // fault has no place), and whether `document` holds what it read before
   // the fault (the rows of a table before it).
@@ -22,8 +23,8 @@ template <class D> struct DocumentLoad {
   bool partial = false;
   // What the window shows as errors on opening (a table element that is
   // absent, so its table is empty); the command line lists them as warnings.
-  std::vector<std::string> errors;
-  std::vector<std::string> warnings; // rows beyond those the window shows
+  std::vector<Message> errors;
+  std::vector<Message> warnings; // rows beyond those the window shows
   // Row elements of each table in the file (publish and subscribe, or the
   // requests), counted also beyond the rows the window shows.
   std::vector<int> rows_in_file = std::vector<int>(2, 0);
@@ -53,8 +54,8 @@ template <class D> DocumentLoad<D> document_load_of(const LoadedDocument &loaded
 struct DocumentCheck {
   enum class Status { passed, failed, unreadable };
   Status status = Status::passed;
-  std::string message;               // the validation message, or the parser's message
-  std::vector<std::string> warnings; // shown on load (rows beyond the grid, ...)
+  Message message;               // the validation message, or why it cannot be read
+  std::vector<Message> warnings; // shown on load (rows beyond the grid, ...)
 };
 
 // A loaded document checked with its window's OK validation (`validate`

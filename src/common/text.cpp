@@ -344,13 +344,17 @@ std::string json_quote(const std::string &s) {
 }
 
 std::string fill_text(std::string_view pattern, std::initializer_list<std::string> values) {
+  return fill_text(pattern, std::span<const std::string>(values.begin(), values.size()));
+}
+
+std::string fill_text(std::string_view pattern, std::span<const std::string> values) {
   std::string out;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
         pattern[i + 1] <= '9') {
       std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '1');
       if (n < values.size()) {
-        out += *(values.begin() + n);
+        out += values[n];
         ++i;
         continue;
       }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,5 +66,6 @@ std::string json_quote(const std::string &text);
 // translation may put the values where its language wants them. A placeholder
 // with no value stays as it is.
 std::string fill_text(std::string_view pattern, std::initializer_list<std::string> values);
+std::string fill_text(std::string_view pattern, std::span<const std::string> values);
 
 } // namespace tessitor

@@ -29,8 +29,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string reason_for(const fs::path &path, const std::string &why) {
-  return "cannot read " + path.string() + ": " + why;
+constexpr int text_cannot_read = 1479;
+constexpr int text_no_such_file = 1480;
+constexpr int text_link_leads_nowhere = 1481;
+constexpr int text_not_a_regular_file = 1482;
+constexpr int text_larger_than = 1483;
+constexpr int text_cannot_write = 1484;
+constexpr int text_not_utf8_not_written = 1485;
+constexpr int text_not_valid_unicode = 1486;
+constexpr int text_attribute_repeated = 1487;
+constexpr int text_not_valid_encoding = 1488;
+constexpr int text_malformed_at = 1489;
+constexpr int text_no_document_element = 1490;
+constexpr int text_second_element = 1491;
+constexpr int text_content_outside_root = 1492;
+constexpr int text_too_many_copies = 1493;
+
+Message reason_for(const fs::path &path, Message why) {
+  return Message(text_cannot_read, {path.string(), std::move(why)});
 }
 
 } // namespace
@@ -46,39 +62,39 @@ std::FILE *open_regular_file(const fs::path &path, std::uintmax_t limit, FileRea
   const fs::file_status link = fs::symlink_status(path, ec);
   if (link.type() == fs::file_type::not_found) {
     out.missing = true;
-    out.error = reason_for(path, "there is no such file");
+    out.error = reason_for(path, Message(text_no_such_file));
     return nullptr;
   }
   if (ec) {
-    out.error = reason_for(path, ec.message());
+    out.error = reason_for(path, system_error_message(ec));
     return nullptr;
   }
   const fs::file_status target = fs::status(path, ec);
   if (target.type() == fs::file_type::not_found) {
-    out.error = reason_for(path, "the link leads to nothing");
+    out.error = reason_for(path, Message(text_link_leads_nowhere));
     return nullptr;
   }
   if (ec) {
-    out.error = reason_for(path, ec.message());
+    out.error = reason_for(path, system_error_message(ec));
     return nullptr;
   }
   // A FIFO would block the reader for ever and a device may never end.
   if (target.type() != fs::file_type::regular) {
-    out.error = reason_for(path, "it is not a regular file");
+    out.error = reason_for(path, Message(text_not_a_regular_file));
     return nullptr;
   }
   size = fs::file_size(path, ec);
   if (ec) {
-    out.error = reason_for(path, ec.message());
+    out.error = reason_for(path, system_error_message(ec));
     return nullptr;
   }
   if (size > limit) {
-    out.error = reason_for(path, "it is larger than " + std::to_string(limit) + " bytes");
+    out.error = reason_for(path, Message(text_larger_than, {std::to_string(limit)}));
     return nullptr;
   }
   std::FILE *f = std::fopen(path.string().c_str(), "rb");
   if (!f)
-    out.error = reason_for(path, std::strerror(errno));
+    out.error = reason_for(path, system_error_message(errno));
   return f;
 }
 
@@ -99,7 +115,7 @@ FileRead read_regular_file(const fs::path &path, std::uintmax_t limit) {
     // The file may have grown since its size was taken.
     if (bytes.size() > limit) {
       std::fclose(f);
-      out.error = reason_for(path, "it is larger than " + std::to_string(limit) + " bytes");
+      out.error = reason_for(path, Message(text_larger_than, {std::to_string(limit)}));
       return out;
     }
     if (n < sizeof buffer)
@@ -109,7 +125,7 @@ FileRead read_regular_file(const fs::path &path, std::uintmax_t limit) {
   const int err = errno;
   std::fclose(f);
   if (failed) {
-    out.error = reason_for(path, std::strerror(err != 0 ? err : EIO));
+    out.error = reason_for(path, system_error_message(err));
     return out;
   }
   out.bytes = std::move(bytes);
@@ -165,23 +181,23 @@ private:
 // names, and, when `check_text`, only valid Unicode in names and values (a
 // character reference or a UTF-16 document can carry a lone surrogate that
 // the byte check before parsing cannot see). Returns the fault, or an empty
-// text.
-std::string tree_fault(pugi::xml_node node, bool check_text) {
+// message.
+Message tree_fault(pugi::xml_node node, bool check_text) {
   RepeatedAttributes repeats;
   for (pugi::xml_node n = node; n;) {
     if (check_text && (!valid_text(n.name()) || !valid_text(n.value())))
-      return "the document holds text that is not valid Unicode";
+      return Message(text_not_valid_unicode);
     if (n.type() == pugi::node_element) {
       if (check_text)
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
           if (!valid_text(a.name()) || !valid_text(a.value()))
-            return "the document holds text that is not valid Unicode";
+            return Message(text_not_valid_unicode);
       if (std::string_view repeated; repeats.find(n, repeated)) {
         // The first name repeated in document order, as a reader would find it.
         std::set<std::string_view> seen;
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
           if (!seen.insert(a.name()).second)
-            return std::string("attribute repeated: ") + n.name() + "/@" + a.name();
+            return Message(text_attribute_repeated, {std::string(n.name()) + "/@" + a.name()});
       }
     }
     // Depth-first walk without recursion, so deep documents cannot overflow.
@@ -315,7 +331,7 @@ bool finish_parsed(LoadedDocument &out, bool check_text) {
   pugi::xml_node root = out.doc.document_element();
   if (!root) {
     out.status = LoadStatus::malformed;
-    out.error = "no document element found";
+    out.error = Message(text_no_document_element);
     out.doc.reset();
     return false;
   }
@@ -328,13 +344,13 @@ bool finish_parsed(LoadedDocument &out, bool check_text) {
     if (!allowed) {
       out.status = LoadStatus::malformed;
       out.error = n.type() == pugi::node_element
-                      ? std::string("a second element <") + n.name() + "> beside the root element"
-                      : "content outside the root element";
+                      ? Message(text_second_element, {std::string(n.name())})
+                      : Message(text_content_outside_root);
       out.doc.reset();
       return false;
     }
   }
-  if (std::string fault = tree_fault(root, check_text); !fault.empty()) {
+  if (Message fault = tree_fault(root, check_text); !fault.empty()) {
     out.status = LoadStatus::malformed;
     out.error = std::move(fault);
     out.doc.reset();
@@ -361,8 +377,8 @@ LoadedDocument parse_document(std::string_view bytes) {
                          : is_valid_utf16(bytes, encoding == pugi::encoding_utf16_be);
   if (!valid) {
     out.status = LoadStatus::malformed;
-    out.error = encoding == pugi::encoding_utf8 ? "the document is not valid UTF-8"
-                                                : "the document is not valid UTF-16";
+    out.error =
+        Message(text_not_valid_encoding, {encoding == pugi::encoding_utf8 ? "UTF-8" : "UTF-16"});
     return out;
   }
   pugi::xml_parse_result r = out.doc.load_buffer(
@@ -371,8 +387,8 @@ LoadedDocument parse_document(std::string_view bytes) {
   if (!r) {
     out.status = LoadStatus::malformed;
     place_of(bytes, r.offset, out.line, out.column);
-    out.error = std::string(r.description()) + " at line " + std::to_string(out.line) +
-                ", column " + std::to_string(out.column);
+    out.error = Message(text_malformed_at, {std::to_string(out.line), std::to_string(out.column),
+                                            quoted_detail(r.description())});
     out.partial = !out.doc.document_element().empty();
     if (!out.partial) {
       out.doc.reset();
@@ -500,23 +516,27 @@ BrokenCopy keep_broken_document(const std::filesystem::path &path, const std::tm
       out.copy = copy;
       return out;
     }
-    out.error = ec.message();
+    out.error = system_error_message(ec);
     return out;
   }
-  out.error = "too many copies";
+  out.error = Message(text_too_many_copies);
   return out;
 }
 
 namespace {
 
-std::string write_error(const fs::path &path, int err) {
-  return "cannot write " + path.string() + ": " + std::strerror(err != 0 ? err : EIO);
+Message write_error(const fs::path &path, Message why) {
+  return Message(text_cannot_write, {path.string(), std::move(why)});
+}
+
+Message write_error(const fs::path &path, int err) {
+  return write_error(path, system_error_message(err));
 }
 
 #ifdef _WIN32
 
-std::optional<std::string> write_and_replace(const fs::path &path, const fs::path &tmp,
-                                             std::string_view bytes) {
+std::optional<Message> write_and_replace(const fs::path &path, const fs::path &tmp,
+                                         std::string_view bytes) {
   std::FILE *f = _wfopen(tmp.c_str(), L"wb");
   if (!f)
     return write_error(path, errno);
@@ -544,7 +564,7 @@ std::optional<std::string> write_and_replace(const fs::path &path, const fs::pat
   if (rename_error) {
     std::error_code ignored;
     fs::remove(tmp, ignored);
-    return "cannot write " + path.string() + ": " + rename_error.message();
+    return write_error(path, system_error_message(rename_error));
   }
   return std::nullopt;
 }
@@ -606,8 +626,8 @@ int fsync_folder(const fs::path &dir) {
   return err;
 }
 
-std::optional<std::string> write_and_replace(const fs::path &path, const fs::path &dir,
-                                             std::string_view bytes) {
+std::optional<Message> write_and_replace(const fs::path &path, const fs::path &dir,
+                                         std::string_view bytes) {
   static std::mt19937_64 rng{std::random_device{}()};
   remove_stale_temporaries(dir, path);
 
@@ -655,7 +675,7 @@ std::optional<std::string> write_and_replace(const fs::path &path, const fs::pat
 
 } // namespace
 
-std::optional<std::string> write_file_atomic(const fs::path &path, std::string_view bytes) {
+std::optional<Message> write_file_atomic(const fs::path &path, std::string_view bytes) {
   const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
 #ifdef _WIN32
   static std::mt19937_64 rng{std::random_device{}()};
@@ -667,9 +687,9 @@ std::optional<std::string> write_file_atomic(const fs::path &path, std::string_v
 #endif
 }
 
-std::optional<std::string> save_document_atomic(const pugi::xml_document &doc,
-                                                const std::filesystem::path &path, unsigned flags,
-                                                const char *indent) {
+std::optional<Message> save_document_atomic(const pugi::xml_document &doc,
+                                            const std::filesystem::path &path, unsigned flags,
+                                            const char *indent) {
   std::ostringstream ss;
   doc.save(ss, indent, flags, pugi::encoding_utf8);
   // pugixml writes the bytes of a value as they are; a document with text
@@ -677,8 +697,7 @@ std::optional<std::string> save_document_atomic(const pugi::xml_document &doc,
   // written at all and the file on disk stays as it was.
   const std::string bytes = ss.str();
   if (!is_valid_utf8(bytes))
-    return utf8_from_path(path) +
-           ": the document holds text that is not UTF-8; nothing was written.";
+    return Message(text_not_utf8_not_written, {utf8_from_path(path)});
   return write_file_atomic(path, bytes);
 }
 

@@ -12,6 +12,8 @@
 
 #include <pugixml.hpp>
 
+#include "common/message.h"
+
 namespace tessitor {
 
 enum class LoadStatus { ok, missing, malformed };
@@ -19,7 +21,7 @@ enum class LoadStatus { ok, missing, malformed };
 struct LoadedDocument {
   LoadStatus status = LoadStatus::missing;
   pugi::xml_document doc;
-  std::string error; // parser message when malformed (or unreadable)
+  Message error; // why it is malformed (or unreadable)
   // Where the parser stopped (1-based, counted in characters), 0 when the
   // fault has no place (unreadable file, not UTF-8, a repeated attribute).
   int line = 0;
@@ -57,15 +59,14 @@ std::optional<std::string> child_element_text(pugi::xml_node parent, const char 
 // disk, renames it over the target and flushes the folder, so a crash or a
 // power cut at any moment leaves either the complete earlier file or the
 // complete new one. The new file keeps the permissions of the one it
-// replaces; the temporary file is removed on every failure. Returns an error
-// message on failure.
-std::optional<std::string> write_file_atomic(const std::filesystem::path &path,
-                                             std::string_view bytes);
+// replaces; the temporary file is removed on every failure. Returns the
+// message why on failure.
+std::optional<Message> write_file_atomic(const std::filesystem::path &path, std::string_view bytes);
 
 // Serialises the document with pugixml and writes it atomically. Text that
 // is not valid UTF-8 anywhere in it refuses the save (with the message why)
 // and leaves the file as it was.
-std::optional<std::string>
+std::optional<Message>
 save_document_atomic(const pugi::xml_document &doc, const std::filesystem::path &path,
                      unsigned flags = pugi::format_default | pugi::format_no_declaration,
                      const char *indent = "  ");
@@ -77,7 +78,7 @@ constexpr std::uintmax_t Document_Size_Limit = 64u * 1024 * 1024;
 struct FileRead {
   std::optional<std::string> bytes; // the whole file, or nothing
   bool missing = false;             // nothing at all at that path
-  std::string error;                // why not, when bytes is empty
+  Message error;                    // why not, when bytes is empty
 };
 
 // Reads a whole regular file (following links) of at most `limit` bytes.
@@ -94,7 +95,7 @@ FileRead read_regular_file(const std::filesystem::path &path,
 // copy's path; an error message when it cannot be copied.
 struct BrokenCopy {
   std::filesystem::path copy;
-  std::string error;
+  Message error;
 };
 BrokenCopy keep_broken_document(const std::filesystem::path &path, const std::tm &when);
 

@@ -36,6 +36,35 @@ bool expressible(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+template <class Lookup> std::string compose_with(const Message &m, const Lookup &text_of) {
+  if (m.text < 0 && m.args.empty())
+    return m.words;
+  std::vector<std::string> values;
+  values.reserve(m.args.size());
+  for (const Message &a : m.args)
+    values.push_back(compose_with(a, text_of));
+  return fill_text(m.text < 0 ? std::string_view(m.words) : std::string_view(text_of(m.text)),
+                   values);
+}
+
+} // namespace
+
+std::string compose(const Message &message, const TextTable &texts) {
+  return compose_with(message, [&texts](int n) -> const std::string & { return texts[n]; });
+}
+
+std::string compose_english(const Message &message) {
+  const auto &english = builtin_english_texts();
+  return compose_with(message, [&english](int n) -> const std::string & {
+    static const std::string blank = " ";
+    return n >= 0 && static_cast<std::size_t>(n) < english.size()
+               ? english[static_cast<std::size_t>(n)]
+               : blank;
+  });
+}
+
 const std::string &TextTable::operator[](int n) const {
   static const std::string blank = " ";
   if (n < 0 || static_cast<std::size_t>(n) >= entries_.size())

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/message.h"
+
 namespace tessitor {
 
 constexpr int text_table_size = 5300;
@@ -22,6 +24,12 @@ public:
 private:
   std::vector<std::string> entries_;
 };
+
+// A message in the words of the table: its sentence with every value filled
+// in, a value that is itself a message composed first.
+std::string compose(const Message &message, const TextTable &texts);
+// The same in the built-in English, as the command line prints it.
+std::string compose_english(const Message &message);
 
 // The compiled-in English texts, index 0 to 5299; never empty.
 const std::vector<std::string> &builtin_english_texts();

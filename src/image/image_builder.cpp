@@ -14,17 +14,21 @@ namespace tessitor {
 
 namespace {
 
+constexpr int text_images_not_built = 1494;
+constexpr int text_topic_area_too_long = 1495;
+constexpr int text_cannot_create_folder = 1496;
+
 // The message of a document that exists but cannot be used, or empty.
-std::string unusable(const LoadedDocument &doc, const char *file_name) {
+Message unusable(const LoadedDocument &doc, const char *file_name) {
   if (doc.status == LoadStatus::malformed)
-    return std::string(file_name) + ": " + doc.error;
+    return placed(file_name, doc.error);
   return {};
 }
 
-BuildOutcome refuse(std::string message, bool unreadable = false) {
+BuildOutcome refuse(Message message, bool unreadable = false) {
   BuildOutcome out;
   out.unreadable = unreadable;
-  out.message = "The configuration images were not built: " + std::move(message);
+  out.message = Message(text_images_not_built, {std::move(message)});
   return out;
 }
 
@@ -53,7 +57,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir,
   Clear_SNMP_Table(*table);
 
   const LoadedDocument &par_gen = documents.par_gen;
-  if (std::string error = unusable(par_gen, Par_Gen_File_Name); !error.empty())
+  if (Message error = unusable(par_gen, Par_Gen_File_Name); !error.empty())
     return refuse(error, true);
   if (par_gen.ok())
     if (auto e = Read_Parameters(par_gen.root(), certificates_path(config_dir), block, mqtt))
@@ -61,19 +65,19 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir,
   block.put(param_field("SNMP_Area_Address"), SNMP_Area_Base);
 
   const LoadedDocument &snmp = documents.requests;
-  if (std::string error = unusable(snmp, Request_File_Name); !error.empty())
+  if (Message error = unusable(snmp, Request_File_Name); !error.empty())
     return refuse(error, true);
   SNMPReadResult requests =
       Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
   if (requests.error)
-    return refuse(std::string(Request_File_Name) + ": " + *requests.error);
+    return refuse(placed(Request_File_Name, *requests.error));
   block.put(param_field("SNMP_Request_Count"), static_cast<std::uint32_t>(requests.count));
 
   const LoadedDocument &topics = documents.topics;
-  if (std::string error = unusable(topics, Topic_File_Name); !error.empty())
+  if (Message error = unusable(topics, Topic_File_Name); !error.empty())
     return refuse(error, true);
   if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt))
-    return refuse(std::string(Topic_File_Name) + ": " + *e);
+    return refuse(placed(Topic_File_Name, *e));
 
   BuiltImages images;
   block.put(param_field("Topic_Area_Address"), Topic_Area_Base);
@@ -82,9 +86,9 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir,
     return refuse(*snmp_area.error);
   const std::size_t topic_length = assign_topic_places(mqtt);
   if (snmp_area.end + topic_length > Bank2_Max_Size)
-    return refuse("the topic area takes " + std::to_string(topic_length) +
-                  " bytes, more than the " + std::to_string(Bank2_Max_Size - snmp_area.end) +
-                  " bytes the device holds for it");
+    return refuse(
+        Message(text_topic_area_too_long,
+                {std::to_string(topic_length), std::to_string(Bank2_Max_Size - snmp_area.end)}));
   images.bank2.resize(snmp_area.end + topic_length);
   const std::size_t bank2_length =
       Pack_Topic_Area(mqtt, Topic_Area_Base, snmp_area.end, images.bank2);
@@ -97,12 +101,12 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir,
   return out;
 }
 
-std::optional<std::string> Write_Bank_Files(const BuiltImages &images,
-                                            const std::filesystem::path &bin_dir) {
+std::optional<Message> Write_Bank_Files(const BuiltImages &images,
+                                        const std::filesystem::path &bin_dir) {
   std::error_code ec;
   std::filesystem::create_directories(bin_dir, ec);
   if (ec)
-    return "cannot create the folder " + bin_dir.string() + ": " + ec.message();
+    return Message(text_cannot_create_folder, {bin_dir.string(), system_error_message(ec)});
   auto bytes = [](const std::vector<std::uint8_t> &v) {
     return std::string_view(reinterpret_cast<const char *>(v.data()), v.size());
   };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message.h"
 #include "common/xml_document.h"
 
 namespace tessitor {
@@ -24,7 +25,7 @@ struct BuiltImages {
 struct BuildOutcome {
   bool ok = false;
   bool unreadable = false; // refused because a document could not be read
-  std::string message;     // why the build was refused
+  Message message;         // why the build was refused
   BuiltImages images;
 };
 
@@ -46,8 +47,8 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir,
                           const ConfigurationDocuments &documents);
 
 // Writes bank1.bin and bank2.bin atomically into bin_dir (created when
-// missing). Error message on failure.
-std::optional<std::string> Write_Bank_Files(const BuiltImages &images,
-                                            const std::filesystem::path &bin_dir);
+// missing). The message why on failure.
+std::optional<Message> Write_Bank_Files(const BuiltImages &images,
+                                        const std::filesystem::path &bin_dir);
 
 } // namespace tessitor

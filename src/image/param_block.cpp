@@ -43,6 +43,8 @@ void Init_Param_Block(TParam_Block &block) {
 
 namespace {
 
+constexpr int text_cannot_read_certificate = 1497;
+
 // The keys of ParGen.xml, looked up by exact name among the root's children
 // (of two equal names the first counts).
 class Keys {
@@ -145,7 +147,7 @@ std::string Auth_Type_Code(std::string_view name) {
 }
 
 std::string Read_Certificate(const std::filesystem::path &certificates_dir, std::string_view name,
-                             std::string *error) {
+                             Message *error) {
   if (name.empty() || !stays_inside(name))
     return std::string(name);
   // Names saved on Windows may use '\' between sub-folders.
@@ -166,7 +168,7 @@ std::string Read_Certificate(const std::filesystem::path &certificates_dir, std:
   auto bytes = read_file(path);
   if (!bytes) {
     if (error)
-      *error = "cannot read the certificate file " + path.string();
+      *error = Message(text_cannot_read_certificate, {path.string()});
     return std::string(name);
   }
   std::string out;
@@ -177,9 +179,9 @@ std::string Read_Certificate(const std::filesystem::path &certificates_dir, std:
   return out;
 }
 
-std::optional<std::string> Read_Parameters(pugi::xml_node root,
-                                           const std::filesystem::path &certificates_dir,
-                                           TParam_Block &block, TMQTT &mqtt) {
+std::optional<Message> Read_Parameters(pugi::xml_node root,
+                                       const std::filesystem::path &certificates_dir,
+                                       TParam_Block &block, TMQTT &mqtt) {
   const Keys keys(root);
   mqtt.Mode = 2;
 
@@ -272,9 +274,9 @@ std::optional<std::string> Read_Parameters(pugi::xml_node root,
     block.put(param_field("AP_Auto_Channel"), block.byte(param_field("AP_Channel")) == 0 ? 1 : 0);
   }
 
-  std::string error;
+  Message error;
   auto certificate = [&](const char *key) {
-    std::string e;
+    Message e;
     std::string text = Read_Certificate(certificates_dir, keys.text_or_default(key), &e);
     if (!e.empty() && error.empty())
       error = e;

@@ -14,6 +14,8 @@
 
 #include <pugixml.hpp>
 
+#include "common/message.h"
+
 #include "image/field_layout.h"
 #include "image/mqtt_model.h"
 
@@ -133,9 +135,9 @@ void Init_Param_Block(TParam_Block &block);
 // block and the connection, TLS and NTP part of the MQTT model. Certificate
 // file names are looked up in certificates_dir. Returns an error message when
 // a certificate file exists but cannot be read.
-std::optional<std::string> Read_Parameters(pugi::xml_node root,
-                                           const std::filesystem::path &certificates_dir,
-                                           TParam_Block &block, TMQTT &mqtt);
+std::optional<Message> Read_Parameters(pugi::xml_node root,
+                                       const std::filesystem::path &certificates_dir,
+                                       TParam_Block &block, TMQTT &mqtt);
 
 // The text of a certificate or key file in certificates_dir: its lines, each
 // ended by CR LF, decoded by its byte-order mark (Windows-1252 without one).
@@ -143,7 +145,7 @@ std::optional<std::string> Read_Parameters(pugi::xml_node root,
 // climbing out with "..") is taken as the text itself. On a file that exists
 // but cannot be read, *error receives a message.
 std::string Read_Certificate(const std::filesystem::path &certificates_dir, std::string_view name,
-                             std::string *error = nullptr);
+                             Message *error = nullptr);
 
 // "NONE" "0", "PAP" "1", "CHAP" "2", "PAP OR CHAP" "3" (any letter case),
 // anything else "0".

@@ -66,6 +66,10 @@ std::uint32_t IP_To_Octets(std::string_view text) {
 
 namespace {
 
+constexpr int text_too_many_requests = 1498;
+constexpr int text_number_bytes_too_large = 1499;
+constexpr int text_request_texts_too_long = 1500;
+
 using Attributes = RowAttributes<std::vector<GridColumn>>;
 
 // Writes one request record; a text field gets the device address of its
@@ -103,9 +107,8 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
     if (!ticked(rq_enable))
       continue;
     if (k == SNMP_Table_Size) {
-      result.error = "more than " + std::to_string(SNMP_Table_Size) +
-                     " SNMP requests are enabled; the device holds " +
-                     std::to_string(SNMP_Table_Size);
+      result.error = Message(text_too_many_requests,
+                             {std::to_string(SNMP_Table_Size), std::to_string(SNMP_Table_Size)});
       return result;
     }
     SNMP_Request r;
@@ -129,8 +132,8 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
     r.Position = static_cast<std::uint16_t>(to_int_or(value(rq_position), 0));
     const std::int32_t bytes = to_int_or(value(rq_num_bytes), 1);
     if (bytes < 0 || bytes > 255) {
-      result.error = "SNMP request row " + std::to_string(row_number) + ": Number_Bytes " +
-                     std::to_string(bytes) + " does not fit the request record (0 to 255)";
+      result.error =
+          Message(text_number_bytes_too_large, {std::to_string(row_number), std::to_string(bytes)});
       return result;
     }
     r.Number_Bytes = static_cast<std::uint8_t>(bytes);
@@ -179,10 +182,9 @@ PackResult Pack_SNMP_Area(const SNMP_Table &table, const StringPool &pool, std::
     end += units[k].size() + 1;
   }
   if (end > SNMP_Area_Length) {
-    result.error = "the SNMP request texts take " +
-                   std::to_string(end - SNMP_Empty_Text_Offset - 1) + " bytes, more than the " +
-                   std::to_string(SNMP_Area_Length - SNMP_Empty_Text_Offset - 1) +
-                   " bytes the SNMP request area holds";
+    result.error = Message(text_request_texts_too_long,
+                           {std::to_string(end - SNMP_Empty_Text_Offset - 1),
+                            std::to_string(SNMP_Area_Length - SNMP_Empty_Text_Offset - 1)});
     return result;
   }
   if (image.size() < pos + SNMP_Area_Length)

@@ -12,6 +12,8 @@
 
 #include <pugixml.hpp>
 
+#include "common/message.h"
+
 #include "image/field_layout.h"
 #include "image/string_pool.h"
 
@@ -84,7 +86,7 @@ std::uint32_t IP_To_Octets(std::string_view text);
 
 struct SNMPReadResult {
   std::size_t count = 0;
-  std::optional<std::string> error; // the build must stop
+  std::optional<Message> error; // the build must stop
   // The document row (from 1) each filled entry came from, in table order;
   // disabled rows fill none, so entry k is not always row k + 1.
   std::vector<std::size_t> rows;
@@ -96,7 +98,7 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
 
 struct PackResult {
   std::size_t end = 0;
-  std::optional<std::string> error; // the texts do not fit the 64 KiB area
+  std::optional<Message> error; // the texts do not fit the 64 KiB area
 };
 
 // Writes the records and the pool's texts at pos of the image with the device

@@ -41,6 +41,11 @@ std::string Strip_CR_LF(std::string_view text, bool keep) {
 
 namespace {
 
+constexpr int text_table_row = 1501;
+constexpr int text_attribute_missing = 1502;
+constexpr int text_qos_not_a_number = 1503;
+constexpr int text_element_missing = 1504;
+
 // A topic row's attributes; the required ones stop the pass with a message
 // that names the table, the row and the attribute.
 class Row : public RowAttributes<std::vector<GridColumn>> {
@@ -51,18 +56,18 @@ public:
 
   // Every attribute the builder cannot do without (the columns without a
   // builder value) is present, and the QoS is a number.
-  bool buildable(std::string &error) const {
+  bool buildable(Message &error) const {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const GridColumn &c = columns_[i];
       if (c.builder_default)
         continue;
       const char *v = find(static_cast<int>(i + 1));
       if (!v) {
-        error = where() + "the attribute " + c.name + " is missing";
+        error = where(Message(text_attribute_missing, {c.name}));
         return false;
       }
       if (c.name == "QoS" && !parse_int32(v)) {
-        error = where() + "the QoS \"" + v + "\" is not a number";
+        error = where(Message(text_qos_not_a_number, {std::string(v)}));
         return false;
       }
     }
@@ -75,8 +80,8 @@ public:
   }
 
 private:
-  std::string where() const {
-    return std::string(table_) + " row " + std::to_string(number_) + ": ";
+  Message where(Message what) const {
+    return Message(text_table_row, {table_, std::to_string(number_), std::move(what)});
   }
   const std::vector<GridColumn> &columns_;
   const char *table_;
@@ -92,7 +97,7 @@ std::vector<pugi::xml_node> rows_of(pugi::xml_node table) {
 
 } // namespace
 
-std::optional<std::string> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
+std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
   mqtt.Publish_Data.clear();
   mqtt.Topic_Filters.clear();
   mqtt.Topic_Filter_QoS.clear();
@@ -105,12 +110,12 @@ std::optional<std::string> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
       keep_line_breaks = std::string_view(opt.child_value()) == "Y";
     pugi::xml_node publish = child_element(root, "MQTT_Publish");
     if (!publish)
-      return std::string("the element MQTT_Publish is missing");
+      return Message(text_element_missing, {"MQTT_Publish"});
     pugi::xml_node subscribe = child_element(root, "MQTT_Subscribe");
     if (!subscribe)
-      return std::string("the element MQTT_Subscribe is missing");
+      return Message(text_element_missing, {"MQTT_Subscribe"});
 
-    std::string error;
+    Message error;
     const auto &pc = publish_columns();
     std::vector<pugi::xml_node> pub_rows = rows_of(publish);
     mqtt.Publish_Data.reserve(pub_rows.size());

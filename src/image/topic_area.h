@@ -12,6 +12,8 @@
 
 #include <pugixml.hpp>
 
+#include "common/message.h"
+
 #include "image/field_layout.h"
 #include "image/mqtt_model.h"
 #include "mqtt/topic_template.h"
@@ -131,7 +133,7 @@ std::string Strip_CR_LF(std::string_view text, bool keep = false);
 // node when the document is missing), then the place of every text in the
 // area. Returns a message naming the table, row and attribute when a row lacks
 // a required attribute or its QoS is not a number.
-std::optional<std::string> Read_Topics(pugi::xml_node root, TMQTT &mqtt);
+std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt);
 
 // Gives every text of the model its offset in the area, in packing order.
 // Returns the area's length.

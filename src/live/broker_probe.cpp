@@ -20,17 +20,16 @@
 
 namespace tessitor {
 
-std::optional<std::string>
-broker_model(pugi::xml_node root, const std::filesystem::path &certificates_dir, TMQTT &mqtt) {
+std::optional<Message> broker_model(pugi::xml_node root,
+                                    const std::filesystem::path &certificates_dir, TMQTT &mqtt) {
   Init_MQTT_Model(mqtt);
   TParam_Block block;
   Init_Param_Block(block);
   return Read_Parameters(root, certificates_dir, block, mqtt);
 }
 
-std::optional<std::string> broker_model(const ParGenDocument &document,
-                                        const std::filesystem::path &certificates_dir,
-                                        TMQTT &mqtt) {
+std::optional<Message> broker_model(const ParGenDocument &document,
+                                    const std::filesystem::path &certificates_dir, TMQTT &mqtt) {
   pugi::xml_document doc = encode_par_gen_document(document);
   return broker_model(doc.document_element(), certificates_dir, mqtt);
 }
@@ -51,6 +50,14 @@ CheckResult broker_keys_check(const ParGenDocument &document, const TextTable &t
 }
 
 namespace {
+
+constexpr int text_no_tls_context = 1508;
+constexpr int text_server_certificate_not_pem = 1509;
+constexpr int text_ca_certificate_not_pem = 1510;
+constexpr int text_client_certificate_not_pem = 1511;
+constexpr int text_client_key_unreadable = 1512;
+constexpr int text_client_key_mismatch = 1513;
+constexpr int text_no_server_url = 1514;
 
 using Clock = std::chrono::steady_clock;
 using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
@@ -138,20 +145,20 @@ using Context = std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)>;
 // broker must present a certificate for its name signed by the configured
 // certificate (and the CA of the client side); with client authentication the
 // client certificate and key go along.
-Context make_context(const TMQTT &m, std::string &error) {
+Context make_context(const TMQTT &m, Message &error) {
   Context ctx(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
   if (!ctx) {
-    error = "no TLS context";
+    error = Message(text_no_tls_context);
     return ctx;
   }
   const bool client_auth = m.TLS_Client_Authentication != 0;
   if (m.TLS_Server_Authentication != 0) {
     if (!m.TLS_Server_Cert.empty() && !add_trusted(ctx.get(), m.TLS_Server_Cert)) {
-      error = "the server certificate holds no PEM certificate";
+      error = Message(text_server_certificate_not_pem);
       return Context(nullptr, &SSL_CTX_free);
     }
     if (client_auth && !m.TLS_CA_Cert.empty() && !add_trusted(ctx.get(), m.TLS_CA_Cert)) {
-      error = "the CA certificate holds no PEM certificate";
+      error = Message(text_ca_certificate_not_pem);
       return Context(nullptr, &SSL_CTX_free);
     }
     SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER, on_verify);
@@ -168,7 +175,7 @@ Context make_context(const TMQTT &m, std::string &error) {
     SSL_CTX_set_client_cert_cb(ctx.get(), on_certificate_asked);
   if (client_auth) {
     if (!use_certificate_chain(ctx.get(), m.TLS_Client_Cert)) {
-      error = "the client certificate holds no PEM certificate";
+      error = Message(text_client_certificate_not_pem);
       return Context(nullptr, &SSL_CTX_free);
     }
     Bio bio = memory_bio(m.TLS_Client_Key);
@@ -176,7 +183,7 @@ Context make_context(const TMQTT &m, std::string &error) {
     EVP_PKEY *key = PEM_read_bio_PrivateKey(bio.get(), nullptr, key_password, &password);
     ERR_clear_error();
     if (!key) {
-      error = "the client key cannot be read (wrong key or key password)";
+      error = Message(text_client_key_unreadable);
       return Context(nullptr, &SSL_CTX_free);
     }
     bool ok =
@@ -184,7 +191,7 @@ Context make_context(const TMQTT &m, std::string &error) {
     EVP_PKEY_free(key);
     ERR_clear_error();
     if (!ok) {
-      error = "the client key does not belong to the client certificate";
+      error = Message(text_client_key_mismatch);
       return Context(nullptr, &SSL_CTX_free);
     }
   }
@@ -224,7 +231,7 @@ bool cancelled(const std::atomic<bool> *cancel) {
   return cancel && cancel->load();
 }
 
-BrokerCheck failed(BrokerCheck::Outcome outcome, std::string detail = {}) {
+BrokerCheck failed(BrokerCheck::Outcome outcome, Message detail = {}) {
   BrokerCheck r;
   r.outcome = outcome;
   r.detail = std::move(detail);
@@ -244,27 +251,28 @@ BrokerCheck classify_handshake(const Session &s, bool client_auth) {
   constexpr int certificate_required = 116;
   if (alert_received == certificate_required || (!client_auth && certificate_asked) ||
       contains(e, "certificate required"))
-    return failed(BrokerCheck::Outcome::client_cert_required, e);
+    return failed(BrokerCheck::Outcome::client_cert_required, quoted_detail(e));
   if (contains(e, "wrong version number") || contains(e, "packet length too long") ||
       contains(e, "unexpected eof") || contains(e, "record layer failure") || e.empty())
-    return failed(BrokerCheck::Outcome::tls_on_plain, e);
-  return failed(BrokerCheck::Outcome::tls_failed, e);
+    return failed(BrokerCheck::Outcome::tls_on_plain, quoted_detail(e));
+  return failed(BrokerCheck::Outcome::tls_failed, quoted_detail(e));
 }
 
 BrokerCheck classify_loop_error(int rc, int err, const Session &s, bool tls, bool client_auth) {
   if (rc == MOSQ_ERR_TLS || (tls && verify_error != 0)) {
     if (verify_error == 0)
       return classify_handshake(s, client_auth);
-    BrokerCheck r = failed(BrokerCheck::Outcome::tls_failed, s.last_error);
+    BrokerCheck r = failed(BrokerCheck::Outcome::tls_failed, quoted_detail(s.last_error));
     r.certificate_error = verify_error;
-    r.detail = X509_verify_cert_error_string(verify_error);
+    r.detail = quoted_detail(X509_verify_cert_error_string(verify_error));
     return r;
   }
   if (rc == MOSQ_ERR_CONN_REFUSED || (rc == MOSQ_ERR_ERRNO && err == ECONNREFUSED))
     return failed(BrokerCheck::Outcome::not_listening);
   if (rc == MOSQ_ERR_ERRNO && (err == ETIMEDOUT || err == EHOSTUNREACH || err == ENETUNREACH))
-    return failed(BrokerCheck::Outcome::no_answer, std::strerror(err));
-  std::string detail = rc == MOSQ_ERR_ERRNO ? std::strerror(err) : mosquitto_strerror(rc);
+    return failed(BrokerCheck::Outcome::no_answer, system_error_message(err));
+  Message detail =
+      rc == MOSQ_ERR_ERRNO ? system_error_message(err) : quoted_detail(mosquitto_strerror(rc));
   // The connection was taken and then ended during or right after the
   // handshake.
   if (tls)
@@ -289,7 +297,7 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
                                     ? cd.ClientID.CString
                                     : cd.ClientID.CString + test_client_id_suffix;
   if (m.Server_Address.empty())
-    return failed(BrokerCheck::Outcome::failed, "no Server URL");
+    return failed(BrokerCheck::Outcome::failed, Message(text_no_server_url));
   // An empty identifier is only allowed with a clean session; the broker
   // answers such a CONNECT with "identifier rejected".
   if (cd.ClientID.CString.empty() && cd.CleanSession == 0) {
@@ -302,7 +310,7 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
       mosquitto_new(client_id.empty() ? nullptr : client_id.c_str(), cd.CleanSession != 0, &s),
       &mosquitto_destroy);
   if (!mosq)
-    return failed(BrokerCheck::Outcome::failed, std::strerror(errno));
+    return failed(BrokerCheck::Outcome::failed, system_error_message(errno));
   mosquitto_int_option(mosq.get(), MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
   mosquitto_connect_with_flags_callback_set(mosq.get(), on_connect);
   mosquitto_publish_callback_set(mosq.get(), on_publish);
@@ -318,12 +326,13 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
                                 static_cast<int>(payload.size()), payload.data(), cd.Will.QoS,
                                 cd.Will.Retained != 0);
     if (rc != MOSQ_ERR_SUCCESS)
-      return failed(BrokerCheck::Outcome::failed, std::string("will: ") + mosquitto_strerror(rc));
+      return failed(BrokerCheck::Outcome::failed,
+                    placed("will", quoted_detail(mosquitto_strerror(rc))));
   }
   const bool tls = m.TLS_Flag != 0;
   const bool client_auth = tls && m.TLS_Client_Authentication != 0;
   if (tls) {
-    std::string error;
+    Message error;
     Context ctx = make_context(m, error);
     if (!ctx)
       return failed(BrokerCheck::Outcome::tls_files, error);
@@ -377,7 +386,7 @@ BrokerCheck check_broker(const TMQTT &m, int timeout_seconds, const std::atomic<
                            static_cast<int>(payload.size()), payload.data(), 0,
                            m.onconnect.reteined != 0);
     if (rc != MOSQ_ERR_SUCCESS)
-      r.detail = mosquitto_strerror(rc);
+      r.detail = quoted_detail(mosquitto_strerror(rc));
     while (rc == MOSQ_ERR_SUCCESS && !s.publish_sent && Clock::now() < finish_by &&
            !cancelled(cancel))
       rc = mosquitto_loop(mosq.get(), 100, 1);
@@ -402,7 +411,7 @@ std::string broker_check_text(const BrokerCheck &c, const TMQTT &m, const TextTa
     else if (c.published)
       text += "\n" + fill_text(t[1185], {m.onconnect.topicName.CString});
     else if (m.onconnectFlag != 0)
-      text += "\n" + fill_text(t[1201], {c.detail});
+      text += "\n" + fill_text(t[1201], {compose(c.detail, t)});
     return text;
   }
   case O::refused:
@@ -437,10 +446,10 @@ std::string broker_check_text(const BrokerCheck &c, const TMQTT &m, const TextTa
     case X509_V_ERR_CERT_NOT_YET_VALID:
       return t[1194];
     default:
-      return fill_text(t[1195], {c.detail});
+      return fill_text(t[1195], {compose(c.detail, t)});
     }
   case O::tls_files:
-    return fill_text(t[1200], {c.detail});
+    return fill_text(t[1200], {compose(c.detail, t)});
   case O::tls_on_plain:
     return fill_text(t[1452], {host, port});
   case O::plain_on_tls:
@@ -458,7 +467,7 @@ std::string broker_check_text(const BrokerCheck &c, const TMQTT &m, const TextTa
   case O::failed:
     break;
   }
-  return fill_text(t[1201], {c.detail});
+  return fill_text(t[1201], {compose(c.detail, t)});
 }
 
 } // namespace tessitor

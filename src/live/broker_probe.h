@@ -24,10 +24,10 @@ constexpr int broker_check_timeout_seconds = 10;
 // The broker part of the MQTT model as the converter would receive it, from
 // the root of a loaded ParGen.xml or from values not saved yet. An error
 // message when a certificate file exists but cannot be read.
-std::optional<std::string> broker_model(pugi::xml_node root,
-                                        const std::filesystem::path &certificates_dir, TMQTT &mqtt);
-std::optional<std::string> broker_model(const ParGenDocument &document,
-                                        const std::filesystem::path &certificates_dir, TMQTT &mqtt);
+std::optional<Message> broker_model(pugi::xml_node root,
+                                    const std::filesystem::path &certificates_dir, TMQTT &mqtt);
+std::optional<Message> broker_model(const ParGenDocument &document,
+                                    const std::filesystem::path &certificates_dir, TMQTT &mqtt);
 
 // The communication window's OK checks of the keys the broker test uses (the
 // broker, its connect data, will, credentials, connection message and TLS);
@@ -61,7 +61,7 @@ struct BrokerCheck {
   bool published = false;       // the connection message went out
   bool as_device = false;       // connected with the converter's own Client ID
   std::string client_id;        // the Client ID the test connected with
-  std::string detail;
+  Message detail;
 
   bool ok() const { return outcome == Outcome::connected; }
 };

@@ -26,13 +26,23 @@
 
 namespace tessitor {
 
+namespace {
+
+constexpr int text_request_not_sent = 1515;
+constexpr int text_empty_answer = 1516;
+constexpr int text_oid_not_dotted = 1517;
+constexpr int text_auth_password_unusable = 1518;
+constexpr int text_priv_password_unusable = 1519;
+
+} // namespace
+
 std::string SnmpRequestSpec::agent() const {
   const std::uint32_t a = record.IP_Address;
   return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 0xFF) + "." +
          std::to_string((a >> 8) & 0xFF) + "." + std::to_string(a & 0xFF);
 }
 
-std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, std::string *error) {
+std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, Message *error) {
   pugi::xml_document doc;
   pugi::xml_node copy = doc.append_child(request_root_name).append_copy(row);
   if (copy.attribute("Enable"))
@@ -42,7 +52,7 @@ std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, std::string *err
   SNMPReadResult read = Read_SNMP_Requests(doc.document_element(), table, pool);
   if (read.error || read.count != 1) {
     if (error)
-      *error = read.error.value_or("");
+      *error = read.error.value_or(Message());
     return std::nullopt;
   }
   SnmpRequestSpec target;
@@ -57,7 +67,7 @@ std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, std::string *err
   return target;
 }
 
-std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row, std::string *error) {
+std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row, Message *error) {
   if (row < 1 || row > grid.row_count())
     return std::nullopt;
   pugi::xml_document doc;
@@ -261,7 +271,7 @@ int on_response(int op, netsnmp_session *, int, netsnmp_pdu *pdu, void *magic) {
   }
   if (op != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || !pdu) {
     r.outcome = O::snmp_error;
-    r.detail = "the request could not be sent";
+    r.detail = Message(text_request_not_sent);
     return 1;
   }
   if (pdu->command == SNMP_MSG_REPORT) {
@@ -270,20 +280,20 @@ int on_response(int op, netsnmp_session *, int, netsnmp_pdu *pdu, void *magic) {
                         code == SNMPERR_DECRYPTION_ERR || code == SNMPERR_UNSUPPORTED_SEC_LEVEL
                     ? O::auth_failed
                     : O::snmp_error;
-    r.detail = snmp_api_errstring(code);
+    r.detail = quoted_detail(snmp_api_errstring(code));
     return 1;
   }
   if (pdu->errstat != SNMP_ERR_NOERROR) {
     r.outcome = pdu->errstat == SNMP_ERR_NOSUCHNAME ? O::no_such_object
                 : x->set                            ? O::set_refused
                                                     : O::snmp_error;
-    r.detail = snmp_errstring(static_cast<int>(pdu->errstat));
+    r.detail = quoted_detail(snmp_errstring(static_cast<int>(pdu->errstat)));
     return 1;
   }
   const netsnmp_variable_list *v = pdu->variables;
   if (!v) {
     r.outcome = O::snmp_error;
-    r.detail = "empty answer";
+    r.detail = Message(text_empty_answer);
   } else if (v->type == SNMP_NOSUCHOBJECT || v->type == SNMP_NOSUCHINSTANCE ||
              v->type == SNMP_ENDOFMIBVIEW) {
     r.outcome = O::no_such_object;
@@ -294,7 +304,7 @@ int on_response(int op, netsnmp_session *, int, netsnmp_pdu *pdu, void *magic) {
   return 1;
 }
 
-RequestCheck error(RequestCheck::Outcome outcome, std::string detail) {
+RequestCheck error(RequestCheck::Outcome outcome, Message detail) {
   RequestCheck r;
   r.outcome = outcome;
   r.detail = std::move(detail);
@@ -316,7 +326,7 @@ RequestCheck send_request(const SnmpRequestSpec &target,
   oid name[MAX_OID_LEN];
   std::size_t name_len = 0;
   if (!parse_oid(target.oid, name, name_len))
-    return error(O::snmp_error, "the OID \"" + target.oid + "\" is not a dotted number");
+    return error(O::snmp_error, Message(text_oid_not_dotted, {target.oid}));
 
   // A value the row cannot send is ours to refuse, before the agent is asked.
   if (set_value && target.is_int() && !int_set_value(*set_value))
@@ -359,7 +369,7 @@ RequestCheck send_request(const SnmpRequestSpec &target,
                       target.auth_pass.size(), session.securityAuthKey,
                       &session.securityAuthKeyLen) != SNMPERR_SUCCESS) {
         SNMP_FREE(session.securityAuthProto);
-        return error(O::auth_failed, "the authentication password cannot be used");
+        return error(O::auth_failed, Message(text_auth_password_unusable));
       }
     }
     if (priv) {
@@ -374,7 +384,7 @@ RequestCheck send_request(const SnmpRequestSpec &target,
                       &session.securityPrivKeyLen) != SNMPERR_SUCCESS) {
         SNMP_FREE(session.securityAuthProto);
         SNMP_FREE(session.securityPrivProto);
-        return error(O::auth_failed, "the privacy password cannot be used");
+        return error(O::auth_failed, Message(text_priv_password_unusable));
       }
     }
   } else {
@@ -390,12 +400,12 @@ RequestCheck send_request(const SnmpRequestSpec &target,
   SNMP_FREE(session.securityPrivProto);
   if (!sess) {
     if (session.s_snmp_errno == SNMPERR_TIMEOUT)
-      return error(O::no_answer, "");
+      return error(O::no_answer, {});
     char *text = nullptr;
     snmp_error(&session, nullptr, nullptr, &text);
     std::string detail = text ? text : "";
     SNMP_FREE(text);
-    return error(O::snmp_error, detail);
+    return error(O::snmp_error, quoted_detail(detail));
   }
   std::unique_ptr<void, decltype(&snmp_sess_close)> closer(sess, &snmp_sess_close);
 
@@ -422,8 +432,8 @@ RequestCheck send_request(const SnmpRequestSpec &target,
     // no answer to that is no answer at all (the library leaves its finding
     // in snmp_errno; the lock above keeps it ours).
     if (liberr == SNMPERR_TIMEOUT || (liberr == 0 && snmp_errno == SNMPERR_TIMEOUT))
-      return error(O::no_answer, "");
-    return error(O::snmp_error, detail);
+      return error(O::no_answer, {});
+    return error(O::snmp_error, quoted_detail(detail));
   }
 
   // The library's own time-out ends the wait; the 100 ms slices only let a
@@ -552,20 +562,20 @@ std::string request_check_text(const RequestCheck &c, const SnmpRequestSpec &tar
   case O::port_closed:
     return fill_text(t[1459], {std::to_string(c.port), agent});
   case O::value_refused:
-    return c.detail == "INTEGER" ? fill_text(t[1461], {c.value.text})
-                                 : fill_text(t[1462], {c.value.text, c.detail});
+    return c.detail.words == "INTEGER" ? fill_text(t[1461], {c.value.text})
+                                       : fill_text(t[1462], {c.value.text, c.detail.words});
   case O::no_such_object:
     return fill_text(t[1211], {agent, target.oid});
   case O::auth_failed:
-    return fill_text(t[1212], {agent, c.detail});
+    return fill_text(t[1212], {agent, compose(c.detail, t)});
   case O::set_refused:
-    return fill_text(t[1213], {agent, c.detail});
+    return fill_text(t[1213], {agent, compose(c.detail, t)});
   case O::cancelled:
     return t[1199];
   case O::snmp_error:
     break;
   }
-  return fill_text(t[1214], {agent, c.detail});
+  return fill_text(t[1214], {agent, compose(c.detail, t)});
 }
 
 } // namespace tessitor

@@ -34,9 +34,8 @@ struct SnmpRequestSpec {
 // The request of a `row` element of SNMP_Manager.xml, or of row `row`
 // (1-based) of the request grid. The row is taken as enabled: the check is
 // for the request itself. An error text when the request pass refuses it.
-std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, std::string *error = nullptr);
-std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row,
-                                            std::string *error = nullptr);
+std::optional<SnmpRequestSpec> request_spec(pugi::xml_node row, Message *error = nullptr);
+std::optional<SnmpRequestSpec> request_spec(const Grid &grid, int row, Message *error = nullptr);
 
 // The request window's OK checks of row `row` (1-based) of the request grid,
 // taken as enabled and on its own (a duplicate of another row is no fault
@@ -67,7 +66,7 @@ struct RequestCheck {
   };
   Outcome outcome = Outcome::snmp_error;
   SnmpValue value;
-  std::string detail;
+  Message detail;
   int port = snmp_agent_port; // the agent's UDP port the request went to
   bool ok() const { return outcome == Outcome::answered || outcome == Outcome::set_done; }
 };

@@ -322,14 +322,14 @@ ByteCounts byte_counts(const DataMap &map) {
 
 DataMapOutcome read_data_map(const std::filesystem::path &config_dir, const TextTable &texts) {
   DataMapOutcome out;
-  auto refuse = [&](const std::string &why) {
-    out.error = fill_text(texts[text_map_refused], {why});
+  auto refuse = [&](const Message &why) {
+    out.error = fill_text(texts[text_map_refused], {compose(why, texts)});
     return out;
   };
   auto load = [&](const char *name, LoadedDocument &doc) {
     doc = load_document(config_dir / name);
     if (doc.status == LoadStatus::malformed) {
-      out.error = fill_text(texts[text_map_refused], {std::string(name) + ": " + doc.error});
+      out.error = fill_text(texts[text_map_refused], {compose(placed(name, doc.error), texts)});
       return false;
     }
     return true;
@@ -360,13 +360,13 @@ DataMapOutcome read_data_map(const std::filesystem::path &config_dir, const Text
   SNMPReadResult requests =
       Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
   if (requests.error)
-    return refuse("SNMP_Manager.xml: " + *requests.error);
+    return refuse(placed("SNMP_Manager.xml", *requests.error));
 
   LoadedDocument topics;
   if (!load("MQTT_Set_Topic.xml", topics))
     return out;
   if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt))
-    return refuse("MQTT_Set_Topic.xml: " + *e);
+    return refuse(placed("MQTT_Set_Topic.xml", *e));
 
   DataMap &map = out.map;
   auto range = [](MapTable t, std::size_t row, std::int64_t first, std::int64_t length) {

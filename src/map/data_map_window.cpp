@@ -397,7 +397,7 @@ bool TFDataMap::save_picture(const QString &path) {
     bytes = buffer.data().toStdString();
   }
   if (auto error = write_file_atomic(path_from_utf8(path.toStdString()), bytes)) {
-    messages_.error(ws_.Text_Table[text_picture_not_saved] + *error);
+    messages_.error(ws_.Text_Table[text_picture_not_saved] + compose(*error, ws_.Text_Table));
     return false;
   }
   return true;

@@ -200,9 +200,9 @@ bool TFMQTT_Set_Topic::FormShow() {
       !open_broken_document(ws_.MQTT_Set_Topic_File, load.error))
     return false;
   for (const auto &m : load.errors)
-    messages_.error(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + m);
+    messages_.error(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + compose(m, ws_.Text_Table));
   for (const auto &w : load.warnings)
-    messages_.warning(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + w);
+    messages_.warning(utf8_from_path(ws_.MQTT_Set_Topic_File) + ": " + compose(w, ws_.Text_Table));
   for (GridTableView *grid : {ACG_Pub, ACG_Sub}) {
     grid->set_current_cell(1, 1);
     grid->scrollToTop();
@@ -244,7 +244,7 @@ void TFMQTT_Set_Topic::Btn_OKClick() {
     return;
   }
   if (auto error = save_topic_document(doc, ws_.MQTT_Set_Topic_File)) {
-    messages_.error(*error);
+    messages_.error(compose(*error, ws_.Text_Table));
     return;
   }
   accept();

@@ -9,6 +9,9 @@ namespace tessitor {
 
 namespace {
 
+constexpr int text_rows_beyond_grid = 1505;
+constexpr int text_table_element_missing = 1507;
+
 const std::vector<std::string> qos_items{"0", "1", "2"};
 const std::vector<std::string> type_items{"Int", "SInt", "Float", "String", "Base64"};
 const std::vector<std::string> template_items{"$VALUE$"};
@@ -72,7 +75,7 @@ std::vector<GridColumn> make_subscribe_columns() {
 
 // Fills the grid and returns how many rows the table holds in the file.
 int fill_table(pugi::xml_node table, Grid &grid, const char *label,
-               std::vector<std::string> &warnings) {
+               std::vector<Message> &warnings) {
   int row = 0;
   int total = 0;
   std::vector<const char *> values;
@@ -88,9 +91,8 @@ int fill_table(pugi::xml_node table, Grid &grid, const char *label,
     }
   }
   if (total > grid.row_count())
-    warnings.push_back(std::string(label) + ": the document holds " + std::to_string(total) +
-                       " rows; only the first " + std::to_string(grid.row_count()) +
-                       " are shown, and the others will be dropped when it is saved.");
+    warnings.push_back(Message(text_rows_beyond_grid,
+                               {label, std::to_string(total), std::to_string(grid.row_count())}));
   return total;
 }
 
@@ -154,8 +156,7 @@ DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded, 
     if (!table) {
       if (!loaded.ok())
         continue;
-      out.errors.push_back(std::string("The document has no ") + t.element +
-                           " element; its table is empty.");
+      out.errors.push_back(Message(text_table_element_missing, {t.element}));
       continue;
     }
     if (every_row) {
@@ -189,8 +190,8 @@ pugi::xml_document encode_topic_document(const TopicDocument &document) {
   return doc;
 }
 
-std::optional<std::string> save_topic_document(const TopicDocument &document,
-                                               const std::filesystem::path &path) {
+std::optional<Message> save_topic_document(const TopicDocument &document,
+                                           const std::filesystem::path &path) {
   // pugixml writes CR, LF and TAB in attribute values as character
   // references, so a multi-line template reads back with its line breaks.
   return save_document_atomic(encode_topic_document(document), path,

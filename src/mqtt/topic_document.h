@@ -91,8 +91,8 @@ DocumentLoad<TopicDocument> load_topic_document(const std::filesystem::path &pat
 pugi::xml_document encode_topic_document(const TopicDocument &document);
 
 // Writes the document atomically; the error message when it cannot be written.
-std::optional<std::string> save_topic_document(const TopicDocument &document,
-                                               const std::filesystem::path &path);
+std::optional<Message> save_topic_document(const TopicDocument &document,
+                                           const std::filesystem::path &path);
 
 // The grids the window edits, in the order of its pages (publish,
 // subscribe), and back: the tables of `document` from such grids (the

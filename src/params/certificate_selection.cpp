@@ -41,7 +41,7 @@ std::optional<std::string> place_certificate(const std::filesystem::path &certif
   std::filesystem::copy_file(chosen, target, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) {
     messages.error(texts[1116] + utf8_name(chosen) + texts[1117] + utf8_name(certificates_dir) +
-                   ": " + ec.message());
+                   ": " + compose(system_error_message(ec), texts));
     return std::nullopt;
   }
   return utf8_name(name);

@@ -155,8 +155,8 @@ pugi::xml_document encode_par_gen_document(const ParGenDocument &document) {
   return doc;
 }
 
-std::optional<std::string> save_par_gen_document(const ParGenDocument &document,
-                                                 const std::filesystem::path &path) {
+std::optional<Message> save_par_gen_document(const ParGenDocument &document,
+                                             const std::filesystem::path &path) {
   return save_document_atomic(
       encode_par_gen_document(document), path,
       pugi::format_indent | pugi::format_no_declaration | pugi::format_no_empty_element_tags, "  ");

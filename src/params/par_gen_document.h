@@ -60,7 +60,7 @@ DocumentLoad<ParGenDocument> load_par_gen_document(const std::filesystem::path &
 pugi::xml_document encode_par_gen_document(const ParGenDocument &document);
 
 // Writes ParGen.xml atomically; an error message when it cannot be written.
-std::optional<std::string> save_par_gen_document(const ParGenDocument &document,
-                                                 const std::filesystem::path &path);
+std::optional<Message> save_par_gen_document(const ParGenDocument &document,
+                                             const std::filesystem::path &path);
 
 } // namespace tessitor

@@ -415,7 +415,7 @@ void TFParGen::load(const ParGenDocument &d) {
 bool TFParGen::FormShow() {
   DocumentLoad<ParGenDocument> loaded = load_par_gen_document(ws_.ParGen_File);
   if (loaded.status == LoadStatus::malformed) {
-    messages_.error(utf8_from_path(ws_.ParGen_File) + ": " + loaded.error);
+    messages_.error(utf8_from_path(ws_.ParGen_File) + ": " + compose(loaded.error, ws_.Text_Table));
     return false;
   }
   load(loaded.document);
@@ -445,7 +445,7 @@ void TFParGen::Btn_OKClick() {
     return;
   }
   if (auto error = save_par_gen_document(d, ws_.ParGen_File)) {
-    messages_.error(*error);
+    messages_.error(compose(*error, ws_.Text_Table));
     return;
   }
   accept();
@@ -463,7 +463,7 @@ void TFParGen::Btn_MQTT_TestClick() {
   }
   TMQTT mqtt;
   if (auto error = broker_model(d, ws_.certificates_dir(), mqtt)) {
-    messages_.error(*error);
+    messages_.error(compose(*error, t));
     return;
   }
   const bool as_device = CB_MQTT_Test_As_Device->isChecked();

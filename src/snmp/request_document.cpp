@@ -10,6 +10,8 @@ namespace tessitor {
 
 namespace {
 
+constexpr int text_requests_beyond_grid = 1506;
+
 std::vector<GridColumn> make_columns() {
   using K = ColumnKind;
   // Name, editor kind, title, hint, list items, editor default, builder default.
@@ -125,9 +127,8 @@ DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &load
   }
   out.rows_in_file = {total};
   if (total > grid.row_count())
-    out.warnings.push_back("The document holds " + std::to_string(total) +
-                           " requests; only the first " + std::to_string(grid.row_count()) +
-                           " are shown, and the others will be dropped when it is saved.");
+    out.warnings.push_back(Message(text_requests_beyond_grid,
+                                   {std::to_string(total), std::to_string(grid.row_count())}));
   return out;
 }
 
@@ -152,8 +153,8 @@ pugi::xml_document encode_request_document(const RequestDocument &document) {
   return doc;
 }
 
-std::optional<std::string> save_request_document(const RequestDocument &document,
-                                                 const std::filesystem::path &path) {
+std::optional<Message> save_request_document(const RequestDocument &document,
+                                             const std::filesystem::path &path) {
   return save_document_atomic(encode_request_document(document), path,
                               pugi::format_default | pugi::format_no_declaration);
 }

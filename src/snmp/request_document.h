@@ -89,8 +89,8 @@ DocumentLoad<RequestDocument> load_request_document(const std::filesystem::path 
 pugi::xml_document encode_request_document(const RequestDocument &document);
 
 // Writes the document atomically; the error message when it cannot be written.
-std::optional<std::string> save_request_document(const RequestDocument &document,
-                                                 const std::filesystem::path &path);
+std::optional<Message> save_request_document(const RequestDocument &document,
+                                             const std::filesystem::path &path);
 
 // The grid the window edits (one), and back: the table of `document` from
 // such a grid.

@@ -198,8 +198,8 @@ bool TFSNMPManagerAccess::FormShow() {
   if (load.status == LoadStatus::malformed &&
       !open_broken_document(ws_.SNMP_Manager_File, load.error))
     return false;
-  for (const std::string &w : load.warnings)
-    messages_.warning(w);
+  for (const Message &w : load.warnings)
+    messages_.warning(compose(w, ws_.Text_Table));
   ACG_SNMP->set_current_cell(1, rq_enable);
   ACG_SNMP->scrollToTop();
   ACG_SNMP->setFocus();
@@ -224,7 +224,7 @@ void TFSNMPManagerAccess::Btn_OKClick() {
   RequestDocument document;
   from_grids(panel_->grids(), document);
   if (auto error = save_request_document(document, ws_.SNMP_Manager_File)) {
-    messages_.error(*error);
+    messages_.error(compose(*error, ws_.Text_Table));
     return;
   }
   accept();
@@ -236,10 +236,10 @@ void TFSNMPManagerAccess::Btn_TestRequestClick() {
   ACG_SNMP->commit_open_editor();
   const TextTable &t = ws_.Text_Table;
   const int row = ACG_SNMP->current_row();
-  std::string error;
+  Message error;
   std::optional<SnmpRequestSpec> target = request_spec(grid(), row, &error);
   if (!target || trim(grid().cell(row, rq_ip_address)).empty() || target->oid.empty()) {
-    messages_.error(error.empty() ? fill_text(t[1215], {std::to_string(row)}) : error);
+    messages_.error(error.empty() ? fill_text(t[1215], {std::to_string(row)}) : compose(error, t));
     return;
   }
   // Nothing is sent that OK would refuse for this row.

@@ -238,7 +238,7 @@ void TFBoot::Btn_UpdateClick() {
       operations_request(ws_, address, ws_.Last_Update_Option, ws_.Last_Read_Back);
   const EarlierOperationsFile earlier = note_earlier_operations_file(ws_.updater_dir());
   if (auto error = Compile_XML_Parameter_New_Boot(request, ws_.updater_dir())) {
-    messages_.error(t[1042] + *error);
+    messages_.error(t[1042] + compose(*error, t));
     return;
   }
   std::string why;
@@ -246,7 +246,7 @@ void TFBoot::Btn_UpdateClick() {
   if (!program.started()) {
     // Nothing of an attempt that never reached the updater is left behind.
     if (auto error = restore_operations_file(earlier))
-      why += "\n" + t[1470] + *error;
+      why += "\n" + t[1470] + compose(*error, t);
     messages_.error(why);
     return;
   }

@@ -83,8 +83,7 @@ LastUpdateReview compare_with_last_update(const fs::path &config_dir, const Buil
   return review;
 }
 
-std::optional<std::string> store_last_update(const fs::path &config_dir,
-                                             const BuiltImages &images) {
+std::optional<Message> store_last_update(const fs::path &config_dir, const BuiltImages &images) {
   return Write_Bank_Files(images, last_update_dir(config_dir));
 }
 

@@ -38,8 +38,8 @@ LastUpdateReview compare_with_last_update(const std::filesystem::path &config_di
 
 // Keeps the images just sent as the copy of the last update (both files
 // replaced as a pair). Error message on failure.
-std::optional<std::string> store_last_update(const std::filesystem::path &config_dir,
-                                             const BuiltImages &images);
+std::optional<Message> store_last_update(const std::filesystem::path &config_dir,
+                                         const BuiltImages &images);
 
 // One line of the review: a changed field, a length or a note about the copy.
 struct ReviewLine {

@@ -89,8 +89,8 @@ std::string operations_file_text(const OperationsRequest &r) {
   return out.str();
 }
 
-std::optional<std::string> Compile_XML_Parameter_New_Boot(const OperationsRequest &request,
-                                                          const std::filesystem::path &folder) {
+std::optional<Message> Compile_XML_Parameter_New_Boot(const OperationsRequest &request,
+                                                      const std::filesystem::path &folder) {
   return write_file_atomic(folder / Operations_File_Name, operations_file_text(request));
 }
 
@@ -103,7 +103,7 @@ EarlierOperationsFile note_earlier_operations_file(const std::filesystem::path &
   return earlier;
 }
 
-std::optional<std::string> restore_operations_file(const EarlierOperationsFile &earlier) {
+std::optional<Message> restore_operations_file(const EarlierOperationsFile &earlier) {
   if (earlier.text)
     return write_file_atomic(earlier.path, *earlier.text);
   // An earlier file that could not be read cannot be put back; the new one
@@ -113,7 +113,7 @@ std::optional<std::string> restore_operations_file(const EarlierOperationsFile &
   std::error_code ec;
   std::filesystem::remove(earlier.path, ec);
   if (ec)
-    return utf8_from_path(earlier.path) + ": " + ec.message();
+    return placed(utf8_from_path(earlier.path), system_error_message(ec));
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/message.h"
 #include "workspace/workspace.h"
 
 namespace tessitor {
@@ -36,8 +37,8 @@ std::string operations_file_text(const OperationsRequest &request);
 
 // Writes the operations file into `folder` atomically, replacing any earlier
 // one. Error message when it cannot be written.
-std::optional<std::string> Compile_XML_Parameter_New_Boot(const OperationsRequest &request,
-                                                          const std::filesystem::path &folder);
+std::optional<Message> Compile_XML_Parameter_New_Boot(const OperationsRequest &request,
+                                                      const std::filesystem::path &folder);
 
 // The operations file as it was before an update wrote its own, so that an
 // attempt whose updater then cannot be started leaves nothing behind.
@@ -49,7 +50,7 @@ struct EarlierOperationsFile {
 EarlierOperationsFile note_earlier_operations_file(const std::filesystem::path &folder);
 // Puts the earlier file back (or removes the new one when there was none).
 // Error message when that fails.
-std::optional<std::string> restore_operations_file(const EarlierOperationsFile &earlier);
+std::optional<Message> restore_operations_file(const EarlierOperationsFile &earlier);
 
 // The request for the workspace's folders.
 OperationsRequest operations_request(const Workspace &ws, const std::string &ip_address, int option,

@@ -78,7 +78,8 @@ StartedProgram start_updater(const UpdaterCommand &updater, const TextTable &tex
   }
 #endif
   if (!p.started())
-    message = texts[1041] + utf8_from_path(updater.program) + " (" + p.error() + ")";
+    message =
+        texts[1041] + utf8_from_path(updater.program) + " (" + compose(p.error(), texts) + ")";
   return p;
 }
 

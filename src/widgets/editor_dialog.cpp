@@ -73,7 +73,7 @@ void EditorDialog::set_ok_button(QPushButton *ok) {
 }
 
 bool EditorDialog::open_broken_document(const std::filesystem::path &path,
-                                        const std::string &parser_error) {
+                                        const Message &parser_error) {
   BrokenDocumentNotice notice = set_aside_broken_document(path, parser_error, texts_);
   messages_.error(notice.message);
   return notice.open;
@@ -95,7 +95,7 @@ void EditorDialog::export_csv(const std::string &csv, const std::filesystem::pat
     *file += ".csv";
   remember_csv_folder(*file);
   if (auto error = write_file_atomic(*file, csv))
-    messages_.error(utf8_from_path(*file) + ": " + *error);
+    messages_.error(utf8_from_path(*file) + ": " + compose(*error, texts_));
 }
 
 void EditorDialog::import_csv(
@@ -107,7 +107,7 @@ void EditorDialog::import_csv(
   remember_csv_folder(*file);
   FileRead read = read_regular_file(*file);
   if (!read.bytes) {
-    messages_.error(utf8_from_path(*file) + ": " + read.error);
+    messages_.error(utf8_from_path(*file) + ": " + compose(read.error, texts_));
     return;
   }
   Answer answer = messages_.ask_yes_no_cancel(texts_[text_replace_question]);

@@ -81,7 +81,7 @@ protected:
 
   // Reports a document the parser gave up on and sets it aside; true when
   // the window may open on the rows read before the fault.
-  bool open_broken_document(const std::filesystem::path &path, const std::string &parser_error);
+  bool open_broken_document(const std::filesystem::path &path, const Message &parser_error);
 
   void showEvent(QShowEvent *event) override;
 

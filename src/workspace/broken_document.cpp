@@ -6,13 +6,14 @@
 namespace tessitor {
 
 BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path,
-                                               const std::string &parser_error,
-                                               const TextTable &texts, const std::tm &when) {
+                                               const Message &parser_error, const TextTable &texts,
+                                               const std::tm &when) {
   BrokenDocumentNotice out;
-  std::string head = texts[1111] + utf8_from_path(path) + texts[1112] + parser_error;
+  std::string head =
+      texts[1111] + utf8_from_path(path) + texts[1112] + compose(parser_error, texts);
   BrokenCopy copy = keep_broken_document(path, when);
   if (copy.copy.empty()) {
-    out.message = head + texts[1115] + copy.error;
+    out.message = head + texts[1115] + compose(copy.error, texts);
     return out;
   }
   out.open = true;
@@ -21,7 +22,7 @@ BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path
 }
 
 BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path,
-                                               const std::string &parser_error,
+                                               const Message &parser_error,
                                                const TextTable &texts) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

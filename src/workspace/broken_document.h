@@ -19,11 +19,10 @@ struct BrokenDocumentNotice {
 // and composes the message: the document, the parser's fault with its line
 // and column, and the copy's name, or why no copy could be kept.
 BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path,
-                                               const std::string &parser_error,
-                                               const TextTable &texts, const std::tm &when);
+                                               const Message &parser_error, const TextTable &texts,
+                                               const std::tm &when);
 // The same, stamped with the local time now.
 BrokenDocumentNotice set_aside_broken_document(const std::filesystem::path &path,
-                                               const std::string &parser_error,
-                                               const TextTable &texts);
+                                               const Message &parser_error, const TextTable &texts);
 
 } // namespace tessitor

@@ -85,7 +85,8 @@ StartedProgram StartedProgram::start(const std::vector<std::string> &command, bo
   info.lpParameters = reinterpret_cast<LPCWSTR>(params.c_str());
   info.nShow = hidden ? SW_HIDE : SW_SHOWNORMAL;
   if (!ShellExecuteExW(&info) || !info.hProcess) {
-    p.error_ = "system error " + std::to_string(GetLastError());
+    p.error_ = system_error_message(
+        std::error_code(static_cast<int>(GetLastError()), std::system_category()));
     return p;
   }
   p.started_ = true;
@@ -123,7 +124,7 @@ StartedProgram StartedProgram::start(const std::vector<std::string> &command, bo
   pid_t pid = 0;
   int rc = posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ);
   if (rc != 0) {
-    p.error_ = std::strerror(rc);
+    p.error_ = system_error_message(rc);
     return p;
   }
   p.started_ = true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/message.h"
+
 namespace tessitor {
 
 // How long the configurator waits for the updater before it goes on.
@@ -34,7 +36,7 @@ public:
 
   bool started() const { return started_; }
   // Why the start failed (the system's reason), empty when it started.
-  const std::string &error() const { return error_; }
+  const Message &error() const { return error_; }
   // Polls without blocking; true once the program has ended.
   bool ended();
 
@@ -42,7 +44,7 @@ private:
   void release();
   bool started_ = false;
   bool ended_ = false;
-  std::string error_;
+  Message error_;
 #ifdef _WIN32
   void *process_ = nullptr;
 #else

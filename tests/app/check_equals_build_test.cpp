@@ -227,7 +227,7 @@ TEST_P(CheckEqualsBuild, CheckAndBuildGiveOneAnswer) {
   std::vector<std::string> listed;
   for (const DocumentCheckResult &r : check_configuration_documents(dir, texts))
     if (r.check.status != DocumentCheck::Status::passed)
-      listed.push_back((r.file.empty() ? "" : r.file + ": ") + r.check.message);
+      listed.push_back((r.file.empty() ? "" : r.file + ": ") + compose_english(r.check.message));
   EXPECT_EQ(listed, std::vector<std::string>{c.message});
 }
 INSTANTIATE_TEST_SUITE_P(Cases, CheckEqualsBuild, testing::ValuesIn(hole_cases),

@@ -66,6 +66,27 @@ const StepWindow step_windows[] = {
 const char *const step_buttons[] = {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_SNMP_Manager_Access",
                                     "Btn_CreateBin", "Btn_Data_Map"};
 
+// Refusals of step 5 and the German the window shows for them: a document
+// that cannot be read, a build the image builder refuses, and, without a
+// document, a folder in the place of the first image (its path comes first).
+struct GermanRefusal {
+  const char *name;
+  const char *file;
+  std::string content;
+  const char *german;
+};
+const GermanRefusal german_refusals[] = {
+    {"malformed document", "ParGen.xml", "<Par_Gen><broken></Par_Gen>",
+     "ParGen.xml: das XML ist in Zeile 1, Spalte 20 fehlerhaft: \"Start-end tags mismatch\""},
+    {"topic area too long", "MQTT_Set_Topic.xml",
+     "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"N\" QoS=\"0\" Mnemonic=\"\" "
+     "DataType=\"Int\" Dimension=\"1\" Position=\"0\" Template=\"" +
+         std::string(600000, 'x') + "\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>",
+     "Die Images der Konfiguration wurden nicht erzeugt: der Topic-Bereich belegt 600273 Bytes, "
+     "mehr als die 458752 Bytes, die das Ger\xC3\xA4t daf\xC3\xBCr bereith\xC3\xA4lt"},
+    {"image file is a folder", nullptr, "", " kann nicht geschrieben werden: Ist ein Ordner"},
+};
+
 // The buttons that show only an icon.
 const char *const icon_buttons[] = {"Btn_Info", "Btn_Opz", "Btn_Close"};
 
@@ -316,6 +337,37 @@ private slots:
     QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
     QVERIFY(!std::filesystem::exists(dir / "PROJECTS" / "p" / "bin" / "bank1.bin"));
     QCOMPARE(opened, QString());
+  }
+
+  // A refused step 5 speaks the language in use: the document's fault and
+  // the system's reason alike, the parser's own words quoted after ours.
+  void refused_update_step_reads_in_german_data() {
+    test::add_case_rows(german_refusals, [](const GermanRefusal &r) { return r.name; });
+  }
+
+  void refused_update_step_reads_in_german() {
+    const GermanRefusal &r = test::case_row(german_refusals);
+    test::TempDir dir;
+    const std::filesystem::path project = dir / "PROJECTS" / "p";
+    std::filesystem::create_directories(project / "bin");
+    std::filesystem::create_directories(dir / "LANGUAGE");
+    std::filesystem::copy_file(std::filesystem::path(TESSITOR_LANGUAGE_DATA) / "Deutsch.lng",
+                               dir / "LANGUAGE" / "Deutsch.lng");
+    test::write_file(dir / "Tessitor.xml",
+                     "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
+                     "<lastproj><projectname>p</projectname></lastproj></Conf_Settings>");
+    if (r.file)
+      test::write_file(project / r.file, r.content);
+    else
+      std::filesystem::create_directories(project / "bin" / "bank1.bin" / "x");
+    ScriptedMessages messages;
+    TFTessitoreFirmWare window(dir.path(), messages);
+    window.show();
+    QTest::mouseClick(child<QPushButton>(&window, "Btn_CreateBin"), Qt::LeftButton);
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown[0].kind, ScriptedMessages::Kind::error);
+    const std::string bank1 = (project / "bin" / "bank1.bin").string();
+    QCOMPARE(messages.last_text(), r.file ? std::string(r.german) : bank1 + r.german);
   }
 
   // Step 5 end to end: a real echo request to 127.0.0.1 and a stand-in

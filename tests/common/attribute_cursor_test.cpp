@@ -7,6 +7,7 @@
 
 #include "common/xml_document.h"
 #include "support/case_names.h"
+#include "support/english.h"
 
 using namespace tessitor;
 

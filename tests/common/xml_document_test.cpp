@@ -2,6 +2,7 @@
 
 #include "common/xml_document.h"
 #include "support/case_names.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 
 #include <sys/stat.h>
@@ -123,14 +124,15 @@ TEST_F(XmlFileKinds, OnlyRegularFilesAreRead) {
   EXPECT_EQ(small.bytes, "<r/>");
   const FileRead large = read_regular_file(dir / "real.xml", 3);
   EXPECT_EQ(large.bytes, std::nullopt);
-  EXPECT_NE(large.error.find("larger than 3 bytes"), std::string::npos) << large.error;
+  EXPECT_NE(compose_english(large.error).find("larger than 3 bytes"), std::string::npos)
+      << large.error;
 }
 
 TEST_P(XmlNotRegularFile, OnlyRegularFilesAreRead) {
   const char *name = GetParam();
   auto d = load_document(dir / name);
   EXPECT_EQ(d.status, LoadStatus::malformed) << name;
-  EXPECT_NE(d.error.find(name), std::string::npos) << d.error;
+  EXPECT_NE(compose_english(d.error).find(name), std::string::npos) << d.error;
   EXPECT_EQ(read_file(dir / name), std::nullopt) << name;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, XmlNotRegularFile,
@@ -165,14 +167,14 @@ TEST_P(XmlParserFault, ParserFaultNamesLineAndColumnAndKeepsWhatWasRead) {
   EXPECT_EQ(d.line, c.line) << c.text << " " << d.error;
   EXPECT_EQ(d.column, c.column) << c.text << " " << d.error;
   std::string place = "line " + std::to_string(c.line) + ", column " + std::to_string(c.column);
-  EXPECT_NE(d.error.find(place), std::string::npos) << d.error;
+  EXPECT_NE(compose_english(d.error).find(place), std::string::npos) << d.error;
 
   // The same from a file, which is parsed where it was read.
   test::TempDir dir;
   test::write_file(dir / "fault.xml", c.text);
   auto f = load_document(dir / "fault.xml");
   EXPECT_EQ(f.status, LoadStatus::malformed);
-  EXPECT_EQ(f.error, d.error);
+  EXPECT_EQ(compose_english(f.error), compose_english(d.error));
   EXPECT_EQ(f.partial, d.partial);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, XmlParserFault, testing::ValuesIn(fault_cases),
@@ -241,8 +243,8 @@ TEST(XmlDocument, FailedAtomicWriteSaysWhyAndLeavesNoTemporaryFile) {
   std::filesystem::create_directories(dir / "bank2.bin" / "inner");
   auto error = write_file_atomic(dir / "bank2.bin", "x");
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->rfind("cannot write ", 0), 0u) << *error;
-  EXPECT_EQ(error->find("Success"), std::string::npos) << *error;
+  EXPECT_EQ(compose_english(*error).rfind("cannot write ", 0), 0u) << *error;
+  EXPECT_EQ(compose_english(*error).find("Success"), std::string::npos) << *error;
   int files = 0;
   for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(dir.path()))
     ++files;
@@ -258,7 +260,7 @@ TEST(XmlDocument, ASaveNeverWritesTextThatIsNotUtf8) {
     doc.append_child("r").append_attribute("a").set_value(value);
     auto error = save_document_atomic(doc, path);
     ASSERT_TRUE(error.has_value()) << value;
-    EXPECT_NE(error->find("not UTF-8"), std::string::npos) << *error;
+    EXPECT_NE(compose_english(*error).find("not UTF-8"), std::string::npos) << *error;
     EXPECT_EQ(test::read_file_bytes(path), "<r a=\"old\"/>");
   }
   pugi::xml_document doc;

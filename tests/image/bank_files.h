@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "image/image_builder.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 
 namespace tessitor::test {
@@ -140,7 +141,7 @@ protected:
     std::filesystem::create_directories(dir);
     BuildOutcome out = Build_Images(dir);
     EXPECT_FALSE(out.ok);
-    return out.message;
+    return compose_english(out.message);
   }
 };
 

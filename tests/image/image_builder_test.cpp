@@ -3,6 +3,7 @@
 #include "image/bank_files.h"
 #include "image/image_builder.h"
 #include "support/case_names.h"
+#include "support/english.h"
 
 using namespace tessitor;
 using namespace tessitor::test;
@@ -75,7 +76,7 @@ TEST_F(ImageTest, WritingCreatesTheFolderAndReportsFailures) {
   write_file(dir / "plain", "x");
   auto error = Write_Bank_Files(out.images, dir / "plain" / "bin");
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find("plain"), std::string::npos);
+  EXPECT_NE(compose_english(*error).find("plain"), std::string::npos);
   // Nothing but the two files is left in the folder.
   std::size_t files = 0;
   for (const auto &e : std::filesystem::directory_iterator(dir / "deep" / "bin")) {
@@ -95,7 +96,7 @@ TEST_F(ImageTest, FailedSecondFileKeepsTheEarlierPair) {
   std::filesystem::create_directories(dir / "bin" / "bank2.bin" / "x");
   auto error = Write_Bank_Files(out.images, dir / "bin");
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find("bank2.bin"), std::string::npos) << *error;
+  EXPECT_NE(compose_english(*error).find("bank2.bin"), std::string::npos) << *error;
   EXPECT_EQ(read_file_bytes(dir / "bin" / "bank1.bin"), before.bank1);
 
   TempDir fresh;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "image/image_builder.h"
+#include "support/english.h"
 #include "support/examples.h"
 #include "support/temp_dir.h"
 

@@ -17,6 +17,7 @@
 #include "params/par_gen_document.h"
 #include "params/par_gen_validation.h"
 #include "support/cli_runner.h"
+#include "support/english.h"
 #include "support/live_servers.h"
 
 namespace tessitor {

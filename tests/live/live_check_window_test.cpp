@@ -230,7 +230,7 @@ private slots:
 private:
   static void ASSERT_SAVE(Configuration &c, const ParGenDocument &d) {
     if (auto e = save_par_gen_document(d, c.ws.ParGen_File))
-      qFatal("%s", e->c_str());
+      qFatal("%s", compose_english(*e).c_str());
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "mqtt/topic_check.h"
 #include "support/cli_runner.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -39,7 +40,7 @@ TEST(TopicCheck, PassesFailsUnreadableAndWarnings) {
   test::write_file(path, "<MQTT_Set_Topic a=\"1\" a=\"2\"/>");
   r = check_topic_document(path, texts);
   EXPECT_EQ(r.status, DocumentCheck::Status::unreadable);
-  EXPECT_NE(r.message.find("attribute"), std::string::npos) << r.message;
+  EXPECT_NE(compose_english(r.message).find("attribute"), std::string::npos) << r.message;
 }
 
 TEST(TopicCheck, CommandLinePrintsTheDocumentName) {

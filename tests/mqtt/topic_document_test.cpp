@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mqtt/topic_document.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -143,7 +144,7 @@ TEST(TopicDocument, OptionRowsAndMissingElements) {
   EXPECT_EQ(d.publish.cell(2, pub_topic), "2");
   EXPECT_FALSE(d.allow_cr_lf);
   ASSERT_EQ(load.errors.size(), 1u);
-  EXPECT_NE(load.errors[0].find("MQTT_Subscribe"), std::string::npos);
+  EXPECT_NE(compose_english(load.errors[0]).find("MQTT_Subscribe"), std::string::npos);
 
   d = load_text(dir,
                 "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"1\">"
@@ -176,7 +177,7 @@ TEST(TopicDocument, RowsBeyondTheGridAreReported) {
   TopicDocument d = load_text(dir, text, &load);
   EXPECT_EQ(d.publish.cell(topic_row_count, pub_topic), "t1024");
   ASSERT_EQ(load.warnings.size(), 1u);
-  EXPECT_NE(load.warnings[0].find("1026"), std::string::npos) << load.warnings[0];
+  EXPECT_NE(compose_english(load.warnings[0]).find("1026"), std::string::npos) << load.warnings[0];
   EXPECT_TRUE(load.errors.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "params/par_gen_check.h"
 #include "params/par_gen_document.h"
 #include "support/cli_runner.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;

@@ -4,6 +4,7 @@
 
 #include "params/par_gen_document.h"
 #include "support/case_names.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;

@@ -45,7 +45,7 @@ struct Fixture {
   // Shows the window with a document (written to ParGen.xml first).
   void show(const ParGenDocument &d) {
     if (auto e = save_par_gen_document(d, ws.ParGen_File))
-      qFatal("%s", e->c_str());
+      qFatal("%s", compose_english(*e).c_str());
     QVERIFY(window->FormShow());
     window->show();
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "snmp/request_document.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -141,7 +142,7 @@ TEST(RequestDocument, MissingAndMalformedDocuments) {
                                     "<row IP_Address=\"2.2.2.2\"/><row IP_Address=\"3.3.3.3\" <");
   DocumentLoad<RequestDocument> load = load_request_document(dir / "bad.xml");
   EXPECT_EQ(load.status, LoadStatus::malformed);
-  EXPECT_NE(load.error.find("line 2"), std::string::npos) << load.error;
+  EXPECT_NE(compose_english(load.error).find("line 2"), std::string::npos) << load.error;
   EXPECT_TRUE(load.partial);
   EXPECT_EQ(load.line, 2);
   EXPECT_GT(load.column, 0);
@@ -164,8 +165,8 @@ TEST(RequestDocument, RowsBeyond512AreCutWithAWarning) {
   ASSERT_EQ(load.status, LoadStatus::ok);
   const Grid &g = load.document.requests;
   ASSERT_EQ(load.warnings.size(), 1u);
-  EXPECT_NE(load.warnings[0].find("515"), std::string::npos) << load.warnings[0];
-  EXPECT_NE(load.warnings[0].find("512"), std::string::npos) << load.warnings[0];
+  EXPECT_NE(compose_english(load.warnings[0]).find("515"), std::string::npos) << load.warnings[0];
+  EXPECT_NE(compose_english(load.warnings[0]).find("512"), std::string::npos) << load.warnings[0];
   EXPECT_EQ(g.cell(512, rq_ip_address), "10.0.2.0");
   EXPECT_EQ(request_table_length(g), 512);
 
@@ -186,7 +187,7 @@ TEST(RequestDocument, FailedWriteIsReported) {
   g.cell(1, rq_ip_address) = "1.1.1.1";
   auto error = save_request_document({g}, dir / "SNMP_Manager.xml");
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find("SNMP_Manager.xml"), std::string::npos) << *error;
+  EXPECT_NE(compose_english(*error).find("SNMP_Manager.xml"), std::string::npos) << *error;
   EXPECT_EQ(test::read_file_bytes(dir / "SNMP_Manager.xml" / "keep"), "x");
   int entries = 0;
   for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir.path()))

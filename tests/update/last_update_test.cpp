@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/english.h"
 #include "support/examples.h"
 #include "support/temp_dir.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/xml_document.h"
+#include "support/english.h"
 #include "support/temp_dir.h"
 #include "update/operations_file.h"
 

@@ -49,7 +49,7 @@ class UpdateReviewDialogTest : public QObject {
   static BuiltImages build(const fs::path &dir) {
     BuildOutcome out = Build_Images(dir);
     if (!out.ok)
-      qFatal("build refused: %s", out.message.c_str());
+      qFatal("build refused: %s", compose_english(out.message).c_str());
     return out.images;
   }
 
