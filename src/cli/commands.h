@@ -27,10 +27,15 @@ Run add_import_table_command(CLI::App &app);
 Run add_map_command(CLI::App &app);
 Run add_run_command(CLI::App &app);
 
-// The live checks talk to a broker and to SNMP agents through libraries that
-// no other command needs; tessitor-cli hands them to the small program
+// The live commands talk to a broker and to SNMP agents through libraries
+// that no other command needs; tessitor-cli hands them to the small program
 // tessitor-live, so its other commands start without loading those
-// libraries. Each program links one definition of these two.
+// libraries. `live_commands` is the one list of them, read by both programs:
+// each adds its subcommand with its options, and what it runs is the check
+// in tessitor-live and the hand-over in tessitor-cli (live_commands.cpp).
+using AddCommand = Run (*)(CLI::App &app);
+const std::vector<AddCommand> &live_commands();
+// The checks themselves, defined in tessitor-live only (live_runs.cpp).
 int run_test_broker(const std::string &dir, int timeout, bool as_device);
 int run_test_request(const std::string &dir, int row, const std::optional<std::string> &set,
                      int port);
@@ -44,7 +49,9 @@ struct RunRequest {
   bool json = false;
 };
 int run_twin(const RunRequest &request);
-// The process's own arguments, kept by main for handing a command on.
+// tessitor-cli: runs tessitor-live with this process's arguments, which main
+// keeps, and gives its exit status.
+int hand_on_to_live();
 void remember_arguments(int argc, char **argv);
 
 } // namespace tessitor::cli

@@ -32,7 +32,9 @@ std::filesystem::path live_program() {
   return dir / Live_Program_Name;
 }
 
-int hand_on() {
+} // namespace
+
+int hand_on_to_live() {
   const std::filesystem::path program = live_program();
   std::vector<char *> argv(saved_argv, saved_argv + saved_argc);
   argv.push_back(nullptr);
@@ -44,23 +46,13 @@ int hand_on() {
   return 2;
 }
 
-} // namespace
-
 void remember_arguments(int argc, char **argv) {
   saved_argc = argc;
   saved_argv = argv;
 }
 
-int run_test_broker(const std::string &, int, bool) {
-  return hand_on();
-}
-
-int run_test_request(const std::string &, int, const std::optional<std::string> &, int) {
-  return hand_on();
-}
-
 int run_twin(const RunRequest &) {
-  return hand_on();
+  return hand_on_to_live();
 }
 
 } // namespace tessitor::cli

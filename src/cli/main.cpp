@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "common/paths.h"
+#include "common/process_heap.h"
 #include "common/product.h"
 #include "workspace/data_place.h"
 #include "workspace/program_info.h"
@@ -43,6 +44,8 @@ constexpr const char *examples =
 } // namespace
 
 int main(int argc, char **argv) {
+  // Every command reads a few documents, or a configuration's worth, and ends.
+  tessitor::prepare_heap_for_documents();
   CLI::App app{"tessitor-cli: headless front of the Tessitor configurator for the CT40210 "
                "\"SNMP Manager / MQTT - Converter\"."};
   app.require_subcommand(1);
@@ -61,14 +64,13 @@ int main(int argc, char **argv) {
   add(tessitor::cli::add_check_command(app));
   add(tessitor::cli::add_build_command(app));
   add(tessitor::cli::add_inspect_command(app));
-  add(tessitor::cli::add_test_broker_command(app));
-  add(tessitor::cli::add_test_request_command(app));
+  for (tessitor::cli::AddCommand add_live : tessitor::cli::live_commands())
+    add(add_live(app));
   add(tessitor::cli::add_update_command(app));
   add(tessitor::cli::add_diff_command(app));
   add(tessitor::cli::add_export_table_command(app));
   add(tessitor::cli::add_import_table_command(app));
   add(tessitor::cli::add_map_command(app));
-  add(tessitor::cli::add_run_command(app));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {

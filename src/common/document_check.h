@@ -37,14 +37,18 @@ template <class D> struct DocumentLoad {
 
 // The parser's verdict on a file, before the document's own reading.
 template <class D> DocumentLoad<D> document_load_of(const LoadedDocument &loaded, D document) {
-  DocumentLoad<D> out;
-  out.status = loaded.status;
-  out.error = loaded.error;
-  out.line = loaded.line;
-  out.column = loaded.column;
-  out.partial = loaded.partial;
-  out.document = std::move(document);
-  return out;
+  // Built in one go: a default DocumentLoad would first build a default
+  // document (a table document's grids hold thousands of cells) only to have
+  // it replaced.
+  return DocumentLoad<D>{.status = loaded.status,
+                         .error = loaded.error,
+                         .line = loaded.line,
+                         .column = loaded.column,
+                         .partial = loaded.partial,
+                         .errors = {},
+                         .warnings = {},
+                         .rows_in_file = std::vector<int>(2, 0),
+                         .document = std::move(document)};
 }
 
 struct DocumentCheck {

@@ -9,13 +9,17 @@
 namespace tessitor {
 
 std::string trim(std::string_view text) {
+  return std::string(trim_view(text));
+}
+
+std::string_view trim_view(std::string_view text) {
   std::size_t b = 0;
   std::size_t e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= 0x20)
     ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20)
     --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
 
 std::string to_upper_ascii(std::string_view text) {
@@ -50,9 +54,19 @@ std::optional<std::int64_t> parse_int64(std::string_view text) {
   }
   if (i == text.size())
     return std::nullopt;
-  // Accumulate as a negative number so that INT64_MIN fits.
+  // Accumulate as a negative number so that INT64_MIN fits. Eighteen digits
+  // cannot leave the range; only a longer text needs the test at each digit.
   std::int64_t value = 0;
   constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+  if (text.size() - i <= 18) {
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c < '0' || c > '9')
+        return std::nullopt;
+      value = value * 10 - (c - '0');
+    }
+    return negative ? value : -value;
+  }
   for (; i < text.size(); ++i) {
     char c = text[i];
     if (c < '0' || c > '9')

@@ -16,6 +16,8 @@ namespace tessitor {
 
 // Removes every character whose code is at most U+0020 from both ends.
 std::string trim(std::string_view text);
+// The same, as a view into `text`.
+std::string_view trim_view(std::string_view text);
 
 // Converts ASCII a-z only; every other byte stays as it is.
 std::string to_upper_ascii(std::string_view text);

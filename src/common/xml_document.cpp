@@ -51,47 +51,61 @@ Message reason_for(const fs::path &path, Message why) {
 
 } // namespace
 
-FileRead read_regular_file(const fs::path &path, std::uintmax_t limit) {
-  FileRead out;
+namespace {
+
+// Opens a regular file (following links) of at most `limit` bytes for
+// reading and gives its size; null with out.missing or out.error set for
+// anything else.
+std::FILE *open_regular_file(const fs::path &path, std::uintmax_t limit, FileRead &out,
+                             std::uintmax_t &size) {
   std::error_code ec;
   const fs::file_status link = fs::symlink_status(path, ec);
   if (link.type() == fs::file_type::not_found) {
     out.missing = true;
     out.error = reason_for(path, Message(text_no_such_file));
-    return out;
+    return nullptr;
   }
   if (ec) {
     out.error = reason_for(path, system_error_message(ec));
-    return out;
+    return nullptr;
   }
   const fs::file_status target = fs::status(path, ec);
   if (target.type() == fs::file_type::not_found) {
     out.error = reason_for(path, Message(text_link_leads_nowhere));
-    return out;
+    return nullptr;
   }
   if (ec) {
     out.error = reason_for(path, system_error_message(ec));
-    return out;
+    return nullptr;
   }
   // A FIFO would block the reader for ever and a device may never end.
   if (target.type() != fs::file_type::regular) {
     out.error = reason_for(path, Message(text_not_a_regular_file));
-    return out;
+    return nullptr;
   }
-  const std::uintmax_t size = fs::file_size(path, ec);
+  size = fs::file_size(path, ec);
   if (ec) {
     out.error = reason_for(path, system_error_message(ec));
-    return out;
+    return nullptr;
   }
   if (size > limit) {
     out.error = reason_for(path, Message(text_larger_than, {std::to_string(limit)}));
-    return out;
+    return nullptr;
   }
   std::FILE *f = std::fopen(path.string().c_str(), "rb");
-  if (!f) {
+  if (!f)
     out.error = reason_for(path, system_error_message(errno));
+  return f;
+}
+
+} // namespace
+
+FileRead read_regular_file(const fs::path &path, std::uintmax_t limit) {
+  FileRead out;
+  std::uintmax_t size = 0;
+  std::FILE *f = open_regular_file(path, limit, out, size);
+  if (!f)
     return out;
-  }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(size));
   char buffer[65536];
@@ -129,22 +143,39 @@ bool valid_text(const char *text) {
 }
 
 // Whether an element repeats an attribute name. Rows carry a dozen or more
-// attributes, so the names are sorted in a buffer kept from one element to
-// the next instead of building a set for each.
-bool repeats_attribute(pugi::xml_node element, std::vector<std::string_view> &names,
-                       std::string_view &repeated) {
-  names.clear();
-  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-    names.emplace_back(a.name());
-  if (names.size() < 2)
-    return false;
-  std::sort(names.begin(), names.end());
-  auto same = std::adjacent_find(names.begin(), names.end());
-  if (same == names.end())
-    return false;
-  repeated = *same;
-  return true;
-}
+// attributes, nearly always the same names in the same order as the row
+// before: an element whose names match, one by one, those of the last
+// element found without a repeat has none either. Otherwise the names are
+// sorted in a buffer kept from one element to the next instead of building a
+// set for each.
+class RepeatedAttributes {
+public:
+  bool find(pugi::xml_node element, std::string_view &repeated) {
+    std::size_t i = 0;
+    pugi::xml_attribute a = element.first_attribute();
+    for (; a && i < last_.size() && last_[i] == a.name(); a = a.next_attribute())
+      ++i;
+    if (!a && i == last_.size())
+      return false;
+    last_.clear();
+    for (a = element.first_attribute(); a; a = a.next_attribute())
+      last_.emplace_back(a.name());
+    if (last_.size() < 2)
+      return false;
+    sorted_.assign(last_.begin(), last_.end());
+    std::sort(sorted_.begin(), sorted_.end());
+    auto same = std::adjacent_find(sorted_.begin(), sorted_.end());
+    if (same == sorted_.end())
+      return false;
+    repeated = *same;
+    last_.clear();
+    return true;
+  }
+
+private:
+  std::vector<std::string_view> last_;   // names of the last element without a repeat
+  std::vector<std::string_view> sorted_; // reused for sorting
+};
 
 // Checks every element and attribute under node: no repeated attribute
 // names, and, when `check_text`, only valid Unicode in names and values (a
@@ -152,7 +183,7 @@ bool repeats_attribute(pugi::xml_node element, std::vector<std::string_view> &na
 // the byte check before parsing cannot see). Returns the fault, or an empty
 // message.
 Message tree_fault(pugi::xml_node node, bool check_text) {
-  std::vector<std::string_view> names;
+  RepeatedAttributes repeats;
   for (pugi::xml_node n = node; n;) {
     if (check_text && (!valid_text(n.name()) || !valid_text(n.value())))
       return Message(text_not_valid_unicode);
@@ -161,7 +192,7 @@ Message tree_fault(pugi::xml_node node, bool check_text) {
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
           if (!valid_text(a.name()) || !valid_text(a.value()))
             return Message(text_not_valid_unicode);
-      if (std::string_view repeated; repeats_attribute(n, names, repeated)) {
+      if (std::string_view repeated; repeats.find(n, repeated)) {
         // The first name repeated in document order, as a reader would find it.
         std::set<std::string_view> seen;
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
@@ -292,6 +323,43 @@ void drop_unfinished_element(pugi::xml_document &doc, std::string_view bytes,
   last.parent().remove_child(last);
 }
 
+// What a document that pugixml read whole must also be: one root element with
+// only whitespace, comments and processing instructions beside it, no
+// repeated attribute, and, when `check_text`, only valid Unicode text. Sets
+// the status; false (and the document emptied) when it is malformed.
+bool finish_parsed(LoadedDocument &out, bool check_text) {
+  pugi::xml_node root = out.doc.document_element();
+  if (!root) {
+    out.status = LoadStatus::malformed;
+    out.error = Message(text_no_document_element);
+    out.doc.reset();
+    return false;
+  }
+  for (pugi::xml_node n = out.doc.first_child(); n; n = n.next_sibling()) {
+    if (n == root)
+      continue;
+    bool allowed = n.type() == pugi::node_comment || n.type() == pugi::node_pi ||
+                   n.type() == pugi::node_declaration || n.type() == pugi::node_doctype ||
+                   (n.type() == pugi::node_pcdata && is_blank(n.value()));
+    if (!allowed) {
+      out.status = LoadStatus::malformed;
+      out.error = n.type() == pugi::node_element
+                      ? Message(text_second_element, {std::string(n.name())})
+                      : Message(text_content_outside_root);
+      out.doc.reset();
+      return false;
+    }
+  }
+  if (Message fault = tree_fault(root, check_text); !fault.empty()) {
+    out.status = LoadStatus::malformed;
+    out.error = std::move(fault);
+    out.doc.reset();
+    return false;
+  }
+  out.status = LoadStatus::ok;
+  return true;
+}
+
 } // namespace
 
 LoadedDocument parse_document(std::string_view bytes) {
@@ -331,42 +399,79 @@ LoadedDocument parse_document(std::string_view bytes) {
     drop_unfinished_element(out.doc, as_is ? bytes : std::string_view(), r.offset);
     return out;
   }
-  pugi::xml_node root = out.doc.document_element();
-  if (!root) {
-    out.status = LoadStatus::malformed;
-    out.error = Message(text_no_document_element);
-    out.doc.reset();
-    return out;
-  }
-  for (pugi::xml_node n = out.doc.first_child(); n; n = n.next_sibling()) {
-    if (n == root)
-      continue;
-    bool allowed = n.type() == pugi::node_comment || n.type() == pugi::node_pi ||
-                   n.type() == pugi::node_declaration || n.type() == pugi::node_doctype ||
-                   (n.type() == pugi::node_pcdata && is_blank(n.value()));
-    if (!allowed) {
-      out.status = LoadStatus::malformed;
-      out.error = n.type() == pugi::node_element
-                      ? Message(text_second_element, {std::string(n.name())})
-                      : Message(text_content_outside_root);
-      out.doc.reset();
-      return out;
-    }
-  }
   // UTF-8 bytes were checked above; their text needs a second look only
   // where a character reference may have made a lone surrogate.
-  const bool check_text = encoding != pugi::encoding_utf8 || !references_are_scalars(bytes);
-  if (Message fault = tree_fault(root, check_text); !fault.empty()) {
-    out.status = LoadStatus::malformed;
-    out.error = std::move(fault);
-    out.doc.reset();
-    return out;
-  }
-  out.status = LoadStatus::ok;
+  finish_parsed(out, encoding != pugi::encoding_utf8 || !references_are_scalars(bytes));
   return out;
 }
 
+namespace {
+
+// The parser's own copy of the bytes is the larger part of the memory a
+// load touches. A plain UTF-8 file is therefore read straight into a buffer
+// the parser takes over and parses where it stands. Null when the file takes
+// the general path: anything but a plain read of the size found, a UTF-16
+// mark, bytes that are not UTF-8 (the general path says why).
+struct ParserBuffer {
+  char *data = nullptr;
+  std::size_t size = 0;
+  ParserBuffer() = default;
+  ParserBuffer(const ParserBuffer &) = delete;
+  ParserBuffer &operator=(const ParserBuffer &) = delete;
+  ~ParserBuffer() {
+    if (data)
+      pugi::get_memory_deallocation_function()(data);
+  }
+  char *release() {
+    char *d = data;
+    data = nullptr;
+    return d;
+  }
+};
+
+bool read_for_parser(const fs::path &path, ParserBuffer &buffer) {
+  FileRead unused;
+  std::uintmax_t size = 0;
+  std::FILE *f = open_regular_file(path, Document_Size_Limit, unused, size);
+  if (!f)
+    return false;
+  // One byte more than the size found shows a file that grew meanwhile.
+  const std::size_t capacity = static_cast<std::size_t>(size) + 1;
+  buffer.data = static_cast<char *>(pugi::get_memory_allocation_function()(capacity));
+  if (!buffer.data) {
+    std::fclose(f);
+    return false;
+  }
+  buffer.size = std::fread(buffer.data, 1, capacity, f);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed || buffer.size != size || size == 0)
+    return false;
+  const std::string_view bytes(buffer.data, buffer.size);
+  return bytes.substr(0, 2) != "\xFF\xFE" && bytes.substr(0, 2) != "\xFE\xFF" &&
+         is_valid_utf8(bytes);
+}
+
+} // namespace
+
 LoadedDocument load_document(const std::filesystem::path &path) {
+  if (ParserBuffer buffer; read_for_parser(path, buffer)) {
+    // Checked before the parser changes the bytes.
+    const bool check_text = !references_are_scalars(std::string_view(buffer.data, buffer.size));
+    LoadedDocument out;
+    const std::size_t size = buffer.size;
+    pugi::xml_parse_result r = out.doc.load_buffer_inplace_own(
+        buffer.release(), size,
+        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
+        pugi::encoding_utf8);
+    if (r) {
+      finish_parsed(out, check_text);
+      return out;
+    }
+    // A parser's fault is placed, and the rows before it kept, from the
+    // bytes as they stand in the file, which the parser has changed: they
+    // are read again.
+  }
   FileRead read = read_regular_file(path);
   if (!read.bytes) {
     LoadedDocument out;

@@ -22,7 +22,10 @@ enum class ColumnKind { text, edit_combo, drop_down, check_box };
 enum class TickReading { upper_cased, trimmed };
 
 inline bool is_ticked(std::string_view cell, TickReading reading = TickReading::upper_cased) {
-  return to_upper_ascii(reading == TickReading::trimmed ? trim(cell) : std::string(cell)) == "Y";
+  if (reading == TickReading::trimmed)
+    cell = trim_view(cell);
+  // Upper-cased, only "y" and "Y" read as "Y".
+  return cell == "Y" || cell == "y";
 }
 
 struct GridColumn {

@@ -24,15 +24,19 @@ public:
 
   pugi::xml_node node;
 
+  // The value as it stands in the document, or null when absent.
+  const char *find(int column) const { return values_[static_cast<std::size_t>(column - 1)]; }
   std::optional<std::string> get(int column) const {
     const char *v = values_[static_cast<std::size_t>(column - 1)];
     if (!v)
       return std::nullopt;
     return std::string(v);
   }
-  std::string get_or(int column, std::string_view missing) const {
+  // The value, or `missing` when absent, without a copy: the text lives as
+  // long as the document (or `missing`).
+  std::string_view get_or(int column, std::string_view missing) const {
     const char *v = values_[static_cast<std::size_t>(column - 1)];
-    return v ? std::string(v) : std::string(missing);
+    return v ? std::string_view(v) : missing;
   }
 
 private:

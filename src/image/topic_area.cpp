@@ -16,20 +16,20 @@ void Init_MQTT_Model(TMQTT &mqtt) {
 }
 
 std::uint32_t Data_Type_Code(std::string_view text) {
-  std::string t = to_upper_ascii(trim(text));
-  if (t == "INT")
+  const std::string_view t = trim_view(text);
+  if (iequals_ascii(t, "INT"))
     return 1;
-  if (t == "FLOAT")
+  if (iequals_ascii(t, "FLOAT"))
     return 2;
-  if (t == "BASE64")
+  if (iequals_ascii(t, "BASE64"))
     return 3;
-  if (t == "SINT")
+  if (iequals_ascii(t, "SINT"))
     return 4;
   return 0;
 }
 
 std::string Strip_CR_LF(std::string_view text, bool keep) {
-  if (keep)
+  if (keep || std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }))
     return std::string(text);
   std::string out;
   out.reserve(text.size());
@@ -61,20 +61,20 @@ public:
       const GridColumn &c = columns_[i];
       if (c.builder_default)
         continue;
-      auto v = get(static_cast<int>(i + 1));
+      const char *v = find(static_cast<int>(i + 1));
       if (!v) {
         error = where(Message(text_attribute_missing, {c.name}));
         return false;
       }
-      if (c.name == "QoS" && !parse_int32(*v)) {
-        error = where(Message(text_qos_not_a_number, {*v}));
+      if (c.name == "QoS" && !parse_int32(v)) {
+        error = where(Message(text_qos_not_a_number, {std::string(v)}));
         return false;
       }
     }
     return true;
   }
   // An attribute as the builder reads it: absent, the column's builder value.
-  std::string value(int column) const {
+  std::string_view value(int column) const {
     const GridColumn &c = columns_[static_cast<std::size_t>(column - 1)];
     return get_or(column, c.builder_default ? std::string_view(*c.builder_default) : "");
   }

@@ -128,7 +128,7 @@ Grid make_subscribe_grid() {
 int topic_table_length(const Grid &grid) {
   // Topic is column 1 in both tables.
   int r = 0;
-  while (r < grid.row_count() && !trim(grid.cell(r + 1, 1)).empty())
+  while (r < grid.row_count() && !trim_view(grid.cell(r + 1, 1)).empty())
     ++r;
   return r;
 }

@@ -72,14 +72,14 @@ struct RowFault {
 
 // The row's first fault.
 RowFault check_row(const Grid &g, int r, const Rules &k, int bound) {
-  std::string type = trim(to_upper_ascii(g.cell(r, k.c_data_type)));
+  const std::string_view type = trim_view(g.cell(r, k.c_data_type));
   if (type.empty())
     return {k.data_type, k.c_data_type};
   int dimension = to_int_or(g.cell(r, k.c_dimension), -1);
-  if (type == "INT") {
+  if (iequals_ascii(type, "INT")) {
     if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
       return {k.dimension_int, k.c_dimension};
-  } else if (type == "FLOAT") {
+  } else if (iequals_ascii(type, "FLOAT")) {
     if (dimension != 4 && dimension != 8)
       return {k.dimension_float, k.c_dimension};
   } else if (dimension < 1) {
@@ -90,7 +90,7 @@ RowFault check_row(const Grid &g, int r, const Rules &k, int bound) {
   int position = to_int_or(g.cell(r, k.c_position), -1);
   if (position < 0 || position >= bound)
     return {k.position, k.c_position};
-  if (Error_In_Topic_Template(trim(g.cell(r, k.c_template))))
+  if (Error_In_Topic_Template(trim_view(g.cell(r, k.c_template))))
     return {k.template_keywords, k.c_template};
   // The builder takes Position and Length of a subscribe row from its
   // template's references; a range outside the data array would wrap.
@@ -122,7 +122,7 @@ RowFault check_row(const Grid &g, int r, const Rules &k, int bound) {
 // would read those rows and the window would drop them on save.
 int gap_row(const Grid &g, int table_length) {
   for (int r = table_length + 2; r <= g.row_count(); ++r)
-    if (!trim(g.cell(r, 1)).empty())
+    if (!trim_view(g.cell(r, 1)).empty())
       return table_length + 1;
   return 0;
 }

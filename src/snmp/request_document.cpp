@@ -91,7 +91,7 @@ void reset_request_grid(Grid &grid) {
 
 int request_table_length(const Grid &grid) {
   int r = 0;
-  while (r < grid.row_count() && !trim(grid.cell(r + 1, rq_ip_address)).empty())
+  while (r < grid.row_count() && !trim_view(grid.cell(r + 1, rq_ip_address)).empty())
     ++r;
   return r;
 }

@@ -28,7 +28,7 @@ int Check_OID(std::string_view oid) {
     std::size_t dot = oid.find('.', start);
     std::string_view part =
         oid.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    auto value = parse_int64(trim(part));
+    auto value = parse_int64(trim_view(part));
     if (!value || *value > 4294967295LL)
       return 6;
     if (dot == std::string_view::npos)
@@ -71,7 +71,7 @@ bool sent_as_version_3(const std::string &cell) {
 // outside it would point past the data array (the record holds 16 bits). An
 // empty cell is sent as position 0.
 int position_fault(const std::string &cell) {
-  if (trim(cell).empty())
+  if (trim_view(cell).empty())
     return 0;
   int position = to_int_or(cell, -1);
   return position < 0 || position >= request_position_count ? 4090 : 0;
@@ -88,7 +88,7 @@ int row_fault_text(const Grid &grid, int r) {
     return 4038;
 
   // An empty OID cannot address anything on the agent.
-  if (trim(cell(rq_oid)).empty())
+  if (trim_view(cell(rq_oid)).empty())
     return 4089;
   if (int code = Check_OID(cell(rq_oid)))
     return 4038 + code;
@@ -103,7 +103,7 @@ int row_fault_text(const Grid &grid, int r) {
   if (bytes < 0 || bytes > 1024)
     return 4046;
 
-  if (trim(cell(rq_conversion)).empty())
+  if (trim_view(cell(rq_conversion)).empty())
     return 4056;
 
   // The request area stores the community one byte per character.
@@ -129,7 +129,7 @@ int stored_value_fault_text(const Grid &grid, int r) {
   if (bytes > 255)
     return 4135;
   // The device copies the value's bytes from Position on into its data array.
-  if (to_int_or(trim(cell(rq_position)), 0) + bytes > request_position_count)
+  if (to_int_or(trim_view(cell(rq_position)), 0) + bytes > request_position_count)
     return 4136;
   // Type and Mode are read without trimming: " Set" would be sent as a Trap.
   const std::string type = to_upper_ascii(cell(rq_type));
@@ -161,9 +161,9 @@ int version_3_fault_text(const Grid &grid, int r) {
   int level = Security_Level_Code(cell(rq_security_level));
   if (level < 0)
     return 4083;
-  if ((level & 1) && trim(cell(rq_auth_mode)).empty())
+  if ((level & 1) && trim_view(cell(rq_auth_mode)).empty())
     return 4084;
-  if ((level & 2) && trim(cell(rq_priv_mode)).empty())
+  if ((level & 2) && trim_view(cell(rq_priv_mode)).empty())
     return 4085;
   return 0;
 }
@@ -243,7 +243,7 @@ CheckResult Controllo_dati(const Grid &grid, const TextTable &texts) {
   // A blank IP Address with filled rows below it: the builder would send those
   // rows and the window would drop them on save.
   for (int r = rows + 2; r <= grid.row_count(); ++r)
-    if (!trim(grid.cell(r, rq_ip_address)).empty())
+    if (!trim_view(grid.cell(r, rq_ip_address)).empty())
       return row_fault(texts, rows + 1, 4093);
   // The agent, version and object each enabled row addresses; empty for a
   // disabled row, which takes no part in the comparison.

@@ -59,6 +59,10 @@ TEST(Text, DecimalIntegers) {
   EXPECT_EQ(parse_int64("9223372036854775807"), INT64_MAX);
   EXPECT_EQ(parse_int64("9223372036854775808"), std::nullopt);
   EXPECT_EQ(parse_int64("-9223372036854775808"), INT64_MIN);
+  // Eighteen digits and a sign, the longest text read without a range test.
+  EXPECT_EQ(parse_int64("-999999999999999999"), -999999999999999999LL);
+  EXPECT_EQ(parse_int64("+999999999999999999"), 999999999999999999LL);
+  EXPECT_EQ(parse_int64("99999999999999999x"), std::nullopt);
 }
 
 TEST(Text, Utf16Lengths) {

@@ -152,6 +152,9 @@ const FaultCase fault_cases[] = {
     {"<r>\n  <a>1</a>\n  <b></c>\n</r>", 3, 8},
     {"<r>\n\xC3\xA9\xC3\xA9<a></r>", 2, 8}, // two letters of two bytes count once each
     {"\xEF\xBB\xBF<r><</r>", 1, 5},         // the byte-order mark is no column
+    // References and CR LF before the fault, which the parser rewrites as it
+    // reads: the place is still counted in the bytes as they stand.
+    {"<r a=\"&amp;&#65;\">\r\n<b x=\"1\r\n2\"/>\r\n<c></r>", 4, 6},
 };
 using XmlParserFault = testing::TestWithParam<FaultCase>;
 
@@ -165,6 +168,14 @@ TEST_P(XmlParserFault, ParserFaultNamesLineAndColumnAndKeepsWhatWasRead) {
   EXPECT_EQ(d.column, c.column) << c.text << " " << d.error;
   std::string place = "line " + std::to_string(c.line) + ", column " + std::to_string(c.column);
   EXPECT_NE(compose_english(d.error).find(place), std::string::npos) << d.error;
+
+  // The same from a file, which is parsed where it was read.
+  test::TempDir dir;
+  test::write_file(dir / "fault.xml", c.text);
+  auto f = load_document(dir / "fault.xml");
+  EXPECT_EQ(f.status, LoadStatus::malformed);
+  EXPECT_EQ(compose_english(f.error), compose_english(d.error));
+  EXPECT_EQ(f.partial, d.partial);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, XmlParserFault, testing::ValuesIn(fault_cases),
                          test::numbered_by(&FaultCase::text));
@@ -178,6 +189,14 @@ TEST(XmlDocument, ParserFaultNamesLineAndColumnAndKeepsWhatWasRead) {
   EXPECT_EQ(std::distance(d.root().children("row").begin(), d.root().children("row").end()), 1);
   d = parse_document("<r><row a=\"1\"/><row a=\"2\"/><");
   EXPECT_EQ(std::distance(d.root().children("row").begin(), d.root().children("row").end()), 2);
+
+  // From a file alike, with references the parser rewrote before the fault.
+  test::TempDir dir;
+  test::write_file(dir / "rows.xml", "<r><row a=\"&lt;1&gt;\"/><row a=\"2\" b=\"x>\" c=\"3");
+  d = load_document(dir / "rows.xml");
+  EXPECT_TRUE(d.partial);
+  EXPECT_STREQ(d.root().first_child().attribute("a").value(), "<1>");
+  EXPECT_EQ(std::distance(d.root().children("row").begin(), d.root().children("row").end()), 1);
 }
 
 TEST(XmlDocument, BrokenDocumentIsCopiedBesideItselfNeverOverwritingACopy) {

@@ -1,0 +1,49 @@
+#include "common/process_heap.h"
+
+// Any header of the C library says whether it is glibc.
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace tessitor {
+
+#if defined(__linux__) && defined(__GLIBC__)
+
+void prepare_heap_for_documents() {
+  constexpr std::size_t Mib = 1024 * 1024;
+  constexpr std::uintptr_t Large_Page = 2 * Mib;
+  // Blocks of a document's size from the heap, not each from a mapping of
+  // its own that is unmapped when freed; memory freed stays for reuse.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(32 * Mib));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(128 * Mib));
+  // The heap grows in steps of 16 MiB: address space only, a page is only
+  // given memory when first touched.
+  mallopt(M_TOP_PAD, static_cast<int>(16 * Mib));
+  auto *start = static_cast<char *>(sbrk(0));
+  // Kept in a volatile so the compiler cannot leave out the pair.
+  void *volatile grow = std::malloc(Mib);
+  std::free(grow);
+  auto *end = static_cast<char *>(sbrk(0));
+  if (start == reinterpret_cast<char *>(-1) || end <= start)
+    return;
+  // Large pages for the whole pages of the step: one fault then gives 2 MiB
+  // instead of 4 KiB. A system that refuses keeps small pages.
+  const std::uintptr_t from =
+      (reinterpret_cast<std::uintptr_t>(start) + Large_Page - 1) & ~(Large_Page - 1);
+  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) & ~(Large_Page - 1);
+  if (to > from)
+    madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
+#else
+
+void prepare_heap_for_documents() {}
+
+#endif
+
+} // namespace tessitor
