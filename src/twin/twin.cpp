@@ -39,8 +39,8 @@ constexpr int text_connection_lost = 1350, text_no_server = 1352, text_no_answer
 // Shared with `test-request`: the answer is no number; only Num Bytes were kept.
 constexpr int text_not_stored = 1216, text_truncated = 1209;
 
-// The firmware's request modes.
-constexpr std::uint8_t Mode_Get = 0, Mode_Set = 1, Mode_Trap = 2;
+// Request modes as the SNMP area stores them; any other value is a Trap row (2).
+constexpr std::uint8_t Mode_Get = 0, Mode_Set = 1;
 // Publish options.
 constexpr std::uint32_t Publish_On_Change = 1, Publish_On_Command = 2, Publish_On_Timer = 4;
 
