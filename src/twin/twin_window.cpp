@@ -202,7 +202,7 @@ void TwinEventFilter::set_row(int table, int row) {
 
 bool TwinEventFilter::filterAcceptsRow(int source_row, const QModelIndex &) const {
   const auto *log = static_cast<const TwinEventLog *>(sourceModel());
-  const TwinEvent &e = log->event(source_row);
+  const TwinEvent &e = log->event_at(source_row);
   if (kind_ >= 0 && static_cast<int>(e.kind) != kind_)
     return false;
   return row_ < 0 || (static_cast<int>(e.row.table) == table_ && e.row.row == row_);

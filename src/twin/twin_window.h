@@ -51,7 +51,7 @@ public:
 
   // Appends a batch, dropping the oldest lines beyond the limit.
   void append(std::vector<TwinEvent> events);
-  const TwinEvent &event(int line) const { return lines_[static_cast<std::size_t>(line)].event; }
+  const TwinEvent &event_at(int line) const { return lines_[static_cast<std::size_t>(line)].event; }
   void clear();
   // Lines dropped since the last clear (here or before they reached the log).
   std::size_t dropped() const { return dropped_; }
