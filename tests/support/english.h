@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include <concepts>
 #include <ostream>
 #include <string_view>
 
@@ -11,11 +12,16 @@
 
 namespace tessitor {
 
-inline std::ostream &operator<<(std::ostream &out, const Message &message) {
+// Templates, so that only a Message itself matches: a plain string or string
+// view compared or printed in a test must not turn into a Message on the way.
+template <class M>
+requires std::same_as<M, Message> std::ostream &operator<<(std::ostream &out, const M &message) {
   return out << compose_english(message);
 }
 
-inline bool operator==(const Message &message, std::string_view english) {
+template <class M>
+requires std::same_as<M, Message>
+bool operator==(const M &message, std::string_view english) {
   return english.compare(compose_english(message)) == 0;
 }
 
