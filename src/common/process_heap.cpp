@@ -29,15 +29,17 @@ void prepare_heap_for_documents() {
   void *volatile grow = std::malloc(Mib);
   std::free(grow);
   auto *end = static_cast<char *>(sbrk(0));
-  if (start == reinterpret_cast<char *>(-1) || end <= start)
+  // sbrk answers (void *)-1 when it fails.
+  if (reinterpret_cast<std::intptr_t>(start) == -1 || end <= start)
     return;
   // Large pages for the whole pages of the step: one fault then gives 2 MiB
-  // instead of 4 KiB. A system that refuses keeps small pages.
-  const std::uintptr_t from =
-      (reinterpret_cast<std::uintptr_t>(start) + Large_Page - 1) & ~(Large_Page - 1);
-  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) & ~(Large_Page - 1);
+  // instead of 4 KiB. A system that refuses keeps small pages. The bounds are
+  // moved within the step by pointer arithmetic, never made from integers.
+  const std::uintptr_t start_offset = reinterpret_cast<std::uintptr_t>(start) % Large_Page;
+  char *from = start + (start_offset == 0 ? 0 : Large_Page - start_offset);
+  char *to = end - reinterpret_cast<std::uintptr_t>(end) % Large_Page;
   if (to > from)
-    madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    madvise(from, static_cast<std::size_t>(to - from), MADV_HUGEPAGE);
 }
 
 #else
