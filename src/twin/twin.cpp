@@ -53,16 +53,16 @@ constexpr auto Reconnect_Delay = std::chrono::seconds(5);
 constexpr const char *Twin_Client_Suffix = "-twin";
 
 struct RequestRow {
-  SnmpRequestSpec spec;
+  SnmpRequestSpec target;
   TwinRow row;
   int session = -1;
   int timeout_ms = 1000;
   bool outstanding = false;
   std::vector<std::uint8_t> last_sent; // a Set's bytes at its last send
-  bool is_get() const { return spec.record.Mode == Mode_Get; }
-  bool is_set() const { return spec.record.Mode == Mode_Set; }
-  bool is_trap() const { return spec.record.Mode != Mode_Get && spec.record.Mode != Mode_Set; }
-  bool flag(std::uint32_t f) const { return (spec.record.Flags & f) != 0; }
+  bool is_get() const { return target.record.Mode == Mode_Get; }
+  bool is_set() const { return target.record.Mode == Mode_Set; }
+  bool is_trap() const { return target.record.Mode != Mode_Get && target.record.Mode != Mode_Set; }
+  bool flag(std::uint32_t f) const { return (target.record.Flags & f) != 0; }
 };
 
 struct PublishRow {
@@ -119,11 +119,11 @@ Plan make_plan(const TwinImages &images) {
   plan.mqtt = std::move(decoded.mqtt);
   for (const DecodedRequest &d : decoded.requests) {
     RequestRow r;
-    r.spec.record = d.record;
-    r.spec.oid = d.oid;
-    r.spec.credential = d.credential;
-    r.spec.auth_pass = d.auth_pass;
-    r.spec.priv_pass = d.priv_pass;
+    r.target.record = d.record;
+    r.target.oid = d.oid;
+    r.target.credential = d.credential;
+    r.target.auth_pass = d.auth_pass;
+    r.target.priv_pass = d.priv_pass;
     const std::size_t row =
         d.index < images.request_rows.size() ? images.request_rows[d.index] : d.index + 1;
     r.row = {MapTable::requests, static_cast<int>(row)};
@@ -240,7 +240,7 @@ private:
   void fire(const Timer &t);
 
   // SNMP
-  int agent_port(const SnmpRequestSpec &spec) const;
+  int agent_port(const SnmpRequestSpec &target) const;
   int session_for(std::size_t index);
   void send_request(std::size_t index);
   static int on_answer(int op, netsnmp_session *, int, netsnmp_pdu *pdu, void *magic);
@@ -371,14 +371,14 @@ void Engine::after_write(std::int64_t position, std::int64_t length, bool comman
   for (std::size_t i = 0; i < plan_.requests.size(); ++i) {
     RequestRow &r = plan_.requests[i];
     if (r.is_trap() ||
-        !overlaps(position, length, r.spec.record.Position, r.spec.record.Number_Bytes))
+        !overlaps(position, length, r.target.record.Position, r.target.record.Number_Bytes))
       continue;
     if (command && r.flag(snmp_flag::On_Command)) {
       send_request(i);
       continue;
     }
     if (r.is_set() && r.flag(snmp_flag::On_Change) &&
-        read(r.spec.record.Position, r.spec.record.Number_Bytes) != r.last_sent)
+        read(r.target.record.Position, r.target.record.Number_Bytes) != r.last_sent)
       send_request(i);
   }
   for (std::size_t i = 0; i < plan_.publish.size(); ++i) {
@@ -394,8 +394,8 @@ void Engine::after_write(std::int64_t position, std::int64_t length, bool comman
   }
 }
 
-int Engine::agent_port(const SnmpRequestSpec &spec) const {
-  auto it = opt_.agent_ports.find(spec.agent());
+int Engine::agent_port(const SnmpRequestSpec &target) const {
+  auto it = opt_.agent_ports.find(target.agent());
   return it != opt_.agent_ports.end() ? it->second : opt_.agent_port;
 }
 
@@ -405,7 +405,7 @@ int Engine::session_for(std::size_t index) {
   RequestRow &r = plan_.requests[index];
   if (r.session >= 0)
     return r.session;
-  const SnmpRequestSpec &q = r.spec;
+  const SnmpRequestSpec &q = r.target;
   const std::uint32_t security = q.record.Flags & 0x3F0F0u;
   const std::string key = q.agent() + ":" + std::to_string(agent_port(q)) + "|" +
                           std::to_string(security) + "|" + std::to_string(r.timeout_ms) + "|" +
@@ -447,12 +447,12 @@ void Engine::send_request(std::size_t index) {
   RequestRow &r = plan_.requests[index];
   if (r.outstanding)
     return; // the last one still waits for its answer
-  const SNMP_Request &rec = r.spec.record;
+  const SNMP_Request &rec = r.target.record;
   std::optional<std::string> value;
   std::vector<std::uint8_t> bytes;
   if (r.is_set()) {
     bytes = read(rec.Position, rec.Number_Bytes);
-    if (r.spec.is_int()) {
+    if (r.target.is_int()) {
       // The unsigned little-endian integer of Num Bytes; four bytes go out as
       // the 32 bits of the INTEGER, so a negative value read by a Get goes
       // back unchanged.
@@ -481,9 +481,9 @@ void Engine::send_request(std::size_t index) {
     }
   }
   RequestCheck failure;
-  netsnmp_pdu *pdu = make_request_pdu(r.spec, value, failure);
+  netsnmp_pdu *pdu = make_request_pdu(r.target, value, failure);
   if (!pdu) {
-    event(TwinEventKind::error, r.row, request_failure_text(failure, r.spec));
+    event(TwinEventKind::error, r.row, request_failure_text(failure, r.target));
     return;
   }
   const int si = session_for(index);
@@ -500,7 +500,7 @@ void Engine::send_request(std::size_t index) {
     RequestCheck sent;
     sent.detail = text ? text : "";
     SNMP_FREE(text);
-    event(TwinEventKind::error, r.row, request_failure_text(sent, r.spec));
+    event(TwinEventKind::error, r.row, request_failure_text(sent, r.target));
     return;
   }
   r.outstanding = true;
@@ -534,11 +534,11 @@ void Engine::answer(std::size_t index, int op, netsnmp_pdu *pdu) {
     --sessions_[static_cast<std::size_t>(r.session)].outstanding;
   using O = RequestCheck::Outcome;
   RequestCheck c = response_outcome(op, pdu, r.is_set());
-  const SNMP_Request &rec = r.spec.record;
+  const SNMP_Request &rec = r.target.record;
   if (c.outcome == O::no_answer) {
     any_timeout_ = true;
     event(TwinEventKind::no_answer, r.row,
-          {text_no_answer, {r.spec.agent(), std::to_string(r.timeout_ms)}});
+          {text_no_answer, {r.target.agent(), std::to_string(r.timeout_ms)}});
     if (r.is_get() && r.flag(snmp_flag::Cancel)) {
       const std::vector<std::uint8_t> zeros(rec.Number_Bytes, 0);
       if (write(r.row, rec.Position, zeros))
@@ -558,10 +558,10 @@ void Engine::answer(std::size_t index, int op, netsnmp_pdu *pdu) {
     return;
   }
   if (c.outcome != O::answered) {
-    event(TwinEventKind::error, r.row, request_failure_text(c, r.spec));
+    event(TwinEventKind::error, r.row, request_failure_text(c, r.target));
     return;
   }
-  const StoredValue stored = stored_value(c.value, r.spec);
+  const StoredValue stored = stored_value(c.value, r.target);
   TwinEvent e;
   e.kind = TwinEventKind::answer;
   e.row = r.row;
@@ -647,16 +647,16 @@ void Engine::trap(netsnmp_pdu *pdu) {
     const std::string name = dotted(v->name, v->name_length);
     for (std::size_t i = 0; i < plan_.requests.size(); ++i) {
       RequestRow &r = plan_.requests[i];
-      if (!r.is_trap() || normal_oid(r.spec.oid) != name ||
-          (from != 0 && r.spec.record.IP_Address != from))
+      if (!r.is_trap() || normal_oid(r.target.oid) != name ||
+          (from != 0 && r.target.record.IP_Address != from))
         continue;
       any_answer_ = true;
       const SnmpValue value = read_snmp_value(v);
-      const StoredValue stored = stored_value(value, r.spec);
+      const StoredValue stored = stored_value(value, r.target);
       TwinEvent e;
       e.kind = TwinEventKind::answer;
       e.row = r.row;
-      e.position = r.spec.record.Position;
+      e.position = r.target.record.Position;
       e.payload = value.text;
       e.bytes = stored.bytes;
       emit(std::move(e));
@@ -664,8 +664,8 @@ void Engine::trap(netsnmp_pdu *pdu) {
         event(TwinEventKind::refuse, r.row, {text_not_stored, {value.text}});
         continue;
       }
-      if (write(r.row, r.spec.record.Position, stored.bytes))
-        after_write(r.spec.record.Position, r.spec.record.Number_Bytes, false);
+      if (write(r.row, r.target.record.Position, stored.bytes))
+        after_write(r.target.record.Position, r.target.record.Number_Bytes, false);
     }
   }
 }
@@ -871,7 +871,7 @@ void Engine::fire(const Timer &t) {
   case 0: {
     const RequestRow &r = plan_.requests[t.index];
     send_request(t.index);
-    schedule(t.due + std::chrono::milliseconds(r.spec.record.Time), 0, t.index);
+    schedule(t.due + std::chrono::milliseconds(r.target.record.Time), 0, t.index);
     break;
   }
   case 1: {
@@ -1013,8 +1013,8 @@ TwinRunOutcome Engine::run(const std::atomic<bool> &stop,
   // Every timer fires first one period after the start.
   for (std::size_t i = 0; i < plan_.requests.size(); ++i) {
     const RequestRow &r = plan_.requests[i];
-    if (!r.is_trap() && r.flag(snmp_flag::On_Timer) && r.spec.record.Time > 0)
-      schedule(start_ + std::chrono::milliseconds(r.spec.record.Time), 0, i);
+    if (!r.is_trap() && r.flag(snmp_flag::On_Timer) && r.target.record.Time > 0)
+      schedule(start_ + std::chrono::milliseconds(r.target.record.Time), 0, i);
   }
   for (std::size_t i = 0; i < plan_.publish.size(); ++i) {
     const PublishRow &p = plan_.publish[i];
