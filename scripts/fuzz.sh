@@ -5,7 +5,9 @@
 # documents' dictionary, two targets at a time (FUZZ_PARALLEL), one per core.
 # A crash, leak, time-out or sanitizer report fails the run; the input that
 # caused it is left in build-fuzz/findings/. Seeds in the repository are never
-# changed: each run grows a working copy in build-fuzz/corpus/.
+# changed: the inputs each run finds are kept in the user's cache folder
+# (FUZZ_CORPUS, default ~/.cache/tessitor/fuzz-corpus), so a short run goes on
+# from where the last one stopped instead of starting over from the seeds.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,11 +23,12 @@ source scripts/ccache-env.sh
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target $(printf '%s_fuzz ' "${targets[@]}")
 
+corpus_root=${FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/tessitor/fuzz-corpus}
 mkdir -p "$build/findings"
 # Runs one target; its exit status goes to $build/$t.status.
 fuzz_one() {
   local t=$1 status=0
-  local corpus="$build/corpus/$t"
+  local corpus="$corpus_root/$t"
   mkdir -p "$corpus"
   local max_len=()
   # The decoder needs room for a topic area with its tables.

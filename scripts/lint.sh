@@ -3,8 +3,9 @@
 # from its formatted self) and clang-tidy with .clang-tidy over src/, using
 # the compile commands of a clang build folder (TIDY_BUILD_DIR, default the
 # sanitizer build build-asan-clang/ that `scripts/test.sh --sanitize` makes;
-# configured here through ccache when it is missing). Both treat every finding
-# as an error.
+# configured here through ccache when it is missing; units that passed with the
+# same inputs before are skipped, see scripts/tidy.py). Both treat every
+# finding as an error.
 #   scripts/lint.sh [format|tidy]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,9 +26,13 @@ for step in "${steps[@]}"; do
     mapfile -t generated < <(grep -o -- '-include-pch -Xclang [^ ]*' "$build/compile_commands.json" |
       awk '{print $3}' | sort -u | sed "s|^$build_abs/||")
     cmake --build "$build" --target tessitor_ui_autogen tessitor_autogen "${generated[@]}" >/dev/null
-    # Generated moc files are not ours; every file of src/ is checked.
-    run-clang-tidy -p "$build" -j "${TIDY_JOBS:-2}" -quiet "$(pwd)/src/" >"$build/clang-tidy.log" 2>&1 ||
-      { grep -E "error:|warning:" -A3 "$build/clang-tidy.log" | head -n 200; exit 1; }
+    # Generated moc files are not ours; every file of src/ is checked. A unit
+    # that passed before with the same inputs (every file it reads, its
+    # command, clang-tidy and .clang-tidy) is not checked again; TIDY_CACHE=0
+    # checks all.
+    python3 scripts/tidy.py "$build" --jobs "${TIDY_JOBS:-2}" >"$build/clang-tidy.log" 2>&1 ||
+      { grep -E "error:|warning:|^==|^clang-tidy" -A3 "$build/clang-tidy.log" | head -n 200; exit 1; }
+    head -n 1 "$build/clang-tidy.log"
     ;;
   *)
     echo "unknown step $step" >&2

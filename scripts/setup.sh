@@ -13,7 +13,7 @@ packages=(
   qt6-translations-l10n
   libmosquitto-dev libsnmp-dev libssl-dev
   mosquitto snmpd openssl
-  clang libclang-rt-dev clang-tidy clang-format
+  clang libclang-rt-dev clang-tidy clang-format lld
 )
 # The Debian package and its checks (scripts/package.sh).
 packages+=(dpkg-dev desktop-file-utils appstream lintian)

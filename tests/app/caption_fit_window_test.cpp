@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path shipped = fs::path(TESSITOR_LANGUAGE_DATA);
+const fs::path shipped = test::shipped_language_data();
 
 // Whether `w` is clipped by a widget that holds it: a control in a scrolled
 // area may lie outside the part in view.

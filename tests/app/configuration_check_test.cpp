@@ -7,6 +7,7 @@
 #include "image/bank_files.h"
 #include "snmp/request_document.h"
 #include "support/case_names.h"
+#include "support/examples.h"
 
 using namespace tessitor;
 using namespace tessitor::test;
@@ -206,7 +207,7 @@ TEST_F(ConfigurationCheckTest, StopsAtTheFirstDocumentInOrder) {
 TEST(ExampleConfiguration, PassesEveryCheckAndBuilds) {
   TextTable texts;
   Fill_English_Texts(texts);
-  const std::filesystem::path demo = std::filesystem::path(TESSITOR_EXAMPLES_DIR) / "Demo";
+  const std::filesystem::path demo = test::demo_configuration();
   auto refusal = check_before_build(demo, texts);
   EXPECT_FALSE(refusal) << refusal->message;
   BuildOutcome built = Build_Images(demo);

@@ -18,6 +18,7 @@
 #include "common/product.h"
 #include "common/xml_document.h"
 #include "support/case_rows.h"
+#include "support/examples.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "update/boot_dialog.h"
@@ -355,7 +356,7 @@ private slots:
     const std::filesystem::path project = dir / "PROJECTS" / "p";
     std::filesystem::create_directories(project / "bin");
     std::filesystem::create_directories(dir / "LANGUAGE");
-    std::filesystem::copy_file(std::filesystem::path(TESSITOR_LANGUAGE_DATA) / "Deutsch.lng",
+    std::filesystem::copy_file(test::shipped_language_data() / "Deutsch.lng",
                                dir / "LANGUAGE" / "Deutsch.lng");
     test::write_file(dir / "Tessitor.xml",
                      "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"

@@ -21,6 +21,7 @@
 #include "params/par_gen_window.h"
 #include "snmp/snmp_manager_access_window.h"
 #include "support/case_rows.h"
+#include "support/examples.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -28,7 +29,7 @@ using namespace tessitor;
 
 namespace {
 
-const std::filesystem::path shipped = std::filesystem::path(TESSITOR_LANGUAGE_DATA);
+const std::filesystem::path shipped = test::shipped_language_data();
 
 // A version service on 127.0.0.1 that gives one fixed answer, after a pause.
 class Responder : public QObject {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/examples.h"
 #include "support/temp_dir.h"
 
 using namespace tessitor;
@@ -80,7 +81,8 @@ std::map<std::string, Options> from_help() {
 // ".B command"); "" collects the paragraphs of the program's own options.
 std::map<std::string, Options> from_man_page() {
   std::map<std::string, Options> out;
-  const std::string text = test::read_file_bytes(TESSITOR_CLI_MAN_PAGE);
+  const std::string text =
+      test::read_file_bytes(test::source_tree() / "packaging" / "tessitor-cli.1");
   std::istringstream in(text.substr(text.find(".SH DESCRIPTION")));
   std::string line, current;
   bool in_paragraph = false, heading = false;

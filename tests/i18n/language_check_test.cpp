@@ -8,6 +8,7 @@
 #include "i18n/language_check.h"
 #include "i18n/text_table.h"
 #include "support/cli_runner.h"
+#include "support/examples.h"
 #include "support/temp_dir.h"
 
 namespace tessitor {
@@ -16,7 +17,7 @@ namespace {
 using test::TempDir;
 using test::write_file;
 
-const std::filesystem::path shipped = std::filesystem::path(TESSITOR_LANGUAGE_DATA);
+const std::filesystem::path shipped = test::shipped_language_data();
 
 // Every text this model shows: the non-blank built-in entries below 5100.
 // Entries from 5100 on always show in English, so no language file names them.

@@ -12,11 +12,12 @@
 #include "image/image_builder.h"
 #include "support/case_names.h"
 #include "support/english.h"
+#include "support/examples.h"
 
 namespace tessitor {
 namespace {
 
-const std::filesystem::path shipped = std::filesystem::path(TESSITOR_LANGUAGE_DATA);
+const std::filesystem::path shipped = test::shipped_language_data();
 
 TextTable german() {
   TextTable t;

@@ -14,6 +14,7 @@
 #include "mqtt/topic_template_dialog.h"
 #include "support/cli_runner.h"
 #include "support/csv_samples.h"
+#include "support/examples.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace.h"
@@ -454,8 +455,7 @@ private slots:
   }
 
   void headings_may_be_the_titles_of_the_language_in_use() {
-    QVERIFY(Load_Language_File(ws->Text_Table,
-                               std::filesystem::path(TESSITOR_LANGUAGE_DATA) / "Deutsch.lng"));
+    QVERIFY(Load_Language_File(ws->Text_Table, test::shipped_language_data() / "Deutsch.lng"));
     open(two_rows);
     import_publish("Topic;Retained;QoS;Datentyp;Gr\xC3\xB6\xC3\x9F"
                    "e;Position;Kurzname\r\n"

@@ -2,8 +2,16 @@
 
 namespace tessitor::test {
 
+std::filesystem::path source_tree() {
+  return std::filesystem::path(TESSITOR_SOURCE_DIR);
+}
+
 std::filesystem::path demo_configuration() {
-  return std::filesystem::path(TESSITOR_SOURCE_DIR) / "examples" / "Demo";
+  return source_tree() / "examples" / "Demo";
+}
+
+std::filesystem::path shipped_language_data() {
+  return source_tree() / "data" / "LANGUAGE";
 }
 
 } // namespace tessitor::test

@@ -141,8 +141,7 @@ TEST(TwinKindCaption, EveryKindHasItsNameInEachLanguage) {
 
   TextTable german;
   Fill_English_Texts(german);
-  ASSERT_TRUE(
-      Load_Language_File(german, std::filesystem::path(TESSITOR_LANGUAGE_DATA) / "Deutsch.lng"));
+  ASSERT_TRUE(Load_Language_File(german, test::shipped_language_data() / "Deutsch.lng"));
   std::set<std::string> names;
   for (int k = 0; k < Twin_Kind_Count; ++k)
     names.insert(twin_kind_caption(static_cast<TwinEventKind>(k), german));
