@@ -12,3 +12,8 @@ command -v ccache >/dev/null || {
 ccache_sloppiness=$(ccache --get-config sloppiness 2>/dev/null || true)
 export CCACHE_SLOPPINESS="${ccache_sloppiness:+$ccache_sloppiness,}pch_defines,time_macros"
 unset ccache_sloppiness
+# Paths inside the checkout are hashed relative to it, and the build folder's
+# own path not at all, so a fresh clone anywhere finds what the last one
+# stored (sourced from the checkout's root).
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
