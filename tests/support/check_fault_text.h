@@ -2,6 +2,7 @@
 // of them compare field by field and a difference shows which field.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
