@@ -4,24 +4,56 @@
 
 namespace tessitor {
 
-SplitAddress Split_IP_Address(std::string_view text) {
-  SplitAddress out;
-  std::string rest = trim(text);
+namespace {
+
+// The parts of a dotted address as views into the text: three up to a '.',
+// the fourth the whole rest, each trimmed; `count` is below 4 when a dot is
+// missing.
+struct AddressParts {
+  std::array<std::string_view, 4> parts;
+  int count = 0;
+};
+
+AddressParts address_parts(std::string_view text) {
+  AddressParts out;
+  std::string_view rest = trim_view(text);
   for (int i = 0; i < 3; ++i) {
     auto dot = rest.find('.');
-    if (dot == std::string::npos)
+    if (dot == std::string_view::npos)
       return out;
-    out.parts[i] = trim(std::string_view(rest).substr(0, dot));
-    rest = trim(std::string_view(rest).substr(dot + 1));
+    out.parts[static_cast<std::size_t>(i)] = trim_view(rest.substr(0, dot));
+    out.count = i + 1;
+    rest = trim_view(rest.substr(dot + 1));
   }
   out.parts[3] = rest;
-  out.valid = true;
-  for (const auto &p : out.parts) {
+  out.count = 4;
+  return out;
+}
+
+bool valid_parts(const AddressParts &a) {
+  if (a.count < 4)
+    return false;
+  for (std::string_view p : a.parts) {
     std::int32_t v = to_int_or(p, 1000);
     if (v < 0 || v > 255)
-      out.valid = false;
+      return false;
   }
+  return true;
+}
+
+} // namespace
+
+SplitAddress Split_IP_Address(std::string_view text) {
+  const AddressParts a = address_parts(text);
+  SplitAddress out;
+  for (int i = 0; i < a.count; ++i)
+    out.parts[static_cast<std::size_t>(i)] = std::string(a.parts[static_cast<std::size_t>(i)]);
+  out.valid = valid_parts(a);
   return out;
+}
+
+bool is_ipv4_address(std::string_view text) {
+  return valid_parts(address_parts(text));
 }
 
 std::optional<std::array<std::uint8_t, 4>> ipv4_octets(std::string_view text) {

@@ -16,6 +16,8 @@ struct SplitAddress {
 // Splits a dotted IPv4 address: three parts up to a '.', the fourth the whole
 // rest. Valid exactly when all four parts are integers from 0 to 255.
 SplitAddress Split_IP_Address(std::string_view text);
+// Split_IP_Address(text).valid, without copying the parts.
+bool is_ipv4_address(std::string_view text);
 
 // The four values Split_IP_Address reads from `text`, nullopt when it is not
 // valid. " 0127.0.0.1" is 127.0.0.1: every part is decimal, whatever a

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,8 @@ public:
   // Cell of data row r (1-based) and data column c (1-based).
   std::string &cell(int r, int c) { return cells_[index(r, c)]; }
   const std::string &cell(int r, int c) const { return cells_[index(r, c)]; }
+  // The same cell read only, as the checks read every table of cells.
+  std::string_view text(int r, int c) const { return cells_[index(r, c)]; }
 
   void clear_row(int r) {
     for (int c = 1; c <= column_count(); ++c)

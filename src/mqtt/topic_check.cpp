@@ -10,8 +10,9 @@ DocumentCheck check_topic_document(const std::filesystem::path &path, const Text
 }
 
 DocumentCheck check_topic_document(const LoadedDocument &loaded, const TextTable &texts) {
-  const DocumentLoad<TopicDocument> load = decode_topic_document(loaded);
-  return check_document(load, [&](const TopicDocument &d) {
+  // The views read what the window's grids would hold, without copying it.
+  const DocumentLoad<TopicRows> load = decode_topic_rows(loaded);
+  return check_document(load, [&](const TopicRows &d) {
     auto fault = Controllo_dati(d, texts);
     if (!fault)
       fault = Check_Topic_Table_Sizes(load.rows_in_file[0], load.rows_in_file[1], texts);

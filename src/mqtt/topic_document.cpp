@@ -1,8 +1,9 @@
 #include "mqtt/topic_document.h"
 
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
-#include "common/attribute_cursor.h"
 #include "common/text.h"
 
 namespace tessitor {
@@ -73,27 +74,64 @@ std::vector<GridColumn> make_subscribe_columns() {
   };
 }
 
-// Fills the grid and returns how many rows the table holds in the file.
-int fill_table(pugi::xml_node table, Grid &grid, const char *label,
+// Fills the table (a grid or the checks' views) and returns how many rows
+// the table holds in the file.
+template <class Table>
+int fill_table(pugi::xml_node table, Table &target, const char *label,
                std::vector<Message> &warnings) {
-  int row = 0;
-  int total = 0;
-  std::vector<const char *> values;
-  for (pugi::xml_node n : table.children("row")) {
-    ++total;
-    if (row == grid.row_count())
-      continue;
-    ++row;
-    read_row_columns(n, grid.columns(), values);
-    for (int c = 1; c <= grid.column_count(); ++c) {
-      const char *v = values[static_cast<std::size_t>(c - 1)];
-      grid.cell(row, c) = v ? v : grid.column(c).editor_default;
-    }
-  }
-  if (total > grid.row_count())
+  const int total = read_table_rows(table, target);
+  if (total > row_limit(target))
     warnings.push_back(Message(text_rows_beyond_grid,
-                               {label, std::to_string(total), std::to_string(grid.row_count())}));
+                               {label, std::to_string(total), std::to_string(row_limit(target))}));
   return total;
+}
+
+// The document read into `out.document`, a TopicDocument of grids or
+// TopicRows of views; with `every_row` a grid grows to hold every row.
+template <class Document>
+DocumentLoad<Document> decode_topic(const LoadedDocument &loaded, Document document,
+                                    bool every_row) {
+  DocumentLoad<Document> out = document_load_of(loaded, std::move(document));
+  // Of a document the parser gave up on part-way, the rows before the fault
+  // are still shown; a table the parser never reached is not reported
+  // missing as well.
+  if (!loaded.ok() && !loaded.partial)
+    return out;
+  pugi::xml_node root = loaded.root();
+  using Table = decltype(out.document.publish);
+  // A table element that is absent is reported, but the other table and the
+  // option are still read, so saving cannot drop rows that were in the file.
+  const struct {
+    const char *element;
+    const char *label;
+    Table &table;
+    int index;
+  } tables[] = {
+      {"MQTT_Publish", "MQTT Publish", out.document.publish, 0},
+      {"MQTT_Subscribe", "MQTT Subscribe", out.document.subscribe, 1},
+  };
+  for (const auto &t : tables) {
+    pugi::xml_node table = child_element(root, t.element);
+    if (!table) {
+      if (!loaded.ok())
+        continue;
+      out.errors.push_back(Message(text_table_element_missing, {t.element}));
+      continue;
+    }
+    if constexpr (std::is_same_v<Table, Grid>) {
+      if (every_row) {
+        const auto rows = static_cast<int>(
+            std::distance(table.children("row").begin(), table.children("row").end()));
+        if (rows > t.table.row_count())
+          t.table = Grid(t.table.columns(), rows);
+      }
+    }
+    out.rows_in_file[static_cast<std::size_t>(t.index)] =
+        fill_table(table, t.table, t.label, out.warnings);
+  }
+  pugi::xml_node option = child_element(child_element(root, "MQTT_Options"), "Option_Allow_CR_LF");
+  out.document.allow_cr_lf = option && std::string_view(option.text().get()) == "Y";
+  return out;
 }
 
 void add_table(pugi::xml_node root, const char *name, const Grid &grid) {
@@ -125,52 +163,23 @@ Grid make_subscribe_grid() {
   return Grid(subscribe_columns(), topic_row_count);
 }
 
+// Topic is column 1 in both tables.
 int topic_table_length(const Grid &grid) {
-  // Topic is column 1 in both tables.
-  int r = 0;
-  while (r < grid.row_count() && !trim_view(grid.cell(r + 1, 1)).empty())
-    ++r;
-  return r;
+  return leading_filled_rows(grid, 1);
+}
+int topic_table_length(const CellViews &rows) {
+  return leading_filled_rows(rows, 1);
 }
 
 DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded, bool every_row) {
-  DocumentLoad<TopicDocument> out = document_load_of(loaded, TopicDocument{});
-  // Of a document the parser gave up on part-way, the rows before the fault
-  // are still shown; a table the parser never reached is not reported
-  // missing as well.
-  if (!loaded.ok() && !loaded.partial)
-    return out;
-  pugi::xml_node root = loaded.root();
-  // A table element that is absent is reported, but the other table and the
-  // option are still read, so saving cannot drop rows that were in the file.
-  const struct {
-    const char *element;
-    const char *label;
-    Grid &grid;
-  } tables[] = {
-      {"MQTT_Publish", "MQTT Publish", out.document.publish},
-      {"MQTT_Subscribe", "MQTT Subscribe", out.document.subscribe},
-  };
-  for (const auto &t : tables) {
-    pugi::xml_node table = child_element(root, t.element);
-    if (!table) {
-      if (!loaded.ok())
-        continue;
-      out.errors.push_back(Message(text_table_element_missing, {t.element}));
-      continue;
-    }
-    if (every_row) {
-      const auto rows = static_cast<int>(
-          std::distance(table.children("row").begin(), table.children("row").end()));
-      if (rows > t.grid.row_count())
-        t.grid = Grid(t.grid.columns(), rows);
-    }
-    out.rows_in_file[&t.grid == &out.document.publish ? 0 : 1] =
-        fill_table(table, t.grid, t.label, out.warnings);
-  }
-  pugi::xml_node option = child_element(child_element(root, "MQTT_Options"), "Option_Allow_CR_LF");
-  out.document.allow_cr_lf = option && std::string_view(option.text().get()) == "Y";
-  return out;
+  return decode_topic(loaded, TopicDocument{}, every_row);
+}
+
+DocumentLoad<TopicRows> decode_topic_rows(const LoadedDocument &loaded) {
+  return decode_topic(loaded,
+                      TopicRows{CellViews(publish_columns(), topic_row_count),
+                                CellViews(subscribe_columns(), topic_row_count), false},
+                      false);
 }
 
 DocumentLoad<TopicDocument> load_topic_document(const std::filesystem::path &path, bool every_row) {

@@ -13,6 +13,7 @@
 
 #include "common/document_check.h"
 #include "common/xml_document.h"
+#include "grid/cell_views.h"
 #include "grid/grid.h"
 
 namespace tessitor {
@@ -74,8 +75,18 @@ struct TopicDocument {
   bool allow_cr_lf = false;
 };
 
+// The two tables as views of a loaded file's values, for the checks: what
+// the grids would hold, without copying a text. They live no longer than the
+// LoadedDocument they were read from.
+struct TopicRows {
+  CellViews publish;
+  CellViews subscribe;
+  bool allow_cr_lf = false;
+};
+
 // Rows that form a table: those before the first row whose Topic is blank.
 int topic_table_length(const Grid &grid);
+int topic_table_length(const CellViews &rows);
 
 // Clears the document and fills it from a loaded file. Of a malformed file
 // only the rows the parser read before the fault are filled.
@@ -86,6 +97,9 @@ DocumentLoad<TopicDocument> decode_topic_document(const LoadedDocument &loaded,
                                                   bool every_row = false);
 DocumentLoad<TopicDocument> load_topic_document(const std::filesystem::path &path,
                                                 bool every_row = false);
+// The same reading into views (the rows the window shows), with the same
+// errors, warnings and row counts.
+DocumentLoad<TopicRows> decode_topic_rows(const LoadedDocument &loaded);
 
 // The document of both tables, each value exactly as in its cell.
 pugi::xml_document encode_topic_document(const TopicDocument &document);

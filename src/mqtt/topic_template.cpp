@@ -41,10 +41,10 @@ std::optional<ByteBounds> template_byte_bounds(std::string_view text) {
     std::int64_t first = 0, second = 0;
     std::size_t dot = ref.find('.');
     if (dot == std::string_view::npos) {
-      second = spoiled ? 0 : to_int_or(trim(ref), 0);
+      second = spoiled ? 0 : to_int_or(trim_view(ref), 0);
     } else {
-      first = spoiled ? 0 : to_int_or(trim(ref.substr(0, dot)), 0);
-      second = to_int_or(trim(ref.substr(dot + 1)), 0);
+      first = spoiled ? 0 : to_int_or(trim_view(ref.substr(0, dot)), 0);
+      second = to_int_or(trim_view(ref.substr(dot + 1)), 0);
     }
     if (second > 0) {
       if (!any || first < smallest_first)

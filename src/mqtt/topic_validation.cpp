@@ -70,12 +70,12 @@ struct RowFault {
   int column = 0;
 };
 
-// The row's first fault.
-RowFault check_row(const Grid &g, int r, const Rules &k, int bound) {
-  const std::string_view type = trim_view(g.cell(r, k.c_data_type));
+// The row's first fault; `g` is a Grid or CellViews.
+template <class Table> RowFault check_row(const Table &g, int r, const Rules &k, int bound) {
+  const std::string_view type = trim_view(g.text(r, k.c_data_type));
   if (type.empty())
     return {k.data_type, k.c_data_type};
-  int dimension = to_int_or(g.cell(r, k.c_dimension), -1);
+  int dimension = to_int_or(g.text(r, k.c_dimension), -1);
   if (iequals_ascii(type, "INT")) {
     if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
       return {k.dimension_int, k.c_dimension};
@@ -87,23 +87,23 @@ RowFault check_row(const Grid &g, int r, const Rules &k, int bound) {
   }
   if (dimension > largest_dimension)
     return {k.dimension_width, k.c_dimension};
-  int position = to_int_or(g.cell(r, k.c_position), -1);
+  int position = to_int_or(g.text(r, k.c_position), -1);
   if (position < 0 || position >= bound)
     return {k.position, k.c_position};
-  if (Error_In_Topic_Template(trim_view(g.cell(r, k.c_template))))
+  if (Error_In_Topic_Template(trim_view(g.text(r, k.c_template))))
     return {k.template_keywords, k.c_template};
   // The builder takes Position and Length of a subscribe row from its
   // template's references; a range outside the data array would wrap.
   bool range_from_template = false;
   if (k.template_range) {
-    if (auto range = template_byte_bounds(g.cell(r, k.c_template))) {
+    if (auto range = template_byte_bounds(g.text(r, k.c_template))) {
       if (range->first < 0 || range->last >= topic_position_bound)
         return {k.template_range, k.c_template};
       range_from_template = true;
     }
   }
-  if (k.c_on_timer && is_ticked(g.cell(r, k.c_on_timer))) {
-    int time = to_int_or(g.cell(r, k.c_time), -1);
+  if (k.c_on_timer && is_ticked(g.text(r, k.c_on_timer))) {
+    int time = to_int_or(g.text(r, k.c_time), -1);
     if (time < 1 || time > 999999999)
       return {k.time, k.c_time};
   }
@@ -113,18 +113,9 @@ RowFault check_row(const Grid &g, int r, const Rules &k, int bound) {
     return {k.data_end, k.c_position};
   // The image keeps QoS as a number; an empty or other cell could not be
   // built, or would reach the device as a QoS the broker refuses.
-  if (auto qos = parse_int32(g.cell(r, k.c_qos)); !qos || *qos < 0 || *qos > 2)
+  if (auto qos = parse_int32(g.text(r, k.c_qos)); !qos || *qos < 0 || *qos > 2)
     return {k.qos, k.c_qos};
   return {};
-}
-
-// The first row R with a blank Topic, when a later row has one: the builder
-// would read those rows and the window would drop them on save.
-int gap_row(const Grid &g, int table_length) {
-  for (int r = table_length + 2; r <= g.row_count(); ++r)
-    if (!trim_view(g.cell(r, 1)).empty())
-      return table_length + 1;
-  return 0;
 }
 
 } // namespace
@@ -138,10 +129,16 @@ bool Error_In_Topic_Template(std::string_view text) {
   return std::count(text.begin(), text.end(), '$') % 2 != 0;
 }
 
-CheckResult Controllo_dati(const TopicDocument &document, const TextTable &texts, int byte_in,
-                           int byte_out) {
+namespace {
+
+// The rules of both tables of `document`, a TopicDocument of grids or
+// TopicRows of views.
+template <class Document>
+CheckResult check_tables(const Document &document, const TextTable &texts, int byte_in,
+                         int byte_out) {
+  using Table = decltype(document.publish);
   const struct {
-    const Grid &grid;
+    const Table &grid;
     const Rules &rules;
     int bound;
     int table;
@@ -163,10 +160,24 @@ CheckResult Controllo_dati(const TopicDocument &document, const TextTable &texts
     for (int r = 1; r <= rows; ++r)
       if (RowFault rf = check_row(t.grid, r, t.rules, t.bound); rf.text)
         return fault(r, rf.text, rf.column);
-    if (int gap = gap_row(t.grid, rows))
+    // A blank Topic with a later one filled: the builder would read those
+    // rows and the window would drop them on save.
+    if (int gap = gap_row(t.grid, rows, 1))
       return fault(gap, t.rules.gap, 1);
   }
   return std::nullopt;
+}
+
+} // namespace
+
+CheckResult Controllo_dati(const TopicDocument &document, const TextTable &texts, int byte_in,
+                           int byte_out) {
+  return check_tables(document, texts, byte_in, byte_out);
+}
+
+CheckResult Controllo_dati(const TopicRows &rows, const TextTable &texts, int byte_in,
+                           int byte_out) {
+  return check_tables(rows, texts, byte_in, byte_out);
 }
 
 CheckResult Check_Topic_Table_Sizes(int publish_rows, int subscribe_rows, const TextTable &texts) {

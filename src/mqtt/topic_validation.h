@@ -39,6 +39,9 @@ constexpr int topic_subscribe_table = 1;
 // Position.
 CheckResult Controllo_dati(const TopicDocument &document, const TextTable &texts,
                            int byte_in = topic_position_bound, int byte_out = topic_position_bound);
+// The same rules over the views of a loaded file (the command line's check).
+CheckResult Controllo_dati(const TopicRows &rows, const TextTable &texts,
+                           int byte_in = topic_position_bound, int byte_out = topic_position_bound);
 
 // A table of the file with more rows than the window shows: the rows after
 // the 1024th would reach the device without any check. `publish_rows` and

@@ -10,8 +10,9 @@ DocumentCheck check_request_document(const std::filesystem::path &path, const Te
 }
 
 DocumentCheck check_request_document(const LoadedDocument &loaded, const TextTable &texts) {
-  const DocumentLoad<RequestDocument> load = decode_request_document(loaded);
-  return check_document(load, [&](const RequestDocument &d) {
+  // The views read what the window's grid would hold, without copying it.
+  const DocumentLoad<RequestRows> load = decode_request_rows(loaded);
+  return check_document(load, [&](const RequestRows &d) {
     auto fault = Controllo_dati(d.requests, texts);
     if (!fault)
       fault = Check_Request_Table_Size(load.rows_in_file[0], texts);

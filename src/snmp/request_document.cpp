@@ -1,9 +1,9 @@
 #include "snmp/request_document.h"
 
-#include <cstring>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
-#include "common/attribute_cursor.h"
 #include "common/text.h"
 
 namespace tessitor {
@@ -90,46 +90,51 @@ void reset_request_grid(Grid &grid) {
 }
 
 int request_table_length(const Grid &grid) {
-  int r = 0;
-  while (r < grid.row_count() && !trim_view(grid.cell(r + 1, rq_ip_address)).empty())
-    ++r;
-  return r;
+  return leading_filled_rows(grid, rq_ip_address);
+}
+int request_table_length(const CellViews &rows) {
+  return leading_filled_rows(rows, rq_ip_address);
 }
 
-DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &loaded,
-                                                      bool every_row) {
-  DocumentLoad<RequestDocument> out = document_load_of(loaded, RequestDocument{});
+namespace {
+
+// The document read into `out.document`, a RequestDocument of a grid or
+// RequestRows of views; with `every_row` a grid grows to hold every row.
+template <class Document>
+DocumentLoad<Document> decode_requests(const LoadedDocument &loaded, Document document,
+                                       bool every_row) {
+  DocumentLoad<Document> out = document_load_of(loaded, std::move(document));
   // Of a document the parser gave up on part-way, the rows before the fault
   // are still shown.
   if (!loaded.ok() && !loaded.partial)
     return out;
-  Grid &grid = out.document.requests;
-  const auto &columns = request_columns();
-  if (every_row) {
-    const auto rows = static_cast<int>(
-        std::distance(loaded.root().children("row").begin(), loaded.root().children("row").end()));
-    if (rows > grid.row_count())
-      grid = Grid(columns, rows);
-  }
-  int row = 0;
-  int total = 0;
-  std::vector<const char *> values;
-  for (pugi::xml_node n : loaded.root().children("row")) {
-    ++total;
-    if (row == grid.row_count())
-      continue;
-    ++row;
-    read_row_columns(n, columns, values);
-    for (int c = 1; c <= request_column_count; ++c) {
-      const char *v = values[static_cast<std::size_t>(c - 1)];
-      grid.cell(row, c) = v ? v : request_missing_value(c);
+  auto &table = out.document.requests;
+  if constexpr (std::is_same_v<std::remove_reference_t<decltype(table)>, Grid>) {
+    if (every_row) {
+      const auto rows = static_cast<int>(std::distance(loaded.root().children("row").begin(),
+                                                       loaded.root().children("row").end()));
+      if (rows > table.row_count())
+        table = Grid(request_columns(), rows);
     }
   }
+  const int total = read_table_rows(loaded.root(), table);
   out.rows_in_file = {total};
-  if (total > grid.row_count())
+  if (total > row_limit(table))
     out.warnings.push_back(Message(text_requests_beyond_grid,
-                                   {std::to_string(total), std::to_string(grid.row_count())}));
+                                   {std::to_string(total), std::to_string(row_limit(table))}));
   return out;
+}
+
+} // namespace
+
+DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &loaded,
+                                                      bool every_row) {
+  return decode_requests(loaded, RequestDocument{}, every_row);
+}
+
+DocumentLoad<RequestRows> decode_request_rows(const LoadedDocument &loaded) {
+  return decode_requests(loaded, RequestRows{CellViews(request_columns(), request_row_count)},
+                         false);
 }
 
 DocumentLoad<RequestDocument> load_request_document(const std::filesystem::path &path,

@@ -11,6 +11,7 @@
 
 #include "common/document_check.h"
 #include "common/xml_document.h"
+#include "grid/cell_views.h"
 #include "grid/grid.h"
 
 namespace tessitor {
@@ -71,6 +72,7 @@ void reset_request_grid(Grid &grid);
 // Number of rows that form the table: those before the first row whose IP
 // Address is empty after trimming.
 int request_table_length(const Grid &grid);
+int request_table_length(const CellViews &rows);
 
 struct RequestDocument {
   Grid requests = make_request_grid();
@@ -84,6 +86,16 @@ DocumentLoad<RequestDocument> decode_request_document(const LoadedDocument &load
                                                       bool every_row = false);
 DocumentLoad<RequestDocument> load_request_document(const std::filesystem::path &path,
                                                     bool every_row = false);
+
+// The table as views of a loaded file's values, for the checks: what the
+// grid would hold, without copying a text. It lives no longer than the
+// LoadedDocument it was read from.
+struct RequestRows {
+  CellViews requests;
+};
+// The reading of decode_request_document into views (the rows the window
+// shows), with the same warnings and row count.
+DocumentLoad<RequestRows> decode_request_rows(const LoadedDocument &loaded);
 
 // The document of the table's rows, each value exactly as in its cell.
 pugi::xml_document encode_request_document(const RequestDocument &document);

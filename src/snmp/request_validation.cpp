@@ -1,6 +1,10 @@
 #include "snmp/request_validation.h"
 
-#include <vector>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "common/ipv4.h"
 #include "common/text.h"
@@ -56,13 +60,13 @@ namespace {
 
 // A check box counts as ticked by the rule the grid and the image builder use,
 // so no row or timer that reaches the device escapes its checks.
-bool enabled(const Grid &grid, int row) {
-  return is_ticked(grid.cell(row, rq_enable), TickReading::trimmed);
+template <class Table> bool enabled(const Table &grid, int row) {
+  return is_ticked(grid.text(row, rq_enable), TickReading::trimmed);
 }
 
 // The image builder sends every version that reads as a number other than 1
 // or 2 as a version 3 request, so those rows need version 3 credentials.
-bool sent_as_version_3(const std::string &cell) {
+bool sent_as_version_3(std::string_view cell) {
   auto version = parse_int32(cell);
   return version && *version != 1 && *version != 2;
 }
@@ -70,21 +74,22 @@ bool sent_as_version_3(const std::string &cell) {
 // The list offers positions 0 to 1439 only; a value from an edited file
 // outside it would point past the data array (the record holds 16 bits). An
 // empty cell is sent as position 0.
-int position_fault(const std::string &cell) {
+int position_fault(std::string_view cell) {
   if (trim_view(cell).empty())
     return 0;
   int position = to_int_or(cell, -1);
   return position < 0 || position >= request_position_count ? 4090 : 0;
 }
 
-int version_3_fault_text(const Grid &grid, int r);
-int stored_value_fault_text(const Grid &grid, int r);
+template <class Table> int version_3_fault_text(const Table &grid, int r);
+template <class Table> int stored_value_fault_text(const Table &grid, int r);
 
-// Text number of the first fault of an enabled row, or 0.
-int row_fault_text(const Grid &grid, int r) {
-  auto cell = [&](int c) -> const std::string & { return grid.cell(r, c); };
+// Text number of the first fault of an enabled row, or 0; `grid` is a Grid
+// or CellViews.
+template <class Table> int row_fault_text(const Table &grid, int r) {
+  auto cell = [&](int c) { return grid.text(r, c); };
 
-  if (!Split_IP_Address(cell(rq_ip_address)).valid)
+  if (!is_ipv4_address(cell(rq_ip_address)))
     return 4038;
 
   // An empty OID cannot address anything on the agent.
@@ -122,8 +127,8 @@ int row_fault_text(const Grid &grid, int r) {
 
 // Rules for the values the request record keeps in a narrow field or as a
 // code: each holds what the row shows, as the builder reads it.
-int stored_value_fault_text(const Grid &grid, int r) {
-  auto cell = [&](int c) -> const std::string & { return grid.cell(r, c); };
+template <class Table> int stored_value_fault_text(const Table &grid, int r) {
+  auto cell = [&](int c) { return grid.text(r, c); };
   // The record keeps the byte count in one byte.
   const int bytes = to_int_or(cell(rq_num_bytes), -1);
   if (bytes > 255)
@@ -132,22 +137,22 @@ int stored_value_fault_text(const Grid &grid, int r) {
   if (to_int_or(trim_view(cell(rq_position)), 0) + bytes > request_position_count)
     return 4136;
   // Type and Mode are read without trimming: " Set" would be sent as a Trap.
-  const std::string type = to_upper_ascii(cell(rq_type));
-  if (type != "STRING" && type != "INT")
+  const std::string_view type = cell(rq_type);
+  if (!iequals_ascii(type, "STRING") && !iequals_ascii(type, "INT"))
     return 4137;
-  const std::string mode = to_upper_ascii(cell(rq_mode));
-  if (mode != "GET" && mode != "SET" && mode != "TRAP")
+  const std::string_view mode = cell(rq_mode);
+  if (!iequals_ascii(mode, "GET") && !iequals_ascii(mode, "SET") && !iequals_ascii(mode, "TRAP"))
     return 4138;
-  const std::string conversion = to_upper_ascii(trim(cell(rq_conversion)));
-  if (conversion != "NONE" && conversion != "FLOAT" && conversion != "FLOAT * 10" &&
-      conversion != "FLOAT * 100")
+  const std::string_view conversion = trim_view(cell(rq_conversion));
+  if (!iequals_ascii(conversion, "NONE") && !iequals_ascii(conversion, "FLOAT") &&
+      !iequals_ascii(conversion, "FLOAT * 10") && !iequals_ascii(conversion, "FLOAT * 100"))
     return 4139;
   return 0;
 }
 
 // Text number of the first fault of a row sent as version 3, or 0.
-int version_3_fault_text(const Grid &grid, int r) {
-  auto cell = [&](int c) -> const std::string & { return grid.cell(r, c); };
+template <class Table> int version_3_fault_text(const Table &grid, int r) {
+  auto cell = [&](int c) { return grid.text(r, c); };
   static constexpr int user_texts[] = {0, 4074, 4075, 4076};
   static constexpr int auth_texts[] = {0, 4077, 4078, 4079};
   static constexpr int priv_texts[] = {0, 4080, 4081, 4082};
@@ -232,7 +237,46 @@ CheckResult Check_Request_Table_Size(int document_rows, const TextTable &texts) 
   return f;
 }
 
-CheckResult Controllo_dati(const Grid &grid, const TextTable &texts) {
+namespace {
+
+// The agent, version and object an enabled row addresses, each trimmed.
+struct RequestKey {
+  std::string_view ip, version, oid;
+  bool operator==(const RequestKey &) const = default;
+};
+
+struct RequestKeyHash {
+  std::size_t operator()(const RequestKey &k) const {
+    const std::hash<std::string_view> h;
+    return (h(k.ip) * 1000003u ^ h(k.version)) * 1000003u ^ h(k.oid);
+  }
+};
+
+// The first enabled row b of the table's `rows` that a later enabled row
+// repeats (same agent, version and object), with its first repetition e:
+// {b, e}, or {0, 0} when no two rows repeat each other.
+template <class Table> std::pair<int, int> first_repeated_request(const Table &grid, int rows) {
+  // The first two rows of each key, in one pass: the pair wanted is the
+  // key whose first row is the smallest among keys seen twice.
+  std::unordered_map<RequestKey, std::pair<int, int>, RequestKeyHash> seen;
+  seen.reserve(static_cast<std::size_t>(rows));
+  std::pair<int, int> found{0, 0};
+  for (int r = 1; r <= rows; ++r) {
+    if (!enabled(grid, r))
+      continue;
+    const RequestKey key{trim_view(grid.text(r, rq_ip_address)),
+                         trim_view(grid.text(r, rq_version)), trim_view(grid.text(r, rq_oid))};
+    auto [it, added] = seen.try_emplace(key, r, 0);
+    if (added || it->second.second != 0)
+      continue;
+    it->second.second = r;
+    if (found.first == 0 || it->second.first < found.first)
+      found = it->second;
+  }
+  return found;
+}
+
+template <class Table> CheckResult check_requests(const Table &grid, const TextTable &texts) {
   int rows = request_table_length(grid);
   for (int r = 1; r <= rows; ++r) {
     if (!enabled(grid, r))
@@ -242,39 +286,29 @@ CheckResult Controllo_dati(const Grid &grid, const TextTable &texts) {
   }
   // A blank IP Address with filled rows below it: the builder would send those
   // rows and the window would drop them on save.
-  for (int r = rows + 2; r <= grid.row_count(); ++r)
-    if (!trim_view(grid.cell(r, rq_ip_address)).empty())
-      return row_fault(texts, rows + 1, 4093);
-  // The agent, version and object each enabled row addresses; empty for a
-  // disabled row, which takes no part in the comparison.
-  struct Key {
-    bool enabled = false;
-    std::string ip, version, oid;
-    bool operator==(const Key &) const = default;
-  };
-  std::vector<Key> keys(static_cast<std::size_t>(rows) + 1);
-  for (int r = 1; r <= rows; ++r)
-    if (enabled(grid, r))
-      keys[static_cast<std::size_t>(r)] = {true, trim(grid.cell(r, rq_ip_address)),
-                                           trim(grid.cell(r, rq_version)),
-                                           trim(grid.cell(r, rq_oid))};
-  for (int b = 1; b <= rows; ++b) {
-    const Key &kb = keys[static_cast<std::size_t>(b)];
-    if (!kb.enabled)
-      continue;
-    for (int e = b + 1; e <= rows; ++e)
-      if (keys[static_cast<std::size_t>(e)] == kb) {
-        CheckFault f;
-        f.text = 4088;
-        // The later of the two is the one the engineer added and must change.
-        f.row = e;
-        f.other_row = b;
-        f.column = rq_ip_address;
-        f.message = texts[4086] + std::to_string(b) + texts[4087] + std::to_string(e) + texts[4088];
-        return f;
-      }
+  if (int gap = gap_row(grid, rows, rq_ip_address))
+    return row_fault(texts, gap, 4093);
+  if (auto [b, e] = first_repeated_request(grid, rows); b != 0) {
+    CheckFault f;
+    f.text = 4088;
+    // The later of the two is the one the engineer added and must change.
+    f.row = e;
+    f.other_row = b;
+    f.column = rq_ip_address;
+    f.message = texts[4086] + std::to_string(b) + texts[4087] + std::to_string(e) + texts[4088];
+    return f;
   }
   return std::nullopt;
+}
+
+} // namespace
+
+CheckResult Controllo_dati(const Grid &grid, const TextTable &texts) {
+  return check_requests(grid, texts);
+}
+
+CheckResult Controllo_dati(const CellViews &rows, const TextTable &texts) {
+  return check_requests(rows, texts);
 }
 
 } // namespace tessitor

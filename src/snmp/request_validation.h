@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/check_result.h"
+#include "grid/cell_views.h"
 #include "grid/grid.h"
 #include "i18n/text_table.h"
 
@@ -27,6 +28,8 @@ int Check_V3_Text(std::string_view text, bool is_user);
 // same OID of one agent with one version. nullopt when the table passes, else
 // the first fault with its row and column.
 CheckResult Controllo_dati(const Grid &grid, const TextTable &texts);
+// The same rules over the views of a loaded file (the command line's check).
+CheckResult Controllo_dati(const CellViews &rows, const TextTable &texts);
 
 // A document with more request rows than the window shows: the rows after
 // the 512th would reach the device without any check.

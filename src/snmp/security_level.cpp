@@ -5,12 +5,12 @@
 namespace tessitor {
 
 int Security_Level_Code(std::string_view text) {
-  std::string t = to_upper_ascii(trim(text));
+  const std::string_view t = trim_view(text);
   if (t.empty())
     return -1;
-  if (t == "AUTH NOPRIV")
+  if (iequals_ascii(t, "AUTH NOPRIV"))
     return 1;
-  if (t == "AUTH PRIV")
+  if (iequals_ascii(t, "AUTH PRIV"))
     return 3;
   return 0;
 }
