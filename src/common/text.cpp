@@ -1,5 +1,6 @@
 #include "common/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -193,7 +194,19 @@ std::string utf16_to_utf8(std::u16string_view text) {
   return out;
 }
 
+namespace {
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
 std::size_t utf16_length(std::string_view text) {
+  // Most texts are ASCII: one unit per byte, without decoding.
+  if (is_ascii(text))
+    return text.size();
   std::size_t n = 0;
   std::size_t i = 0;
   while (i < text.size())
@@ -304,6 +317,8 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 bool is_latin1(std::string_view text) {
+  if (is_ascii(text))
+    return true;
   for (char16_t u : utf8_to_utf16(text))
     if (u > 0xFF)
       return false;

@@ -153,13 +153,15 @@ public:
   bool find(pugi::xml_node element, std::string_view &repeated) {
     std::size_t i = 0;
     pugi::xml_attribute a = element.first_attribute();
-    for (; a && i < last_.size() && last_[i] == a.name(); a = a.next_attribute())
+    // Compared in place: a measured view of every name would cost a length
+    // count per attribute of every row.
+    for (; a && i < last_.size() && std::strcmp(last_[i], a.name()) == 0; a = a.next_attribute())
       ++i;
     if (!a && i == last_.size())
       return false;
     last_.clear();
     for (a = element.first_attribute(); a; a = a.next_attribute())
-      last_.emplace_back(a.name());
+      last_.push_back(a.name());
     if (last_.size() < 2)
       return false;
     sorted_.assign(last_.begin(), last_.end());
@@ -173,7 +175,7 @@ public:
   }
 
 private:
-  std::vector<std::string_view> last_;   // names of the last element without a repeat
+  std::vector<const char *> last_;       // names of the last element without a repeat
   std::vector<std::string_view> sorted_; // reused for sorting
 };
 
