@@ -1025,13 +1025,15 @@ static_assert(sorted_and_in_range(),
 
 } // namespace
 
+std::vector<std::string> make_english_texts() {
+  std::vector<std::string> t(text_table_size, " ");
+  for (const auto &entry : builtin_texts)
+    t[static_cast<std::size_t>(entry.index)] = std::string(entry.text);
+  return t;
+}
+
 const std::vector<std::string> &builtin_english_texts() {
-  static const std::vector<std::string> texts = [] {
-    std::vector<std::string> t(text_table_size, " ");
-    for (const auto &entry : builtin_texts)
-      t[static_cast<std::size_t>(entry.index)] = std::string(entry.text);
-    return t;
-  }();
+  static const std::vector<std::string> texts = make_english_texts();
   return texts;
 }
 

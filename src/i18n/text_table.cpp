@@ -73,7 +73,9 @@ const std::string &TextTable::operator[](int n) const {
 }
 
 void Fill_English_Texts(TextTable &table) {
-  table.entries() = builtin_english_texts();
+  // Built straight from the text list: a copy of the kept table would first
+  // build that table too, doubling the cost at the start of every command.
+  table.entries() = make_english_texts();
 }
 
 std::vector<Language_Line> read_language_lines(const std::string &text) {

@@ -33,6 +33,8 @@ std::string compose_english(const Message &message);
 
 // The compiled-in English texts, index 0 to 5299; never empty.
 const std::vector<std::string> &builtin_english_texts();
+// A fresh table of the built-in texts (builtin_english_texts() keeps one).
+std::vector<std::string> make_english_texts();
 
 // Empties the table and adds the 5300 built-in texts in index order.
 void Fill_English_Texts(TextTable &table);
