@@ -38,8 +38,20 @@ void prepare_heap_for_documents() {
   const std::uintptr_t start_offset = reinterpret_cast<std::uintptr_t>(start) % Large_Page;
   char *from = start + (start_offset == 0 ? 0 : Large_Page - start_offset);
   char *to = end - reinterpret_cast<std::uintptr_t>(end) % Large_Page;
-  if (to > from)
-    madvise(from, static_cast<std::size_t>(to - from), MADV_HUGEPAGE);
+  if (to <= from)
+    return;
+  if (madvise(from, static_cast<std::size_t>(to - from), MADV_HUGEPAGE) != 0)
+    return;
+  // The step's head, below the first large page, would otherwise take the
+  // first megabyte or so of blocks in small pages, one fault each: how many
+  // depended on where the system placed the heap. A block over the head,
+  // never touched and never freed, puts the blocks that follow in the large
+  // pages; it costs address space only.
+  // Kept in a volatile, as above, so the compiler keeps the block.
+  static void *volatile head = nullptr;
+  if (from > start)
+    head = std::malloc(static_cast<std::size_t>(from - start));
+  (void)head;
 }
 
 #else
