@@ -60,6 +60,11 @@ public:
     return std::span<const char *const>(values_).subspan(
         static_cast<std::size_t>(r - 1) * columns_->size(), columns_->size());
   }
+  // The texts of data row r (1-based), one per column.
+  std::span<const std::string_view> row_texts(int r) const {
+    return std::span<const std::string_view>(cells_).subspan(
+        static_cast<std::size_t>(r - 1) * columns_->size(), columns_->size());
+  }
 
   // Appends a row from the values of its attributes, one per column
   // (null: absent, the column's editor default).

@@ -18,9 +18,13 @@ namespace tessitor {
 
 // A row's attribute values by column (1-based, as the column tables number
 // them): each the value as it stands in the document, or null when absent.
+// `texts`, when given, holds the same values as views whose length is known
+// (a table of views has them), so they need not be measured again.
 class RowAttributes {
 public:
-  explicit RowAttributes(std::span<const char *const> values) : values_(values) {}
+  explicit RowAttributes(std::span<const char *const> values,
+                         std::span<const std::string_view> texts = {})
+      : values_(values), texts_(texts) {}
 
   // The value as it stands in the document, or null when absent.
   const char *find(int column) const { return values_[static_cast<std::size_t>(column - 1)]; }
@@ -28,11 +32,14 @@ public:
   // long as the document (or `missing`).
   std::string_view get_or(int column, std::string_view missing) const {
     const char *v = find(column);
-    return v ? std::string_view(v) : missing;
+    if (!v)
+      return missing;
+    return texts_.empty() ? std::string_view(v) : texts_[static_cast<std::size_t>(column - 1)];
   }
 
 private:
   std::span<const char *const> values_;
+  std::span<const std::string_view> texts_;
 };
 
 // The `row` children of a table element, one after another, each as its
@@ -61,8 +68,10 @@ public:
   // one.
   RowAttributes next() {
     ++taken_;
-    if (views_)
-      return RowAttributes(views_->row_values(static_cast<int>(taken_)));
+    if (views_) {
+      const int r = static_cast<int>(taken_);
+      return RowAttributes(views_->row_values(r), views_->row_texts(r));
+    }
     read_row_columns(node_, columns_, buffer_);
     node_ = node_.next_sibling("row");
     return RowAttributes(buffer_);

@@ -52,9 +52,10 @@ constexpr int text_element_missing = 1504;
 // that names the table, the row and the attribute.
 class Row : public RowAttributes {
 public:
-  Row(RowAttributes values, const std::vector<GridColumn> &columns, const char *table,
+  // `qos` is the column of the QoS.
+  Row(RowAttributes values, const std::vector<GridColumn> &columns, int qos, const char *table,
       std::size_t number)
-      : RowAttributes(values), columns_(columns), table_(table), number_(number) {}
+      : RowAttributes(values), columns_(columns), qos_(qos), table_(table), number_(number) {}
 
   // Every attribute the builder cannot do without (the columns without a
   // builder value) is present, and the QoS is a number.
@@ -68,7 +69,7 @@ public:
         error = where(Message(text_attribute_missing, {c.name}));
         return false;
       }
-      if (c.name == "QoS" && !parse_int32(v)) {
+      if (static_cast<int>(i + 1) == qos_ && !parse_int32(v)) {
         error = where(Message(text_qos_not_a_number, {std::string(v)}));
         return false;
       }
@@ -86,6 +87,7 @@ private:
     return Message(text_table_row, {table_, std::to_string(number_), std::move(what)});
   }
   const std::vector<GridColumn> &columns_;
+  int qos_;
   const char *table_;
   std::size_t number_;
 };
@@ -115,7 +117,7 @@ std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt, const Topic
     TableRows pub_rows(publish, pc, checked ? &checked->publish : nullptr);
     mqtt.Publish_Data.reserve(pub_rows.size());
     for (std::size_t i = 0; i < pub_rows.size(); ++i) {
-      const Row row(pub_rows.next(), pc, "MQTT_Publish", i + 1);
+      const Row row(pub_rows.next(), pc, pub_qos, "MQTT_Publish", i + 1);
       if (!row.buildable(error))
         return error;
       auto value = [&](int column) { return row.value(column); };
@@ -148,7 +150,7 @@ std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt, const Topic
     mqtt.Topic_Filter_QoS.reserve(sub_count);
     mqtt.Subscribe_Data.reserve(sub_count);
     for (std::size_t i = 0; i < sub_count; ++i) {
-      const Row row(sub_rows.next(), sc, "MQTT_Subscribe", i + 1);
+      const Row row(sub_rows.next(), sc, sub_qos, "MQTT_Subscribe", i + 1);
       if (!row.buildable(error))
         return error;
       auto value = [&](int column) { return row.value(column); };
