@@ -54,8 +54,11 @@ public:
       : columns_(columns), node_(table.child("row")) {
     const auto rows = table.children("row");
     count_ = static_cast<std::size_t>(std::distance(rows.begin(), rows.end()));
-    if (views && &views->columns() == &columns &&
-        static_cast<std::size_t>(views->row_count()) == count_)
+    // Views of another column table, or short of the file's rows (a table
+    // longer than the editors show), are not used.
+    if (views && static_cast<std::size_t>(views->row_count()) == count_ &&
+        static_cast<std::size_t>(views->column_count()) == columns.size() &&
+        &views->columns() == &columns)
       views_ = views;
   }
 

@@ -40,7 +40,7 @@ struct ViewsCase {
 
 const Attrs publish_row = {{"Topic", "p/1"},    {"Retained", "Y"},  {"QoS", "1"},
                            {"DataType", "Int"}, {"Dimension", "2"}, {"Position", "3"},
-                           {"OnTimer", "Y"},    {"Time", "250"},  {"Template", "$VALUE$"},
+                           {"OnTimer", "Y"},    {"Time", "250"},    {"Template", "$VALUE$"},
                            {"Mnemonic", "one"}};
 const Attrs subscribe_row = {{"Topic", "s/1"},   {"QoS", "2"},       {"DataType", "Float"},
                              {"Dimension", "4"}, {"Position", "20"}, {"Template", "@I4.2@"}};
@@ -156,12 +156,18 @@ TEST_F(ImageTest, ViewsShortOfTheFileRowsAreNotUsed) {
   EXPECT_FALSE(TableRows(documents.topics.root().child("MQTT_Publish"), publish_columns(),
                          &topic_views.publish)
                    .from_views());
+  // Nor are views of another table, or of none.
+  EXPECT_FALSE(TableRows(documents.topics.root().child("MQTT_Subscribe"), publish_columns(),
+                         &topic_views.subscribe)
+                   .from_views());
+  const CellViews no_views;
+  EXPECT_FALSE(TableRows(pugi::xml_node(), request_columns(), &no_views).from_views());
 
   const BuildOutcome built = Build_Images(dir, documents, {&topic_views, &request_views});
   expect_same(built, Build_Images(dir, documents));
   ASSERT_TRUE(built.ok);
   // Every row of the file reached the images: the publish count in the topic
-  // area header and the request count of bank1.
+  // area header, and a record for each request row.
   const std::vector<std::uint8_t> &bank2 = built.images.bank2;
   ASSERT_GT(bank2.size(), 0x10000u + 117u);
   EXPECT_EQ(bank2[0x10000 + 113], 3u);
