@@ -3,7 +3,6 @@
 #include "image/row_attributes.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/text.h"
 #include "common/xml_document.h"
@@ -33,10 +32,10 @@ std::string Strip_CR_LF(std::string_view text, bool keep) {
   std::string out(text);
   if (keep)
     return out;
-  // Most texts hold no line break: memchr looks for each in a few wide steps
-  // where a byte-by-byte test would cost several instructions a character.
-  const auto has = [&](char c) { return std::memchr(out.data(), c, out.size()) != nullptr; };
-  if (has('\n') || has('\r'))
+  // Most texts hold no line break: the search for one character (memchr
+  // underneath) takes wide steps where a test of each character against two
+  // would cost several instructions a character.
+  if (out.find('\n') != std::string::npos || out.find('\r') != std::string::npos)
     std::erase_if(out, [](char c) { return c == '\r' || c == '\n'; });
   return out;
 }

@@ -55,12 +55,13 @@ Attrs edited(Attrs row, const std::vector<std::string> &drop, const Attrs &set =
   std::erase_if(row, [&](const auto &a) {
     return std::find(drop.begin(), drop.end(), a.first) != drop.end();
   });
-  for (const auto &[k, v] : set) {
-    auto it = std::find_if(row.begin(), row.end(), [&](const auto &a) { return a.first == k; });
+  for (const auto &change : set) {
+    auto it = std::find_if(row.begin(), row.end(),
+                           [&](const auto &a) { return a.first == change.first; });
     if (it != row.end())
-      it->second = v;
+      it->second = change.second;
     else
-      row.emplace_back(k, v);
+      row.push_back(change);
   }
   return row;
 }
