@@ -2,35 +2,47 @@
 
 #include "common/configuration_folder.h"
 #include "mqtt/topic_check.h"
+#include "mqtt/topic_document.h"
 #include "params/par_gen_check.h"
 #include "snmp/request_check.h"
+#include "snmp/request_document.h"
 
 namespace tessitor {
 
 namespace {
 
+// The two table documents read into views once, for their checks and then
+// for the build, which takes its rows from them.
+struct CheckedTables {
+  DocumentLoad<TopicRows> topics;
+  DocumentLoad<RequestRows> requests;
+
+  explicit CheckedTables(const ConfigurationDocuments &documents)
+      : topics(decode_topic_rows(documents.topics)),
+        requests(decode_request_rows(documents.requests)) {}
+
+  // The rows for the build: it uses a table's views only where they hold
+  // every row of the file, and reads the document for the rest.
+  CheckedRows rows() const { return {&topics.document, &requests.document.requests}; }
+};
+
 // Every present document checked, in order; an absent one (nothing at all
 // at its path) is skipped, a broken link or a link loop is there but
 // unreadable.
 std::vector<DocumentCheckResult> check_documents(const ConfigurationDocuments &documents,
+                                                 const CheckedTables &tables,
                                                  const TextTable &texts) {
-  using Checker = DocumentCheck (*)(const LoadedDocument &, const TextTable &);
-  struct Document {
-    const char *name;
-    const LoadedDocument &loaded;
-    Checker check;
-  };
-  const Document order[] = {
-      {Par_Gen_File_Name, documents.par_gen, check_par_gen_document},
-      {Topic_File_Name, documents.topics, check_topic_document},
-      {Request_File_Name, documents.requests, check_request_document},
-  };
   std::vector<DocumentCheckResult> out;
-  for (const Document &d : order) {
-    if (d.loaded.status == LoadStatus::missing)
-      continue;
-    out.push_back({d.name, d.check(d.loaded, texts)});
-  }
+  auto check = [&](const char *name, const LoadedDocument &loaded, auto run) {
+    if (loaded.status != LoadStatus::missing)
+      out.push_back({name, run()});
+  };
+  check(Par_Gen_File_Name, documents.par_gen,
+        [&] { return check_par_gen_document(documents.par_gen, texts); });
+  check(Topic_File_Name, documents.topics,
+        [&] { return check_topic_document(tables.topics, texts); });
+  check(Request_File_Name, documents.requests,
+        [&] { return check_request_document(tables.requests, texts); });
   return out;
 }
 
@@ -57,9 +69,10 @@ std::optional<DocumentCheckResult> builder_refusal(const BuildOutcome &built) {
 std::vector<DocumentCheckResult> check_configuration_documents(const std::filesystem::path &dir,
                                                                const TextTable &texts) {
   const ConfigurationDocuments documents = load_configuration_documents(dir);
-  std::vector<DocumentCheckResult> out = check_documents(documents, texts);
+  const CheckedTables tables(documents);
+  std::vector<DocumentCheckResult> out = check_documents(documents, tables, texts);
   if (all_passed(out))
-    if (auto refusal = builder_refusal(Build_Images(dir, documents)))
+    if (auto refusal = builder_refusal(Build_Images(dir, documents, tables.rows())))
       out.push_back(std::move(*refusal));
   return out;
 }
@@ -73,10 +86,11 @@ std::optional<ConfigurationRefusal> check_before_build(const std::filesystem::pa
                                                        const ConfigurationDocuments &documents,
                                                        const TextTable &texts,
                                                        BuildOutcome *built) {
-  for (const DocumentCheckResult &r : check_documents(documents, texts))
+  const CheckedTables tables(documents);
+  for (const DocumentCheckResult &r : check_documents(documents, tables, texts))
     if (r.check.status != DocumentCheck::Status::passed)
       return ConfigurationRefusal{r.check.status, compose(placed(r.file, r.check.message), texts)};
-  BuildOutcome images = Build_Images(config_dir, documents);
+  BuildOutcome images = Build_Images(config_dir, documents, tables.rows());
   if (auto refusal = builder_refusal(images))
     return ConfigurationRefusal{refusal->check.status, compose(refusal->check.message, texts)};
   if (built)

@@ -6,6 +6,11 @@
 // apart: every rule reads a table down to its first blank key cell and
 // looks below it only for a filled one.
 //
+// Each cell also keeps the attribute value itself (null when the row has no
+// such attribute), so a reader that must tell an absent attribute from an
+// empty one - the image builder - can read the same rows again without
+// walking the attributes a second time.
+//
 // The views point into the parsed document (and into the column table), so
 // the table lives no longer than both.
 #pragma once
@@ -44,12 +49,31 @@ public:
                   static_cast<std::size_t>(c - 1)];
   }
 
+  // The attribute value of data row r and column c (both 1-based) as it
+  // stands in the document, or null when the row has no such attribute.
+  const char *value(int r, int c) const {
+    return values_[static_cast<std::size_t>(r - 1) * columns_->size() +
+                   static_cast<std::size_t>(c - 1)];
+  }
+  // Those values of data row r (1-based), one per column.
+  std::span<const char *const> row_values(int r) const {
+    return std::span<const char *const>(values_).subspan(
+        static_cast<std::size_t>(r - 1) * columns_->size(), columns_->size());
+  }
+  // The texts of data row r (1-based), one per column.
+  std::span<const std::string_view> row_texts(int r) const {
+    return std::span<const std::string_view>(cells_).subspan(
+        static_cast<std::size_t>(r - 1) * columns_->size(), columns_->size());
+  }
+
   // Appends a row from the values of its attributes, one per column
   // (null: absent, the column's editor default).
   void append_row(std::span<const char *const> values) {
     for (std::size_t c = 0; c < columns_->size(); ++c)
       cells_.emplace_back(values[c] ? std::string_view(values[c])
                                     : std::string_view((*columns_)[c].editor_default));
+    values_.insert(values_.end(), values.begin(),
+                   values.begin() + static_cast<std::ptrdiff_t>(columns_->size()));
     ++rows_;
   }
 
@@ -58,6 +82,7 @@ private:
   int row_limit_ = 0;
   int rows_ = 0;
   std::vector<std::string_view> cells_;
+  std::vector<const char *> values_; // row by row, like cells_
 };
 
 // The rows before the first whose cell in column `key` is blank after

@@ -47,7 +47,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir) {
 }
 
 BuildOutcome Build_Images(const std::filesystem::path &config_dir,
-                          const ConfigurationDocuments &documents) {
+                          const ConfigurationDocuments &documents, CheckedRows checked) {
   StringPool pool;
   TParam_Block block;
   TMQTT mqtt;
@@ -67,8 +67,8 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir,
   const LoadedDocument &snmp = documents.requests;
   if (Message error = unusable(snmp, Request_File_Name); !error.empty())
     return refuse(error, true);
-  SNMPReadResult requests =
-      Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table, pool);
+  SNMPReadResult requests = Read_SNMP_Requests(snmp.ok() ? snmp.root() : pugi::xml_node(), *table,
+                                               pool, checked.requests);
   if (requests.error)
     return refuse(placed(Request_File_Name, *requests.error));
   block.put(param_field("SNMP_Request_Count"), static_cast<std::uint32_t>(requests.count));
@@ -76,7 +76,7 @@ BuildOutcome Build_Images(const std::filesystem::path &config_dir,
   const LoadedDocument &topics = documents.topics;
   if (Message error = unusable(topics, Topic_File_Name); !error.empty())
     return refuse(error, true);
-  if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt))
+  if (auto e = Read_Topics(topics.ok() ? topics.root() : pugi::xml_node(), mqtt, checked.topics))
     return refuse(placed(Topic_File_Name, *e));
 
   BuiltImages images;

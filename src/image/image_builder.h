@@ -13,6 +13,9 @@
 
 namespace tessitor {
 
+class CellViews;
+struct TopicRows;
+
 // Device addresses and sizes of the images.
 constexpr std::uint32_t SNMP_Area_Base = 0x80000;
 constexpr std::uint32_t Topic_Area_Base = 0x90000;
@@ -44,10 +47,19 @@ struct ConfigurationDocuments {
   LoadedDocument par_gen, topics, requests;
 };
 ConfigurationDocuments load_configuration_documents(const std::filesystem::path &config_dir);
+// The table rows the checks read from those same documents, so the build
+// need not read each row's attributes again. Each table is taken from its
+// views only when they hold every row of the table in the file (the checks
+// read at most the rows the editors show); a table they do not cover whole is
+// read from the document, so the images never lack a row.
+struct CheckedRows {
+  const TopicRows *topics = nullptr;   // read from documents.topics
+  const CellViews *requests = nullptr; // read from documents.requests
+};
 // The same build over documents already loaded from config_dir (its
 // Certificates/ folder is still read from there).
 BuildOutcome Build_Images(const std::filesystem::path &config_dir,
-                          const ConfigurationDocuments &documents);
+                          const ConfigurationDocuments &documents, CheckedRows checked = {});
 
 // Writes bank1.bin and bank2.bin atomically into bin_dir (created when
 // missing). The message why on failure.

@@ -16,25 +16,28 @@ void Clear_SNMP_Table(SNMP_Table &table) {
   table.fill(SNMP_Request{});
 }
 
+// The codes below compare a trimmed text with upper-case words in any letter
+// case: iequals_ascii folds a-z only, as to_upper_ascii does, so no copy is
+// needed to compare.
 std::uint8_t Convert_Code(std::string_view text) {
-  std::string t = to_upper_ascii(trim(text));
-  if (t == "FLOAT")
+  const std::string_view t = trim_view(text);
+  if (iequals_ascii(t, "FLOAT"))
     return 1;
-  if (t == "FLOAT * 10")
+  if (iequals_ascii(t, "FLOAT * 10"))
     return 2;
-  if (t == "FLOAT * 100")
+  if (iequals_ascii(t, "FLOAT * 100"))
     return 3;
   return 0;
 }
 
 int Auth_Mode_Code(std::string_view text) {
-  std::string t = to_upper_ascii(trim(text));
-  return t == "MD5" ? 1 : t == "SHA" ? 2 : 0;
+  const std::string_view t = trim_view(text);
+  return iequals_ascii(t, "MD5") ? 1 : iequals_ascii(t, "SHA") ? 2 : 0;
 }
 
 int Priv_Mode_Code(std::string_view text) {
-  std::string t = to_upper_ascii(trim(text));
-  return t == "DES" ? 1 : t == "AES" ? 2 : 0;
+  const std::string_view t = trim_view(text);
+  return iequals_ascii(t, "DES") ? 1 : iequals_ascii(t, "AES") ? 2 : 0;
 }
 
 std::uint32_t IP_To_Octets(std::string_view text) {
@@ -70,8 +73,6 @@ constexpr int text_too_many_requests = 1498;
 constexpr int text_number_bytes_too_large = 1499;
 constexpr int text_request_texts_too_long = 1500;
 
-using Attributes = RowAttributes<std::vector<GridColumn>>;
-
 // Writes one request record; a text field gets the device address of its
 // pool position.
 struct RecordWriter : FieldVisitor<RecordWriter> {
@@ -88,16 +89,16 @@ struct RecordWriter : FieldVisitor<RecordWriter> {
 
 } // namespace
 
-SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, StringPool &pool) {
+SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, StringPool &pool,
+                                  const CellViews *checked) {
   SNMPReadResult result;
   if (!root)
     return result;
   const auto &columns = request_columns();
   std::size_t k = 0;
-  std::size_t row_number = 0;
-  for (pugi::xml_node node = root.child("row"); node; node = node.next_sibling("row")) {
-    ++row_number;
-    const Attributes row(node, columns);
+  TableRows rows(root, columns, checked);
+  for (std::size_t row_number = 1; row_number <= rows.size(); ++row_number) {
+    const RowAttributes row = rows.next();
     // Each attribute as the builder reads it: absent ones take the builder's
     // value of the request column table.
     auto value = [&](int column) { return row.get_or(column, request_builder_value(column)); };
@@ -118,10 +119,11 @@ SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, String
                : version == 2 ? snmp_flag::Version_2
                               : snmp_flag::Version_3;
     r.OID = pool.intern(value(rq_oid));
-    if (to_upper_ascii(value(rq_type)) == "INT")
+    // Type and Mode are compared untrimmed, in any letter case.
+    if (iequals_ascii(value(rq_type), "INT"))
       r.Flags |= snmp_flag::Type_Int;
-    const std::string mode = to_upper_ascii(value(rq_mode));
-    r.Mode = mode == "GET" ? 0 : mode == "SET" ? 1 : 2;
+    const std::string_view mode = value(rq_mode);
+    r.Mode = iequals_ascii(mode, "GET") ? 0 : iequals_ascii(mode, "SET") ? 1 : 2;
     if (ticked(rq_on_change))
       r.Flags |= snmp_flag::On_Change;
     if (ticked(rq_on_command))

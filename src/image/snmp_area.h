@@ -19,6 +19,8 @@
 
 namespace tessitor {
 
+class CellViews;
+
 constexpr std::size_t SNMP_Table_Size = 512;
 constexpr std::size_t SNMP_Record_Size = 36;
 constexpr std::uint32_t SNMP_Empty_Text_Offset = 0x4800; // SNMP_Table_Size * SNMP_Record_Size
@@ -94,7 +96,11 @@ struct SNMPReadResult {
 
 // The SNMP request pass over the root element of a loaded SNMP_Manager.xml
 // (a null node when the document is missing), interning the texts.
-SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, StringPool &pool);
+// `checked`, when given, holds the rows as the checks read them from this
+// same document: when they are every row of the file they are taken from it
+// instead of reading the attributes again, else the document is read.
+SNMPReadResult Read_SNMP_Requests(pugi::xml_node root, SNMP_Table &table, StringPool &pool,
+                                  const CellViews *checked = nullptr);
 
 struct PackResult {
   std::size_t end = 0;

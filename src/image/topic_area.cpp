@@ -29,13 +29,14 @@ std::uint32_t Data_Type_Code(std::string_view text) {
 }
 
 std::string Strip_CR_LF(std::string_view text, bool keep) {
-  if (keep || std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }))
-    return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    if (c != '\r' && c != '\n')
-      out += c;
+  std::string out(text);
+  if (keep)
+    return out;
+  // Most texts hold no line break: the search for one character (memchr
+  // underneath) takes wide steps where a test of each character against two
+  // would cost several instructions a character.
+  if (out.find('\n') != std::string::npos || out.find('\r') != std::string::npos)
+    std::erase_if(out, [](char c) { return c == '\r' || c == '\n'; });
   return out;
 }
 
@@ -48,11 +49,12 @@ constexpr int text_element_missing = 1504;
 
 // A topic row's attributes; the required ones stop the pass with a message
 // that names the table, the row and the attribute.
-class Row : public RowAttributes<std::vector<GridColumn>> {
+class Row : public RowAttributes {
 public:
-  Row(pugi::xml_node node, const std::vector<GridColumn> &columns, const char *table,
+  // `qos` is the column of the QoS.
+  Row(RowAttributes values, const std::vector<GridColumn> &columns, int qos, const char *table,
       std::size_t number)
-      : RowAttributes(node, columns), columns_(columns), table_(table), number_(number) {}
+      : RowAttributes(values), columns_(columns), qos_(qos), table_(table), number_(number) {}
 
   // Every attribute the builder cannot do without (the columns without a
   // builder value) is present, and the QoS is a number.
@@ -66,7 +68,7 @@ public:
         error = where(Message(text_attribute_missing, {c.name}));
         return false;
       }
-      if (c.name == "QoS" && !parse_int32(v)) {
+      if (static_cast<int>(i + 1) == qos_ && !parse_int32(v)) {
         error = where(Message(text_qos_not_a_number, {std::string(v)}));
         return false;
       }
@@ -84,20 +86,14 @@ private:
     return Message(text_table_row, {table_, std::to_string(number_), std::move(what)});
   }
   const std::vector<GridColumn> &columns_;
+  int qos_;
   const char *table_;
   std::size_t number_;
 };
 
-std::vector<pugi::xml_node> rows_of(pugi::xml_node table) {
-  std::vector<pugi::xml_node> rows;
-  for (pugi::xml_node r = table.child("row"); r; r = r.next_sibling("row"))
-    rows.push_back(r);
-  return rows;
-}
-
 } // namespace
 
-std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
+std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt, const TopicRows *checked) {
   mqtt.Publish_Data.clear();
   mqtt.Topic_Filters.clear();
   mqtt.Topic_Filter_QoS.clear();
@@ -117,10 +113,10 @@ std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
 
     Message error;
     const auto &pc = publish_columns();
-    std::vector<pugi::xml_node> pub_rows = rows_of(publish);
+    TableRows pub_rows(publish, pc, checked ? &checked->publish : nullptr);
     mqtt.Publish_Data.reserve(pub_rows.size());
     for (std::size_t i = 0; i < pub_rows.size(); ++i) {
-      const Row row(pub_rows[i], pc, "MQTT_Publish", i + 1);
+      const Row row(pub_rows.next(), pc, pub_qos, "MQTT_Publish", i + 1);
       if (!row.buildable(error))
         return error;
       auto value = [&](int column) { return row.value(column); };
@@ -132,7 +128,7 @@ std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
                   (is_ticked(value(pub_on_cmd)) ? 2u : 0u) |
                   (is_ticked(value(pub_on_timer)) ? 4u : 0u);
       if (d.Options & 4u)
-        d.Timer = static_cast<std::uint32_t>(to_int_or(trim(value(pub_time)), 0));
+        d.Timer = static_cast<std::uint32_t>(to_int_or(trim_view(value(pub_time)), 0));
       if (mode != 0 && mode != 3) {
         d.Type_Data = static_cast<std::uint16_t>(Data_Type_Code(value(pub_data_type)));
         d.Length = static_cast<std::uint16_t>(to_int_or(value(pub_dimension), 4));
@@ -145,12 +141,15 @@ std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt) {
     mqtt.Publish_Topic_Count = static_cast<std::int32_t>(mqtt.Publish_Data.size());
 
     const auto &sc = subscribe_columns();
-    std::vector<pugi::xml_node> sub_rows = rows_of(subscribe);
+    TableRows sub_rows(subscribe, sc, checked ? &checked->subscribe : nullptr);
     // Without ParGen.xml the device takes a single subscription.
-    if (mode == 0 && sub_rows.size() > 1)
-      sub_rows.resize(1);
-    for (std::size_t i = 0; i < sub_rows.size(); ++i) {
-      const Row row(sub_rows[i], sc, "MQTT_Subscribe", i + 1);
+    const std::size_t sub_count =
+        mode == 0 ? std::min<std::size_t>(sub_rows.size(), 1) : sub_rows.size();
+    mqtt.Topic_Filters.reserve(sub_count);
+    mqtt.Topic_Filter_QoS.reserve(sub_count);
+    mqtt.Subscribe_Data.reserve(sub_count);
+    for (std::size_t i = 0; i < sub_count; ++i) {
+      const Row row(sub_rows.next(), sc, sub_qos, "MQTT_Subscribe", i + 1);
       if (!row.buildable(error))
         return error;
       auto value = [&](int column) { return row.value(column); };

@@ -20,6 +20,8 @@
 
 namespace tessitor {
 
+struct TopicRows;
+
 // Offset of the single zero byte that every empty text points to, and of the
 // first text after it.
 constexpr std::uint32_t Topic_Empty_Text_Offset = 220;
@@ -133,7 +135,12 @@ std::string Strip_CR_LF(std::string_view text, bool keep = false);
 // node when the document is missing), then the place of every text in the
 // area. Returns a message naming the table, row and attribute when a row lacks
 // a required attribute or its QoS is not a number.
-std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt);
+// `checked`, when given, holds the two tables as the checks read them from
+// this same document: a table whose views hold every row of the file is
+// taken from them instead of reading the attributes again; the other is read
+// from the document.
+std::optional<Message> Read_Topics(pugi::xml_node root, TMQTT &mqtt,
+                                   const TopicRows *checked = nullptr);
 
 // Gives every text of the model its offset in the area, in packing order.
 // Returns the area's length.

@@ -11,7 +11,10 @@ DocumentCheck check_topic_document(const std::filesystem::path &path, const Text
 
 DocumentCheck check_topic_document(const LoadedDocument &loaded, const TextTable &texts) {
   // The views read what the window's grids would hold, without copying it.
-  const DocumentLoad<TopicRows> load = decode_topic_rows(loaded);
+  return check_topic_document(decode_topic_rows(loaded), texts);
+}
+
+DocumentCheck check_topic_document(const DocumentLoad<TopicRows> &load, const TextTable &texts) {
   return check_document(load, [&](const TopicRows &d) {
     auto fault = Controllo_dati(d, texts);
     if (!fault)

@@ -4,6 +4,7 @@
 
 #include "common/document_check.h"
 #include "i18n/text_table.h"
+#include "mqtt/topic_document.h"
 
 namespace tessitor {
 
@@ -11,5 +12,8 @@ namespace tessitor {
 DocumentCheck check_topic_document(const std::filesystem::path &path, const TextTable &texts);
 // The same check of a document already loaded.
 DocumentCheck check_topic_document(const LoadedDocument &loaded, const TextTable &texts);
+// The same check of a document already read into views (decode_topic_rows), so
+// the build after it can take its rows from the same views.
+DocumentCheck check_topic_document(const DocumentLoad<TopicRows> &load, const TextTable &texts);
 
 } // namespace tessitor

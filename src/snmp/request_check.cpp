@@ -11,7 +11,11 @@ DocumentCheck check_request_document(const std::filesystem::path &path, const Te
 
 DocumentCheck check_request_document(const LoadedDocument &loaded, const TextTable &texts) {
   // The views read what the window's grid would hold, without copying it.
-  const DocumentLoad<RequestRows> load = decode_request_rows(loaded);
+  return check_request_document(decode_request_rows(loaded), texts);
+}
+
+DocumentCheck check_request_document(const DocumentLoad<RequestRows> &load,
+                                     const TextTable &texts) {
   return check_document(load, [&](const RequestRows &d) {
     auto fault = Controllo_dati(d.requests, texts);
     if (!fault)

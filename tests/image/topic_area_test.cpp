@@ -474,4 +474,29 @@ TEST_F(ImageTest, OnlyRowElementsCount) {
   EXPECT_EQ(b.t32(97), 0u);
 }
 
+struct StripCase {
+  const char *what;
+  std::string text, stripped;
+};
+
+class StripLineBreaks : public testing::TestWithParam<StripCase> {};
+
+// Every CR and every LF goes, wherever it stands; the rest stays as it was,
+// and with `keep` the text is returned whole.
+TEST_P(StripLineBreaks, RemovesEveryCRAndLF) {
+  const StripCase &c = GetParam();
+  EXPECT_EQ(Strip_CR_LF(c.text), c.stripped);
+  EXPECT_EQ(Strip_CR_LF(c.text, true), c.text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StripLineBreaks,
+    testing::Values(StripCase{"empty", "", ""}, StripCase{"no line break", "a/b c", "a/b c"},
+                    StripCase{"a lone CR", "a\rb", "ab"}, StripCase{"a lone LF", "a\nb", "ab"},
+                    StripCase{"only line breaks", "\r\n\n\r", ""},
+                    StripCase{"at both ends of a long text", "\r\n" + std::string(40, 'x') + "\n",
+                              std::string(40, 'x')},
+                    StripCase{"a zero byte stays", std::string("a\0\rb", 4),
+                              std::string("a\0b", 3)}),
+    named_by(&StripCase::what));
+
 } // namespace
