@@ -160,7 +160,19 @@ char32_t next_code_point(std::string_view text, std::size_t &i) {
 
 } // namespace
 
+namespace {
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
 std::u16string utf8_to_utf16(std::string_view text) {
+  // An ASCII byte is its own code unit.
+  if (is_ascii(text))
+    return std::u16string(text.begin(), text.end());
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -193,15 +205,6 @@ std::string utf16_to_utf8(std::u16string_view text) {
   }
   return out;
 }
-
-namespace {
-
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-} // namespace
 
 std::size_t utf16_length(std::string_view text) {
   // Most texts are ASCII: one unit per byte, without decoding.

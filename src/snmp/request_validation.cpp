@@ -1,6 +1,7 @@
 #include "snmp/request_validation.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -27,17 +28,18 @@ int Check_OID(std::string_view oid) {
     return 4;
   if (oid.find("..") != std::string_view::npos)
     return 5;
-  std::size_t start = 0;
-  while (start <= oid.size()) {
-    std::size_t dot = oid.find('.', start);
-    std::string_view part =
-        oid.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    auto value = parse_int64(trim_view(part));
-    if (!value || *value > 4294967295LL)
+  // Only digits and single inner dots are left: each part is a number,
+  // read in the same pass; one above 32 bits stops at once, so the sum
+  // cannot overflow however many (leading zero) digits follow.
+  std::uint64_t value = 0;
+  for (char c : oid) {
+    if (c == '.') {
+      value = 0;
+      continue;
+    }
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > 4294967295ULL)
       return 6;
-    if (dot == std::string_view::npos)
-      break;
-    start = dot + 1;
   }
   return 0;
 }
