@@ -3,6 +3,7 @@
 #include "image/row_attributes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/text.h"
 #include "common/xml_document.h"
@@ -310,7 +311,9 @@ std::size_t Put_Area_String(std::vector<std::uint8_t> &image, std::size_t pos,
   if (text.empty())
     return pos;
   ensure(image, pos + text.size() + 1);
-  std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(pos));
+  // Copied as bytes: an element-wise copy from char to the image's bytes
+  // costs a step per character.
+  std::memcpy(image.data() + pos, text.data(), text.size());
   image[pos + text.size()] = 0;
   return pos + text.size() + 1;
 }
