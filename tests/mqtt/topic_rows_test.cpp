@@ -28,12 +28,7 @@ std::string repeated(const std::string &row, int n) {
   return out;
 }
 
-struct RowsCase {
-  std::string what;
-  std::string document;
-  std::string fault; // how the check's outcome starts
-  friend void PrintTo(const RowsCase &c, std::ostream *out) { *out << c.what; }
-};
+using test::RowsCase;
 
 const RowsCase rows_cases[] = {
     // QoS absent reads as the editor's empty cell, not as the builder's 0.
@@ -74,10 +69,7 @@ TEST_P(TopicRowsCheck, ViewsAndGridsGiveTheSameOutcome) {
   const DocumentLoad<TopicDocument> grids = decode_topic_document(loaded);
   const DocumentLoad<TopicRows> views = decode_topic_rows(loaded);
 
-  EXPECT_EQ(views.partial, grids.partial);
-  EXPECT_EQ(views.rows_in_file, grids.rows_in_file);
-  EXPECT_EQ(test::english_lines(views.errors), test::english_lines(grids.errors));
-  EXPECT_EQ(test::english_lines(views.warnings), test::english_lines(grids.warnings));
+  test::expect_same_load(views, grids);
   const std::string fault = test::fault_text(Controllo_dati(views.document, texts));
   EXPECT_EQ(fault, test::fault_text(Controllo_dati(grids.document, texts)));
   EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;

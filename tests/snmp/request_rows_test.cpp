@@ -29,12 +29,7 @@ std::string distinct_requests(int n) {
   return out;
 }
 
-struct RowsCase {
-  std::string what;
-  std::string document;
-  std::string fault; // how the check's outcome starts
-  friend void PrintTo(const RowsCase &c, std::ostream *out) { *out << c.what; }
-};
+using test::RowsCase;
 
 const RowsCase rows_cases[] = {
     // Enable absent reads as ticked and ConvertFrom as "None", so only the
@@ -76,10 +71,7 @@ TEST_P(RequestRowsCheck, ViewsAndGridGiveTheSameOutcome) {
   const DocumentLoad<RequestDocument> grid = decode_request_document(loaded);
   const DocumentLoad<RequestRows> views = decode_request_rows(loaded);
 
-  EXPECT_EQ(views.partial, grid.partial);
-  EXPECT_EQ(views.rows_in_file, grid.rows_in_file);
-  EXPECT_EQ(test::english_lines(views.errors), test::english_lines(grid.errors));
-  EXPECT_EQ(test::english_lines(views.warnings), test::english_lines(grid.warnings));
+  test::expect_same_load(views, grid);
   const std::string fault = test::fault_text(Controllo_dati(views.document.requests, texts));
   EXPECT_EQ(fault, test::fault_text(Controllo_dati(grid.document.requests, texts)));
   EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "common/check_result.h"
+#include "common/document_check.h"
 #include "common/message.h"
 #include "i18n/text_table.h"
 
@@ -26,6 +30,24 @@ inline std::vector<std::string> english_lines(const std::vector<Message> &messag
   for (const Message &m : messages)
     out.push_back(compose_english(m));
   return out;
+}
+
+// A document of the tables that check a document's views against its grids,
+// and how the check's outcome starts.
+struct RowsCase {
+  std::string what;
+  std::string document;
+  std::string fault;
+  friend void PrintTo(const RowsCase &c, std::ostream *out) { *out << c.what; }
+};
+
+// What two readings of one document must agree on besides their cells.
+template <class A, class B>
+void expect_same_load(const DocumentLoad<A> &a, const DocumentLoad<B> &b) {
+  EXPECT_EQ(a.partial, b.partial);
+  EXPECT_EQ(a.rows_in_file, b.rows_in_file);
+  EXPECT_EQ(english_lines(a.errors), english_lines(b.errors));
+  EXPECT_EQ(english_lines(a.warnings), english_lines(b.warnings));
 }
 
 } // namespace tessitor::test
