@@ -70,8 +70,13 @@ def main():
     def content_hash(path):
         h = content_hashes.get(path)
         if h is None:
+            # A precompiled header holds the path it was compiled at; its
+            # checksum file (cmake/pch-launcher.sh) stands for it.
+            read = path
+            if path.endswith((".pch", ".gch")) and os.path.exists(path + ".sum"):
+                read = path + ".sum"
             try:
-                with open(path, "rb") as f:
+                with open(read, "rb") as f:
                     h = hashlib.sha256(normal(f.read())).digest()
             except OSError:
                 h = b"missing"
