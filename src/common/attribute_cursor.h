@@ -23,15 +23,19 @@ void read_row_columns(pugi::xml_node row, const Columns &columns,
   std::size_t next = 0;
   for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
     const char *name = a.name();
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t c = next + k < n ? next + k : next + k - n;
-      if (std::strcmp(columns[c].name.c_str(), name) == 0) {
-        if (!values[c])
-          values[c] = a.value();
-        next = c + 1 < n ? c + 1 : 0;
-        break;
-      }
+    // The column after the last one found first: in a row written in the
+    // columns' order, that is the one.
+    std::size_t c = next;
+    bool found = n > 0 && std::strcmp(columns[c].name.c_str(), name) == 0;
+    for (std::size_t k = 1; !found && k < n; ++k) {
+      c = next + k < n ? next + k : next + k - n;
+      found = std::strcmp(columns[c].name.c_str(), name) == 0;
     }
+    if (!found)
+      continue;
+    if (!values[c])
+      values[c] = a.value();
+    next = c + 1 < n ? c + 1 : 0;
   }
 }
 

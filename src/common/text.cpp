@@ -86,6 +86,20 @@ std::optional<std::int64_t> parse_int64(std::string_view text) {
 }
 
 std::optional<std::int32_t> parse_int32(std::string_view text) {
+  // Most numbers of a document are a few plain digits, and nine digits always
+  // fit: read them at once, without the sign and range tests.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const auto d = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+      if (d > 9)
+        break;
+      value = value * 10 + static_cast<std::int32_t>(d);
+    }
+    if (i == text.size())
+      return value;
+  }
   auto v = parse_int64(text);
   if (!v || *v < std::numeric_limits<std::int32_t>::min() ||
       *v > std::numeric_limits<std::int32_t>::max())
@@ -222,8 +236,15 @@ bool is_valid_utf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
   while (i < n) {
-    // Documents are mostly ASCII: eight bytes at a time while no byte has its
-    // high bit set.
+    // Documents are mostly ASCII: 32 bytes, then eight, at a time while no
+    // byte has its high bit set.
+    while (i + 32 <= n) {
+      std::uint64_t w[4];
+      std::memcpy(w, bytes.data() + i, sizeof w);
+      if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080u)
+        break;
+      i += 32;
+    }
     while (i + 8 <= n) {
       std::uint64_t word;
       std::memcpy(&word, bytes.data() + i, sizeof word);

@@ -221,9 +221,13 @@ Message tree_fault(pugi::xml_node node, bool check_text) {
 // can only hold valid UTF-8 and need not be checked again. Any reference this
 // does not read with certainty answers false, so the slower check runs.
 bool references_are_scalars(std::string_view bytes) {
-  for (std::size_t at = bytes.find("&#"); at != std::string_view::npos;
-       at = bytes.find("&#", at + 2)) {
-    std::size_t i = at + 2;
+  // Found by their number sign, which documents hold far more rarely than an
+  // ampersand (every &quot; of a template has one).
+  for (std::size_t at = bytes.find('#'); at != std::string_view::npos;
+       at = bytes.find('#', at + 1)) {
+    if (at == 0 || bytes[at - 1] != '&')
+      continue;
+    std::size_t i = at + 1;
     const bool hex = i < bytes.size() && (bytes[i] == 'x');
     if (hex)
       ++i;

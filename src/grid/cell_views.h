@@ -66,6 +66,13 @@ public:
         static_cast<std::size_t>(r - 1) * columns_->size(), columns_->size());
   }
 
+  // Room for `rows` rows, so that reading a table copies no cell twice.
+  void reserve(int rows) {
+    const std::size_t cells = static_cast<std::size_t>(rows) * columns_->size();
+    cells_.reserve(cells);
+    values_.reserve(cells);
+  }
+
   // Appends a row from the values of its attributes, one per column
   // (null: absent, the column's editor default).
   void append_row(std::span<const char *const> values) {
@@ -119,6 +126,18 @@ inline void put_row(Grid &grid, int r, std::span<const char *const> values) {
     grid.cell(r, c) = v ? v : grid.column(c).editor_default;
   }
 }
+// Room in `views` for the `row` children of `table` it will take; a grid
+// has its rows already.
+inline void reserve_rows(Grid & /*grid*/, pugi::xml_node /*table*/) {}
+
+inline void reserve_rows(CellViews &views, pugi::xml_node table) {
+  int rows = 0;
+  for (pugi::xml_node n = table.child("row"); n && rows < views.row_limit();
+       n = n.next_sibling("row"))
+    ++rows;
+  views.reserve(rows);
+}
+
 inline void put_row(CellViews &views, int /*r*/, std::span<const char *const> values) {
   views.append_row(values);
 }
@@ -130,6 +149,7 @@ template <class Target> int read_table_rows(pugi::xml_node table, Target &target
   int row = 0;
   int total = 0;
   std::vector<const char *> values;
+  reserve_rows(target, table);
   for (pugi::xml_node n : table.children("row")) {
     ++total;
     if (row == limit)

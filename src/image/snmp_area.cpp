@@ -43,10 +43,10 @@ int Priv_Mode_Code(std::string_view text) {
 std::uint32_t IP_To_Octets(std::string_view text) {
   // An address the request check accepts reaches the device exactly as the
   // check read it, blanks around the address or its parts included.
-  if (SplitAddress split = Split_IP_Address(text); split.valid) {
+  if (const auto octets = ipv4_octets(text)) {
     std::uint32_t value = 0;
-    for (const std::string &part : split.parts)
-      value = value << 8 | static_cast<std::uint32_t>(to_int_or(part, 0));
+    for (const std::uint8_t octet : *octets)
+      value = value << 8 | octet;
     return value;
   }
   std::string_view rest = text;

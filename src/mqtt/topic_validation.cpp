@@ -126,7 +126,12 @@ const std::vector<TopicKeyword> &topic_keywords() {
 }
 
 bool Error_In_Topic_Template(std::string_view text) {
-  return std::count(text.begin(), text.end(), '$') % 2 != 0;
+  // A template holds few dollar signs: the search for one (memchr
+  // underneath) takes wide steps over the text between them.
+  bool odd = false;
+  for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1))
+    odd = !odd;
+  return odd;
 }
 
 namespace {

@@ -46,6 +46,7 @@ const std::string not_unicode[] = {
     "<r>&#55296;</r>",                                        // surrogate in decimal
     "<r>&#13;&#10;&#xD800;</r>",                              // after valid references
     "<r><s a=\"&#x41;\"/><s b=\"&#xDBFF;\"/></r>",            // in a later row
+    "<r a=\"#1 &amp;&#xD800;\"/>",                            // after a lone number sign
     std::string("\xFF\xFE<\0r\0>\0\x00\xD8<\0/\0r\0>\0", 18), // UTF-16LE lone surrogate
     std::string("<\0r\0/\0>\0", 8),                           // UTF-16 without a mark
 };
