@@ -52,9 +52,11 @@ if [ $direct = 1 ]; then
 else
   "$launcher" "${args[@]}"
 fi
+# A path as a sed pattern that matches it literally.
+literal() { printf '%s' "$1" | sed 's/[][\\.*^$|]/\\&/g'; }
 normal() {
-  local s=$PWD
-  sed -e "s|$s|@BUILD@|g" ${CCACHE_BASEDIR:+-e "s|$CCACHE_BASEDIR|@SOURCE@|g"}
+  sed -e "s|$(literal "$PWD")|@BUILD@|g" \
+    ${CCACHE_BASEDIR:+-e "s|$(literal "$CCACHE_BASEDIR")|@SOURCE@|g"}
 }
 {
   "${args[0]}" --version
