@@ -23,7 +23,7 @@ void read_row_columns(pugi::xml_node row, const Columns &columns,
   std::size_t next = 0;
   for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
     const char *name = a.name();
-    // The column after the last one found first: in a row written in the
+    // First the column after the last one found: in a row written in the
     // columns' order, that is the one.
     std::size_t c = next;
     bool found = n > 0 && std::strcmp(columns[c].name.c_str(), name) == 0;
