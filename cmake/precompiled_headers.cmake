@@ -15,13 +15,15 @@ set(tessitor_qt_widgets_pch
 # clang records the time of each header in the precompiled header and refuses
 # it when a header looks newer, which a precompiled header restored by ccache
 # always does; without the time stamp the file depends on the contents alone.
-# Behind a compiler launcher (ccache), the header and its users go through
-# pch-launcher.sh, so that they are found in the cache from any checkout.
+# Behind a compiler launcher of one word (ccache), the header and its users
+# go through pch-launcher.sh, so that they are found in the cache from any
+# checkout.
 function(tessitor_pch_options target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
-  if(CMAKE_CXX_COMPILER_LAUNCHER)
+  list(LENGTH CMAKE_CXX_COMPILER_LAUNCHER launcher_words)
+  if(launcher_words EQUAL 1)
     set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
       "${PROJECT_SOURCE_DIR}/cmake/pch-launcher.sh" ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
