@@ -58,15 +58,11 @@ bool is_ipv4_address(std::string_view text) {
 
 std::optional<std::array<std::uint8_t, 4>> ipv4_octets(std::string_view text) {
   const AddressParts a = address_parts(text);
-  if (a.count < 4)
+  if (!valid_parts(a))
     return std::nullopt;
   std::array<std::uint8_t, 4> out{};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const std::int32_t v = to_int_or(a.parts[i], 1000);
-    if (v < 0 || v > 255)
-      return std::nullopt;
-    out[i] = static_cast<std::uint8_t>(v);
-  }
+  for (std::size_t i = 0; i < 4; ++i)
+    out[i] = static_cast<std::uint8_t>(to_int_or(a.parts[i], 0));
   return out;
 }
 
